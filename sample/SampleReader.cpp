@@ -1,0 +1,343 @@
+#include "sample/SampleReader.h"
+
+#include <algorithm>
+
+namespace qins {
+namespace {
+
+std::int16_t DecodeInt16(const unsigned char* bytes) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+std::int32_t DecodeInt32(const unsigned char* bytes) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) |
+                                     (static_cast<std::uint32_t>(bytes[1]) << 8) |
+                                     (static_cast<std::uint32_t>(bytes[2]) << 16) |
+                                     (static_cast<std::uint32_t>(bytes[3]) << 24));
+}
+
+// Reads one page record into the store, keeping what is whole when the record is damaged.
+class PageRecordReader {
+public:
+    explicit PageRecordReader(PageStore& store) : Store(store), File(store.SampleFile) {}
+
+    void Read() {
+        unsigned char lead[4];
+        unsigned char field[4];
+        if (!Take(lead, 4) || !Take(field, 4))
+            return;
+        Store.PageNumber = DecodeInt32(field);
+        if (!Take(field, 4))
+            return;
+        if (!ReadStrokes(DecodeInt32(field)))
+            return;
+        ReadLines();
+    }
+
+private:
+    // Reads count bytes; on a short read notes why and stops the record.
+    bool Take(void* destination, std::size_t count) {
+        if (Stopped)
+            return false;
+        const std::uint64_t at = File.GetPosition();
+        if (File.Read(destination, count) == count)
+            return true;
+        Stopped = true;
+        Note(File.LastReadFailed() ? ReadFault::ReadError : ReadFault::CutShort, at);
+        return false;
+    }
+
+    // Moves past count bytes that the store has no room for.
+    bool Skip(std::uint64_t count) {
+        if (Stopped)
+            return false;
+        const std::uint64_t at = File.GetPosition();
+        const std::uint64_t room = Store.FileLength > at ? Store.FileLength - at : 0;
+        if (!File.Seek(at + std::min(count, room))) {
+            Stopped = true;
+            Note(ReadFault::ReadError, at);
+            return false;
+        }
+        if (count > room) {
+            Stopped = true;
+            Note(ReadFault::CutShort, at);
+            return false;
+        }
+        return true;
+    }
+
+    bool TakeInt16(std::int16_t& value) {
+        unsigned char bytes[2];
+        if (!Take(bytes, 2))
+            return false;
+        value = DecodeInt16(bytes);
+        return true;
+    }
+
+    // A count as the loops use it: negative counts run no loop, and are noted.
+    template <typename Count> Count NonNegative(Count count) {
+        if (count >= 0)
+            return count;
+        Note(ReadFault::NegativeCount, File.GetPosition());
+        return 0;
+    }
+
+    void Note(ReadFault fault, std::uint64_t offset) {
+        if (Store.Damage.Fault != ReadFault::None)
+            return;
+        Store.Damage.Fault = fault;
+        Store.Damage.Offset = offset;
+        if (fault == ReadFault::ReadError)
+            Store.Damage.Detail = File.LastError();
+    }
+
+    bool ReadStrokes(std::int32_t declared) {
+        const std::int32_t count = NonNegative(declared);
+        if (count > MaxStrokes)
+            Note(ReadFault::TooManyStrokes, File.GetPosition());
+        std::int32_t next = 0; // index in InkPoints of the next stroke's first point
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::int16_t declaredPoints = 0;
+            if (!TakeInt16(declaredPoints))
+                return false;
+            const std::int32_t points = NonNegative<std::int32_t>(declaredPoints);
+            if (i >= MaxStrokes) {
+                if (!Skip(4ull * points))
+                    return false;
+                continue;
+            }
+            if (next + points > MaxPoints) {
+                Note(ReadFault::TooManyPoints, File.GetPosition());
+                if (!Skip(4ull * points))
+                    return false;
+                Store.StrokePointCounts[i] = 0;
+                Store.StrokeStarts[i] = next;
+                Store.StrokeCount = i + 1;
+                continue;
+            }
+            if (!ReadPoints(next, points))
+                return false;
+            Store.StrokePointCounts[i] = points;
+            Store.StrokeStarts[i] = next;
+            Store.StrokeCount = i + 1;
+            next += points;
+        }
+        return true;
+    }
+
+    // Reads a stroke's points in one go into the back half of the slots they end up in, then
+    // widens them in place from the front: each 8-byte point is written only over raw 4-byte
+    // points that have already been converted.
+    bool ReadPoints(std::int32_t first, std::int32_t count) {
+        auto* slots = reinterpret_cast<unsigned char*>(&Store.InkPoints[first]);
+        const unsigned char* raw = slots + 4 * static_cast<std::size_t>(count);
+        if (!Take(slots + 4 * static_cast<std::size_t>(count), 4 * static_cast<std::size_t>(count)))
+            return false;
+        for (std::int32_t j = 0; j < count; ++j) {
+            const std::int16_t x = DecodeInt16(raw + 4 * j);
+            const std::int16_t y = DecodeInt16(raw + 4 * j + 2);
+            Store.InkPoints[first + j] = {static_cast<float>(x / 10.0),
+                                          static_cast<float>(-static_cast<double>(y) / 10.0)};
+        }
+        return true;
+    }
+
+    void ReadLines() {
+        std::int16_t declared = 0;
+        if (!TakeInt16(declared))
+            return;
+        const std::int32_t count = NonNegative<std::int32_t>(declared);
+        if (count > MaxLines)
+            Note(ReadFault::TooManyLines, File.GetPosition());
+        for (std::int32_t l = 0; l < count; ++l) {
+            TextLine* line = l < MaxLines ? &Store.TextLines[l] : nullptr;
+            if (!ReadLine(line))
+                return;
+            if (line)
+                Store.LineCount = l + 1;
+        }
+    }
+
+    // Reads a line record into line, or past it when line is null.
+    bool ReadLine(TextLine* line) {
+        if (!ReadStrokeIndexList(line ? &line->StrokeIndices : nullptr,
+                                 line ? &line->StrokeCount : nullptr))
+            return false;
+        if (Store.FileKind == QINL)
+            return true;
+        std::int16_t declared = 0;
+        if (!TakeInt16(declared))
+            return false;
+        const std::int16_t count = NonNegative(declared);
+        if (count > MaxCharsPerLine)
+            Note(ReadFault::TooManyChars, File.GetPosition());
+        for (std::int16_t k = 0; k < count; ++k) {
+            CharRecord* character = line && k < MaxCharsPerLine ? &line->Chars[k] : nullptr;
+            unsigned char code[2];
+            if (!Take(code, 2))
+                return false;
+            if (!ReadStrokeIndexList(character ? &character->StrokeIndices : nullptr,
+                                     character ? &character->StrokeCount : nullptr))
+                return false;
+            if (character) {
+                character->Code[0] = code[0];
+                character->Code[1] = code[1];
+                character->Code[2] = 0;
+            }
+        }
+        if (line)
+            line->CharCount = std::min<std::int16_t>(count, MaxCharsPerLine);
+        return true;
+    }
+
+    // Reads a count and that many stroke indices into a list of its own; indices that name no
+    // stroke of the page are dropped, so that everything after the reader can trust them.
+    bool ReadStrokeIndexList(StrokeIndexList* list, std::int16_t* kept) {
+        std::int16_t declared = 0;
+        if (!TakeInt16(declared))
+            return false;
+        const std::int16_t count = NonNegative(declared);
+        if (!list)
+            return Skip(2ull * count);
+        *kept = 0;
+        *list = StrokeIndexList(new std::int16_t[static_cast<std::size_t>(count)]);
+        auto* raw = reinterpret_cast<unsigned char*>(list->get());
+        if (!Take(raw, 2 * static_cast<std::size_t>(count)))
+            return false;
+        std::int16_t valid = 0;
+        for (std::int16_t e = 0; e < count; ++e) {
+            const std::int16_t index = DecodeInt16(raw + 2 * e);
+            if (index >= 0 && index < Store.StrokeCount)
+                (*list)[valid++] = index;
+        }
+        if (valid < count)
+            Note(ReadFault::BadStrokeIndex, File.GetPosition());
+        *kept = valid;
+        return true;
+    }
+
+    PageStore& Store;
+    CFile& File;
+    bool Stopped = false;
+};
+
+void ClearPage(PageStore& store) {
+    store.StrokeCount = 0;
+    store.LineCount = 0;
+    store.Damage = PageDamage{};
+}
+
+bool ReadSampleHeader(CFile& file, SampleHeader& header, std::string& failure) {
+    const auto take = [&](void* destination, std::size_t count) {
+        if (file.Read(destination, count) == count)
+            return true;
+        failure = file.LastReadFailed() ? "the file could not be read: " + file.LastError()
+                                        : "the file ends inside its header";
+        return false;
+    };
+    unsigned char lengthField[4];
+    if (!take(lengthField, 4))
+        return false;
+    const std::int32_t length = DecodeInt32(lengthField);
+    if (length < MinHeaderLength || length > MaxHeaderLength) {
+        failure = "the header length " + std::to_string(length) + " is outside " +
+                  std::to_string(MinHeaderLength) + " to " + std::to_string(MaxHeaderLength);
+        return false;
+    }
+    unsigned char tailB[2];
+    if (!take(header.HeaderTag, 8) ||
+        !take(header.HeaderBlock, static_cast<std::size_t>(length - MinHeaderLength)) ||
+        !take(header.TailFieldA, 20) || !take(tailB, 2) || !take(header.TailFieldC, 20))
+        return false;
+    header.TailFieldB = static_cast<std::uint16_t>(tailB[0] | (tailB[1] << 8));
+    return true;
+}
+
+void CloseSampleFile(PageStore& store) {
+    if (store.FileOpen == 1) {
+        store.SampleFile.Close();
+        store.FileOpen = 0;
+    }
+}
+
+// Reads the header of a freshly opened file and, when it is sound, puts the store at
+// "open, no page". A bad header closes the file again and changes nothing else.
+bool StartReading(PageStore& store, bool opened, std::string reason, std::string* failure) {
+    SampleHeader header{};
+    if (opened && !ReadSampleHeader(store.SampleFile, header, reason)) {
+        store.SampleFile.Close();
+        opened = false;
+    }
+    if (!opened) {
+        if (failure)
+            *failure = reason;
+        return false;
+    }
+    store.ViewScale = 1.5;
+    store.FileOpen = 1;
+    store.SpacingApplied = 0;
+    store.PageCounter = 0;
+    store.EndOfFile = 0;
+    store.FileLength = store.SampleFile.GetLength();
+    store.SampleHeader = header;
+    return true;
+}
+
+} // namespace
+
+bool OpenSampleFile(PageStore& store, const std::string& path, std::string* failure) {
+    CloseSampleFile(store);
+    std::string reason;
+    const bool opened = store.SampleFile.Open(path, &reason);
+    return StartReading(store, opened, reason, failure);
+}
+
+bool OpenSampleFile(PageStore& store, std::unique_ptr<FileSource> source, std::string* failure) {
+    CloseSampleFile(store);
+    const bool opened = store.SampleFile.Open(std::move(source));
+    return StartReading(store, opened, "no file", failure);
+}
+
+void ReadNextPage(PageStore& store) {
+    if (store.FileOpen == 0)
+        return;
+    const std::uint64_t position = store.SampleFile.GetPosition();
+    if (position < store.FileLength && store.PageCounter < MaxPages) {
+        store.SpacingApplied = 0;
+        ClearPage(store);
+        store.PageOffsetTable[static_cast<std::size_t>(store.PageCounter)] = position;
+        ++store.PageCounter;
+        PageRecordReader(store).Read();
+    } else {
+        // No record: the lists of the page held were just released, so the page is emptied
+        // rather than left naming them.
+        ClearPage(store);
+    }
+    const std::uint64_t end = store.SampleFile.GetPosition();
+    if (end >= store.FileLength || store.Damage.Fault == ReadFault::ReadError) {
+        // After a read error nothing further can be located.
+        store.EndOfFile = 1;
+    } else if (store.PageCounter == MaxPages) {
+        store.EndOfFile = 1;
+        if (store.Damage.Fault == ReadFault::None)
+            store.Damage = PageDamage{ReadFault::TooManyPages, end, {}};
+    }
+}
+
+bool SeekPreviousPage(PageStore& store) {
+    if (store.FileOpen == 0)
+        return false;
+    const std::int32_t endOfFile = store.EndOfFile;
+    store.EndOfFile = 0;
+    if (store.PageCounter == 0)
+        return false;
+    const std::int32_t counter = store.PageCounter >= 2 ? store.PageCounter - 2 : 0;
+    if (!store.SampleFile.Seek(store.PageOffsetTable[static_cast<std::size_t>(counter)])) {
+        store.EndOfFile = endOfFile;
+        return false;
+    }
+    store.PageCounter = counter;
+    return true;
+}
+
+} // namespace qins

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running QINSView needs,
+# and only those that are missing. Uses sudo when not run as root.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ make pkg-config clang-format
+  # core tests, benchmarks, sanitizer build and fuzz target
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # the Qt shell
+  qt6-base-dev qt6-svg-dev libx11-dev
+  # fonts: a metric-compatible face for "Arial" and a CJK face for the codes
+  fonts-liberation fonts-wqy-microhei fontconfig
+  # window tests and screenshots without a real display
+  xvfb xauth xdotool x11-apps
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,138 @@
+#include "platform/CFile.h"
+
+#include "platform/MemoryFileSource.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <numeric>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qins {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PosixCFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Folder = fs::temp_directory_path() /
+                 ("qins-cfile-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(Folder);
+    }
+    void TearDown() override { fs::remove_all(Folder); }
+
+    fs::path WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
+        const fs::path path = Folder / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+        return path;
+    }
+
+    fs::path Folder;
+};
+
+std::vector<unsigned char> Counting(std::size_t count) {
+    std::vector<unsigned char> bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 + i / 251);
+    return bytes;
+}
+
+TEST_F(PosixCFileTest, ReadsFieldsAcrossTheBufferAndLargeReadsStraight) {
+    const std::vector<unsigned char> bytes = Counting(300000);
+    CFile file;
+    ASSERT_TRUE(file.Open(WriteBytes("data", bytes).string()));
+    EXPECT_EQ(file.GetLength(), bytes.size());
+    std::vector<unsigned char> seen(bytes.size());
+    std::size_t at = 0;
+    // Small fields, then one read larger than the buffer, then small fields to the end.
+    for (; at < 100001; at += 3)
+        ASSERT_EQ(file.Read(seen.data() + at, 3), 3u);
+    ASSERT_EQ(file.Read(seen.data() + at, 150000), 150000u);
+    at += 150000;
+    while (at < bytes.size())
+        at += file.Read(seen.data() + at, std::min<std::size_t>(5, bytes.size() - at));
+    EXPECT_EQ(seen, bytes);
+    EXPECT_EQ(file.GetPosition(), bytes.size());
+
+    unsigned char tail[4] = {9, 9, 9, 9};
+    EXPECT_EQ(file.Read(tail, 4), 0u) << "at the end nothing is copied";
+    EXPECT_FALSE(file.LastReadFailed());
+    EXPECT_EQ(tail[0], 9) << "the destination keeps its content";
+
+    ASSERT_TRUE(file.Seek(70000));
+    unsigned char field[2];
+    ASSERT_EQ(file.Read(field, 2), 2u);
+    EXPECT_EQ(field[0], bytes[70000]);
+    EXPECT_EQ(file.GetPosition(), 70002u);
+}
+
+TEST_F(PosixCFileTest, OpensOnlyRegularFilesAndNeverBlocks) {
+    const fs::path fifo = Folder / "pipe.qins";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(Folder / "old.qins");
+    const struct {
+        fs::path path;
+        const char* reason;
+    } cases[] = {
+        {Folder / "missing.qins", "No such file or directory"},
+        {Folder / "old.qins", "it is a folder, not a file"},
+        {fifo, "it is not a regular file"},
+        {"/dev/null", "it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        CFile file;
+        std::string error;
+        EXPECT_FALSE(file.Open(c.path.string(), &error)) << c.path;
+        EXPECT_EQ(error, c.reason) << c.path;
+        EXPECT_FALSE(file.IsOpen());
+    }
+}
+
+TEST_F(PosixCFileTest, PositionsAndLengthAre64Bit) {
+    // A sparse file of 5 GiB costs two blocks on disk.
+    const std::uint64_t far = 4ull * 1024 * 1024 * 1024 + 123;
+    const fs::path path = Folder / "big.qins";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(far));
+        out.write("QINS", 4);
+        out.seekp(static_cast<std::streamoff>(5ull * 1024 * 1024 * 1024 - 1));
+        out.write("", 1);
+    }
+    CFile file;
+    ASSERT_TRUE(file.Open(path.string()));
+    EXPECT_EQ(file.GetLength(), 5ull * 1024 * 1024 * 1024);
+    ASSERT_TRUE(file.Seek(far));
+    char seen[4];
+    ASSERT_EQ(file.Read(seen, 4), 4u);
+    EXPECT_EQ(std::string(seen, 4), "QINS");
+    EXPECT_EQ(file.GetPosition(), far + 4);
+}
+
+TEST(MemoryCFileTest, InjectedFailuresAreReportedNotThrown) {
+    auto source = std::make_unique<MemoryFileSource>(Counting(100));
+    source->FailReadsFrom(40);
+    CFile file;
+    ASSERT_TRUE(file.Open(std::move(source)));
+    unsigned char field[30];
+    EXPECT_EQ(file.Read(field, 30), 30u);
+    EXPECT_EQ(file.Read(field, 30), 10u) << "the bytes before the fault still arrive";
+    EXPECT_TRUE(file.LastReadFailed());
+    EXPECT_EQ(file.LastError(), "Input/output error");
+
+    auto unseekable = std::make_unique<MemoryFileSource>(Counting(200000));
+    unseekable->FailSeeks();
+    ASSERT_TRUE(file.Open(std::move(unseekable)));
+    ASSERT_EQ(file.Read(field, 1), 1u);
+    EXPECT_TRUE(file.Seek(10)) << "a position inside the buffer needs no seek";
+    ASSERT_EQ(file.Read(field, 1), 1u);
+    EXPECT_FALSE(file.Seek(150000));
+    EXPECT_EQ(file.GetPosition(), 11u) << "a refused seek leaves the position";
+}
+
+} // namespace
+} // namespace qins

@@ -1,0 +1,281 @@
+#include "platform/MemoryFileSource.h"
+#include "sample/SampleReader.h"
+#include "tests/support/SampleFixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace qins {
+namespace {
+
+using namespace fixture;
+
+void ShowNext(PageStore& store) {
+    ReleasePageLists(store);
+    ReadNextPage(store);
+}
+
+Page SoundPage(std::int32_t number) {
+    Page page;
+    page.number = number;
+    page.strokes = {{{{100, 200}, {110, 190}}}, {{{120, 200}, {130, 210}, {140, 190}}}};
+    page.lines = {{{0, 1}, {{{0xB0, 0xA1}, {0}}, {{0xFF, 0xFF}, {1}}}}};
+    return page;
+}
+
+std::vector<unsigned char> Prefix(std::vector<unsigned char> bytes, std::size_t length) {
+    bytes.resize(length);
+    return bytes;
+}
+
+// Page record fields, for records that the fixture's sound description cannot express.
+ByteWriter& PageStart(ByteWriter& out, std::int32_t strokes) {
+    return out.Int32(0).Int32(1).Int32(strokes);
+}
+ByteWriter& Strokes(ByteWriter& out, int count, int points) {
+    for (int i = 0; i < count; ++i) {
+        out.Int16(points);
+        out.Zeros(4 * static_cast<std::size_t>(points > 0 ? points : 0));
+    }
+    return out;
+}
+
+struct DamagedCase {
+    const char* name;
+    std::int32_t kind;
+    std::function<void(ByteWriter&)> record;
+    ReadFault fault;
+    std::int32_t strokes;
+    std::int32_t lines;
+    std::function<void(const PageStore&)> check = [](const PageStore&) {};
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DamagedRecordTest : public ::testing::TestWithParam<DamagedCase> {};
+
+// Each damaged page is followed by a sound page: the reader must keep what is whole, note the
+// fault, stay in step with the record and read the next page as if nothing had happened.
+TEST_P(DamagedRecordTest, KeepsWhatIsWholeAndStaysInStep) {
+    const DamagedCase& c = GetParam();
+    ByteWriter out;
+    out.Bytes(EncodeHeader(54));
+    c.record(out);
+    out.Bytes(EncodePage(SoundPage(2), c.kind));
+    auto store = StoreWithFile(out.Data(), c.kind);
+
+    ShowNext(*store);
+    EXPECT_EQ(store->Damage.Fault, c.fault);
+    EXPECT_EQ(store->StrokeCount, c.strokes);
+    EXPECT_EQ(store->LineCount, c.lines);
+    c.check(*store);
+    EXPECT_EQ(store->EndOfFile, 0);
+
+    ShowNext(*store);
+    EXPECT_EQ(store->Damage.Fault, ReadFault::None);
+    EXPECT_EQ(store->PageNumber, 2);
+    EXPECT_EQ(store->StrokeCount, 2);
+    EXPECT_EQ(store->EndOfFile, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedRecordTest,
+    ::testing::Values(
+        DamagedCase{"NegativeStrokeCount", QINS,
+                    [](ByteWriter& out) { PageStart(out, -5).Int16(0); }, ReadFault::NegativeCount,
+                    0, 0},
+        DamagedCase{"NegativePointCount", QINS,
+                    [](ByteWriter& out) {
+                        PageStart(out, 2).Int16(-3).Int16(1).Int16(10).Int16(20).Int16(0);
+                    },
+                    ReadFault::NegativeCount, 2, 0,
+                    [](const PageStore& s) {
+                        EXPECT_EQ(s.StrokePointCounts[0], 0);
+                        EXPECT_EQ(s.StrokeStarts[1], 0);
+                        EXPECT_EQ(s.InkPoints[0].x, 1.0f);
+                    }},
+        DamagedCase{"StrokesBeyondCapacity", QINS,
+                    [](ByteWriter& out) {
+                        Strokes(PageStart(out, MaxStrokes + 2), MaxStrokes + 2, 1);
+                        out.Int16(1).Int16(2).Int16(0).Int16(MaxStrokes + 1).Int16(0);
+                    },
+                    ReadFault::TooManyStrokes, MaxStrokes, 1,
+                    [](const PageStore& s) { EXPECT_EQ(s.TextLines[0].StrokeCount, 1); }},
+        DamagedCase{"PointsBeyondCapacity", QINL,
+                    [](ByteWriter& out) {
+                        Strokes(PageStart(out, 17), 16, 32767);
+                        Strokes(out, 1, 2);
+                        out.Int16(0);
+                    },
+                    ReadFault::TooManyPoints, 17, 0,
+                    [](const PageStore& s) {
+                        EXPECT_EQ(s.StrokePointCounts[14], 32767);
+                        EXPECT_EQ(s.StrokePointCounts[15], 0) << "does not fit";
+                        EXPECT_EQ(s.StrokePointCounts[16], 2) << "fits again";
+                        EXPECT_EQ(s.StrokeStarts[16], 15 * 32767);
+                    }},
+        DamagedCase{"LinesBeyondCapacity", QINS,
+                    [](ByteWriter& out) {
+                        Strokes(PageStart(out, 1), 1, 2).Int16(MaxLines + 2);
+                        for (int l = 0; l < MaxLines + 2; ++l)
+                            out.Int16(1).Int16(0).Int16(1).Bytes({0xB0, 0xA1}).Int16(1).Int16(0);
+                    },
+                    ReadFault::TooManyLines, 1, MaxLines},
+        DamagedCase{"QinlLinesBeyondCapacity", QINL,
+                    [](ByteWriter& out) {
+                        Strokes(PageStart(out, 1), 1, 2).Int16(MaxLines + 50);
+                        for (int l = 0; l < MaxLines + 50; ++l)
+                            out.Int16(2).Int16(0).Int16(0);
+                    },
+                    ReadFault::TooManyLines, 1, MaxLines},
+        DamagedCase{
+            "CharactersBeyondCapacity", QINS,
+            [](ByteWriter& out) {
+                Strokes(PageStart(out, 1), 1, 2).Int16(1).Int16(0).Int16(MaxCharsPerLine + 3);
+                for (int c = 0; c < MaxCharsPerLine + 3; ++c)
+                    out.Bytes({0xB0, 0xA1}).Int16(2).Int16(0).Int16(0);
+            },
+            ReadFault::TooManyChars, 1, 1,
+            [](const PageStore& s) {
+                EXPECT_EQ(s.TextLines[0].CharCount, MaxCharsPerLine);
+                EXPECT_EQ(s.TextLines[0].Chars[199].StrokeCount, 2);
+            }},
+        DamagedCase{"NegativeListCounts", QINS,
+                    [](ByteWriter& out) {
+                        Strokes(PageStart(out, 1), 1, 2).Int16(2);
+                        out.Int16(-2).Int16(-1); // line 0: no strokes, no chars
+                        out.Int16(1).Int16(0).Int16(1).Bytes({0x41, 0}).Int16(-9); // line 1
+                    },
+                    ReadFault::NegativeCount, 1, 2,
+                    [](const PageStore& s) {
+                        EXPECT_NE(s.TextLines[0].StrokeIndices, nullptr);
+                        EXPECT_EQ(s.TextLines[0].StrokeCount, 0);
+                        EXPECT_EQ(s.TextLines[0].CharCount, 0);
+                        EXPECT_EQ(s.TextLines[1].Chars[0].StrokeCount, 0);
+                    }},
+        DamagedCase{"NegativeLineCount", QINS,
+                    [](ByteWriter& out) { Strokes(PageStart(out, 1), 1, 2).Int16(-1); },
+                    ReadFault::NegativeCount, 1, 0},
+        DamagedCase{"StrokeIndicesThatNameNoStroke", QINS,
+                    [](ByteWriter& out) {
+                        Strokes(PageStart(out, 2), 2, 2).Int16(1);
+                        out.Int16(4).Int16(1).Int16(2).Int16(-1).Int16(32767);
+                        out.Int16(1).Bytes({0xB0, 0xA1}).Int16(2).Int16(5).Int16(0);
+                    },
+                    ReadFault::BadStrokeIndex, 2, 1,
+                    [](const PageStore& s) {
+                        ASSERT_EQ(s.TextLines[0].StrokeCount, 1);
+                        EXPECT_EQ(s.TextLines[0].StrokeIndices[0], 1);
+                        ASSERT_EQ(s.TextLines[0].Chars[0].StrokeCount, 1);
+                        EXPECT_EQ(s.TextLines[0].Chars[0].StrokeIndices[0], 0);
+                    }}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+
+TEST(BadInputTest, EveryCutShortFileKeepsWholeStrokesAndLinesOnly) {
+    const std::vector<unsigned char> sound = Encode({QINS, 54, {SoundPage(1), SoundPage(2)}});
+    for (std::size_t length = 0; length < sound.size(); ++length) {
+        SCOPED_TRACE(length);
+        // An exactly sized copy, so that a read past its end trips the sanitizer.
+        auto store = std::make_unique<PageStore>();
+        std::string failure;
+        const bool opened = OpenSampleFile(
+            *store, std::make_unique<MemoryFileSource>(Prefix(sound, length)), &failure);
+        if (length < 54) {
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(failure, "the file ends inside its header");
+            EXPECT_EQ(store->FileOpen, 0);
+            continue;
+        }
+        ASSERT_TRUE(opened);
+        int reads = 0;
+        while (store->EndOfFile == 0 && reads < 3) {
+            ShowNext(*store);
+            ++reads;
+        }
+        EXPECT_EQ(store->EndOfFile, 1);
+        const bool atRecordEnd = length == 54 || length == sound.size() / 2 + 27;
+        EXPECT_EQ(store->Damage.Fault, atRecordEnd ? ReadFault::None : ReadFault::CutShort);
+        EXPECT_LE(store->StrokeCount, 2);
+        EXPECT_LE(store->LineCount, 1);
+        if (store->LineCount == 1) {
+            EXPECT_EQ(store->StrokeCount, 2) << "lines follow the strokes";
+            EXPECT_EQ(store->TextLines[0].CharCount, 2) << "a line is kept only whole";
+        }
+    }
+}
+
+TEST(BadInputTest, AReadErrorAnywhereEndsThePageWithItsReason) {
+    const std::vector<unsigned char> sound = Encode({QINS, 54, {SoundPage(1), SoundPage(2)}});
+    for (std::size_t offset = 54; offset < sound.size(); ++offset) {
+        SCOPED_TRACE(offset);
+        auto source = std::make_unique<MemoryFileSource>(sound);
+        source->FailReadsFrom(offset);
+        auto store = std::make_unique<PageStore>();
+        ASSERT_TRUE(OpenSampleFile(*store, std::move(source)));
+        ShowNext(*store);
+        if (store->EndOfFile == 0) {
+            EXPECT_EQ(store->Damage.Fault, ReadFault::None);
+            ShowNext(*store);
+        }
+        EXPECT_EQ(store->Damage.Fault, ReadFault::ReadError);
+        EXPECT_EQ(DescribePageDamage(store->Damage),
+                  "the file could not be read: Input/output error");
+        EXPECT_EQ(store->EndOfFile, 1) << "nothing after a read error can be located";
+    }
+}
+
+TEST(BadInputTest, HeadersThatAreNotSoundFailTheOpenAndChangeNothing) {
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", {}, "the file ends inside its header"},
+        {"three bytes", {54, 0, 0}, "the file ends inside its header"},
+        {"below 54", EncodeHeader(53), "the header length 53 is outside 54 to 566"},
+        {"above 566", EncodeHeader(567), "the header length 567 is outside 54 to 566"},
+        {"negative", ByteWriter().Int32(-1).Zeros(60).Data(),
+         "the header length -1 is outside 54 to 566"},
+        {"cut short", Prefix(EncodeHeader(300), 200), "the file ends inside its header"},
+    };
+    for (const auto& c : cases) {
+        auto store = StoreWithFile(Encode({QINS, 54, {SoundPage(9)}}), QINS);
+        ShowNext(*store);
+        store->ViewScale = 2.5;
+        std::string failure;
+        EXPECT_FALSE(OpenSampleFile(*store, std::make_unique<MemoryFileSource>(c.bytes), &failure))
+            << c.name;
+        EXPECT_EQ(failure, c.reason) << c.name;
+        EXPECT_EQ(store->FileOpen, 0) << c.name;
+        EXPECT_FALSE(store->SampleFile.IsOpen()) << c.name;
+        EXPECT_EQ(store->ViewScale, 2.5) << c.name;
+        EXPECT_EQ(store->StrokeCount, 2) << c.name << ": the page held stays";
+    }
+    for (const std::int32_t length : {54, 566}) {
+        auto store = std::make_unique<PageStore>();
+        EXPECT_TRUE(
+            OpenSampleFile(*store, std::make_unique<MemoryFileSource>(EncodeHeader(length))));
+    }
+}
+
+TEST(BadInputTest, PagesBeyondTheTableAreNotRead) {
+    ByteWriter out;
+    out.Bytes(EncodeHeader(54));
+    for (int k = 0; k <= MaxPages; ++k)
+        PageStart(out, 0).Int16(0);
+    auto store = StoreWithFile(out.Data(), QINL);
+    for (int k = 0; k < MaxPages; ++k)
+        ShowNext(*store);
+    EXPECT_EQ(store->PageCounter, MaxPages);
+    EXPECT_EQ(store->EndOfFile, 1);
+    EXPECT_EQ(store->Damage.Fault, ReadFault::TooManyPages);
+    ASSERT_TRUE(SeekPreviousPage(*store));
+    ShowNext(*store);
+    EXPECT_EQ(store->PageCounter, MaxPages - 1);
+    EXPECT_EQ(store->Damage.Fault, ReadFault::None);
+}
+
+} // namespace
+} // namespace qins

@@ -1,0 +1,95 @@
+#include "sample/SampleReader.h"
+#include "tests/support/SampleFixture.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace qins {
+namespace {
+
+using namespace fixture;
+
+// A file of several GiB that exists only as the few fields that are not zero.
+class SparseSource : public FileSource {
+public:
+    SparseSource(std::uint64_t length, std::map<std::uint64_t, unsigned char> bytes)
+        : FileLength(length), Bytes(std::move(bytes)) {}
+
+    std::uint64_t Length() const override { return FileLength; }
+    std::int64_t Read(void* destination, std::size_t count, std::string&) override {
+        const std::uint64_t take =
+            Position < FileLength ? std::min<std::uint64_t>(count, FileLength - Position) : 0;
+        auto* out = static_cast<unsigned char*>(destination);
+        std::fill(out, out + take, 0);
+        for (auto it = Bytes.lower_bound(Position);
+             it != Bytes.end() && it->first < Position + take; ++it)
+            out[it->first - Position] = it->second;
+        Position += take;
+        return static_cast<std::int64_t>(take);
+    }
+    bool Seek(std::uint64_t offset, std::string&) override {
+        Position = offset;
+        return true;
+    }
+
+private:
+    std::uint64_t FileLength;
+    std::map<std::uint64_t, unsigned char> Bytes;
+    std::uint64_t Position = 0;
+};
+
+void Put(std::map<std::uint64_t, unsigned char>& bytes, std::uint64_t at,
+         const std::vector<unsigned char>& field) {
+    for (std::size_t i = 0; i < field.size(); ++i)
+        if (field[i] != 0)
+            bytes[at + i] = field[i];
+}
+
+TEST(LargeFileTest, PagesBeyondFourGibAreReadAndFoundAgain) {
+    // Page 1 holds 33000 strokes of 32767 points each (4.3 GB); the store keeps what fits and
+    // moves past the rest. Page 2 begins beyond 4 GiB.
+    constexpr int strokes = 33000;
+    constexpr std::uint64_t strokeSize = 2 + 4 * 32767;
+    std::map<std::uint64_t, unsigned char> bytes;
+    Put(bytes, 0, EncodeHeader(54));
+    Put(bytes, 54, ByteWriter().Int32(0).Int32(1).Int32(strokes).Data());
+    for (std::uint64_t i = 0; i < strokes; ++i)
+        Put(bytes, 66 + i * strokeSize, ByteWriter().Int16(32767).Data());
+    const std::uint64_t second = 66 + strokes * strokeSize + 2;
+    Page page;
+    page.number = 2;
+    page.strokes.push_back({{{10, 20}, {30, 40}}});
+    const std::vector<unsigned char> record = EncodePage(page, QINL);
+    Put(bytes, second, record);
+    page.number = 3;
+    Put(bytes, second + record.size(), EncodePage(page, QINL));
+    const std::uint64_t length = second + 2 * record.size();
+    ASSERT_GT(second, 1ull << 32);
+
+    auto store = std::make_unique<PageStore>();
+    store->FileKind = QINL;
+    ASSERT_TRUE(OpenSampleFile(*store, std::make_unique<SparseSource>(length, bytes)));
+    EXPECT_EQ(store->FileLength, length);
+    const auto showNext = [&] {
+        ReleasePageLists(*store);
+        ReadNextPage(*store);
+    };
+    showNext();
+    EXPECT_EQ(store->Damage.Fault, ReadFault::TooManyStrokes);
+    EXPECT_EQ(store->EndOfFile, 0);
+    showNext();
+    EXPECT_EQ(store->PageNumber, 2);
+    EXPECT_EQ(store->PageOffsetTable[1], second);
+    EXPECT_EQ(store->InkPoints[1].y, -4.0f);
+    showNext();
+    EXPECT_EQ(store->PageNumber, 3);
+    EXPECT_EQ(store->EndOfFile, 1);
+
+    ASSERT_TRUE(SeekPreviousPage(*store));
+    showNext();
+    EXPECT_EQ(store->PageNumber, 2) << "found again through its 64-bit offset";
+    EXPECT_EQ(store->PageCounter, 2);
+}
+
+} // namespace
+} // namespace qins

@@ -123,7 +123,8 @@ struct PageStore {
 };
 
 // Frees every stroke-index list of all line and character slots, in use or not, and nulls
-// the pointers. Changes no count. Runs before every page read.
+// the pointers. Changes no count. Runs before every page read. Relies on the reader's order:
+// a character slot gets a list only in a line slot that has one.
 void ReleasePageLists(PageStore& store);
 
 } // namespace qins

@@ -14,6 +14,8 @@ packages=(
   fonts-liberation fonts-wqy-microhei fontconfig
   # window tests and screenshots without a real display
   xvfb xauth xdotool x11-apps
+  # benchmarks: peak memory of a run
+  time
 )
 
 missing=()

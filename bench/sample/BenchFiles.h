@@ -1,0 +1,18 @@
+#pragma once
+
+#include "tests/support/SampleFixture.h"
+
+#include <filesystem>
+
+namespace qins::bench {
+
+// A file of 5000 small pages (two lines of ten characters, 100 strokes, 1000 points each).
+inline constexpr int LongFilePages = 5000;
+inline constexpr fixture::PageShape LongFilePage{2, 10, 100, 1000};
+
+std::vector<unsigned char> LongFileBytes();
+
+// A file of one page of the shape, written once into the temporary folder.
+std::filesystem::path WrittenFile(const std::string& name, const std::vector<unsigned char>& bytes);
+
+} // namespace qins::bench

@@ -1,0 +1,20 @@
+#include "browse/FileOpening.h"
+
+#include "display/Zoom.h"
+#include "sample/FileKind.h"
+#include "sample/SampleReader.h"
+
+namespace qins {
+
+bool OpenForBrowsing(PageStore& store, ViewHost& host, const std::string& path) {
+    std::string reason;
+    if (!OpenSampleFile(store, path, &reason)) {
+        host.ShowMessage(CannotOpenMessage(store.FileKind), reason);
+        return false;
+    }
+    const ScrollSizes extents = ScrollExtents(store.ViewScale);
+    host.SetScrollSizes(extents.Width, extents.Height);
+    return true;
+}
+
+} // namespace qins

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/ViewHost.h"
+#include "sample/PageStore.h"
+
+namespace qins {
+
+// Every page read: releases the page's lists, reads the record at the file position, spreads
+// the lines, and says in the status bar what is wrong with the page (nothing when it is whole).
+void ReadPageAtPosition(PageStore& store, ViewHost& host);
+
+} // namespace qins

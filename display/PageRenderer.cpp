@@ -1,0 +1,129 @@
+#include "display/PageRenderer.h"
+
+#include "display/PageBounds.h"
+#include "display/PageGeometry.h"
+#include "display/Saturating.h"
+
+namespace qins {
+namespace {
+
+// 10^10 and -10^10 cut to their low 32 bits: a page without points keeps them.
+constexpr std::int32_t MinXStart = 1410065408;
+constexpr std::int32_t MaxYStart = -1410065408;
+
+// COLORREF values, 0x00BBGGRR.
+constexpr CPen InkPen{0x00FF0000};
+constexpr CPen BoxPen{0x00000000};
+constexpr CPen MarkedBoxPen{0x0000FF00};
+
+struct PageExtents {
+    std::int32_t MinX = MinXStart;
+    std::int32_t MaxY = MaxYStart;
+};
+
+PageExtents ExtentsOf(const PageStore& store) {
+    PageExtents extents;
+    const std::int32_t n = PointsInUse(store);
+    for (std::int32_t i = 0; i < n; ++i) {
+        const InkPoint& p = store.InkPoints[static_cast<std::size_t>(i)];
+        if (extents.MinX > static_cast<double>(p.x))
+            extents.MinX = TruncToInt32(p.x);
+        if (extents.MaxY < static_cast<double>(p.y))
+            extents.MaxY = TruncToInt32(p.y);
+    }
+    return extents;
+}
+
+DevicePoint DeviceMapping(const InkPoint& p, float ox, float oy, double s) {
+    return {TruncToInt32(ox + s * p.x), TruncToInt32(oy - s * p.y)};
+}
+
+bool IsMarked(const CharRecord& character) {
+    return character.Code[0] == 0xFF && character.Code[1] == 0xFF;
+}
+
+// The code as a zero-terminated byte string: both bytes, the first alone, or nothing.
+std::int32_t CodeLength(const CharRecord& character) {
+    if (character.Code[0] == 0)
+        return 0;
+    return character.Code[1] == 0 ? 1 : 2;
+}
+
+void DrawBoxes(PageStore& store, CDC& dc, float ox, float oy) {
+    ComputeCharBoxes(store);
+    for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
+        const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
+        for (std::int32_t c = 0; c < CharsInUse(line); ++c) {
+            const CharRecord& character = line.Chars[static_cast<std::size_t>(c)];
+            const CharBox& b = character.Box;
+            const InkPoint outline[5] = {{b.Left, b.Top},
+                                         {b.Right, b.Top},
+                                         {b.Right, b.Bottom},
+                                         {b.Left, b.Bottom},
+                                         {b.Left, b.Top}};
+            dc.SelectObject(IsMarked(character) ? &MarkedBoxPen : &BoxPen);
+            DrawInkPolyline(outline, 5, dc, ox, oy, store.ViewScale);
+        }
+    }
+}
+
+void DrawCodes(PageStore& store, CDC& dc, const PageExtents& extents) {
+    ComputeLabelBoxes(store);
+    const double s = store.ViewScale;
+    for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
+        const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
+        for (std::int32_t c = 0; c < CharsInUse(line); ++c) {
+            const CharRecord& character = line.Chars[static_cast<std::size_t>(c)];
+            const LabelBox& cell =
+                store.LabelBoxes[static_cast<std::size_t>(l)][static_cast<std::size_t>(c)];
+            // The device point of (Left + 2, Top), reckoned from the extents, not the origin.
+            const auto xT = static_cast<float>(20.0 + ((cell.Left + 2.0) * s - extents.MinX));
+            const auto yT = static_cast<float>(20.0 + (extents.MaxY - cell.Top * s));
+            dc.TextOut(TruncToInt32(xT), TruncToInt32(yT), character.Code, CodeLength(character));
+        }
+    }
+}
+
+} // namespace
+
+void DrawInkPolyline(const InkPoint* points, std::int32_t n, CDC& dc, float ox, float oy,
+                     double s) {
+    if (n <= 1)
+        return;
+    DevicePoint from = DeviceMapping(points[0], ox, oy, s);
+    for (std::int32_t k = 1; k < n; ++k) {
+        const DevicePoint to = DeviceMapping(points[k], ox, oy, s);
+        dc.MoveTo(from.x, from.y);
+        dc.LineTo(to.x, to.y);
+        from = to;
+    }
+}
+
+void OnDraw(PageStore& store, CDC& dc) {
+    if (store.FileOpen == 0 || store.StrokeCount <= 0)
+        return;
+    const PageExtents extents = ExtentsOf(store);
+    store.DrawOrigin = {ClampToInt32(20 - static_cast<std::int64_t>(extents.MinX)),
+                        ClampToInt32(static_cast<std::int64_t>(extents.MaxY) + 20)};
+    const auto ox = static_cast<float>(store.DrawOrigin.x);
+    const auto oy = static_cast<float>(store.DrawOrigin.y);
+
+    const CPen* ownPen = dc.SelectObject(&InkPen);
+    for (std::int32_t i = 0; i < StrokesInUse(store); ++i) {
+        const std::span<const InkPoint> points = StrokePoints(store, i);
+        DrawInkPolyline(points.data(), static_cast<std::int32_t>(points.size()), dc, ox, oy,
+                        store.ViewScale);
+    }
+    if (store.FileKind != QINS) {
+        dc.SelectObject(ownPen);
+        return;
+    }
+    DrawBoxes(store, dc, ox, oy);
+    const CFont labelFont{TruncToInt32(16.0 * store.ViewScale), "Arial"};
+    const CFont* ownFont = dc.SelectObject(&labelFont);
+    DrawCodes(store, dc, extents);
+    dc.SelectObject(ownPen);
+    dc.SelectObject(ownFont);
+}
+
+} // namespace qins

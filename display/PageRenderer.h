@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/CDC.h"
+#include "sample/PageStore.h"
+
+#include <cstdint>
+
+namespace qins {
+
+// The drawing pass: draws the page held through dc, from the store alone. Sets DrawOrigin so
+// that at scale 1 the leftmost and the highest ink lie 20 units from the top-left corner;
+// draws every stroke in blue, then, for a QINS file, the box round each character (black,
+// green for the code 0xFF 0xFF) and each code in its cell. Draws nothing while no file is
+// open or the page has no stroke. Leaves dc with its own pen and font selected.
+void OnDraw(PageStore& store, CDC& dc);
+
+// Draws the n - 1 segments between n consecutive points, each point (x, y) at the device
+// point (trunc(ox + s x), trunc(oy - s y)), each segment as its own MoveTo and LineTo.
+void DrawInkPolyline(const InkPoint* points, std::int32_t n, CDC& dc, float ox, float oy, double s);
+
+} // namespace qins

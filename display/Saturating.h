@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace qins {
+
+// Drops the fraction, rounding toward zero, as every real-to-integer conversion of the display
+// does. Values beyond the 32-bit range saturate instead of overflowing (a far zoom or a page
+// with no ink reaches them); NaN, which no sound page produces, gives 0.
+inline std::int32_t TruncToInt32(double value) {
+    constexpr double Below = -2147483649.0; // first value whose truncation leaves the range
+    constexpr double Above = 2147483648.0;
+    if (std::isnan(value))
+        return 0;
+    if (value <= Below)
+        return std::numeric_limits<std::int32_t>::min();
+    if (value >= Above)
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
+}
+
+inline std::int32_t ClampToInt32(std::int64_t value) {
+    if (value < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace qins

@@ -1,0 +1,143 @@
+#include "app/CMainFrame.h"
+
+#include "app/AcceleratorTable.h"
+#include "app/AppIcon.h"
+#include "app/ResourceText.h"
+#include "app/Resources.h"
+#include "app/StatusBarPanes.h"
+#include "res/MenuResource.h"
+#include "res/ResourceIds.h"
+#include "res/ToolbarResource.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+
+using namespace qins::res;
+
+namespace {
+
+QString RecentEntryText(int index, const QString& path) {
+    QString shown = QDir::toNativeSeparators(path);
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return QStringLiteral("&%1 %2").arg(index + 1).arg(shown);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame() : Commands(*this) {
+    LoadResources();
+    setObjectName(QStringLiteral("IDR_MAINFRAME"));
+    setWindowIcon(AppIcon());
+    // The bars are shown and hidden through the View menu alone, so that its check marks hold.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    OnCreate();
+    ShowRecentFiles({});
+    Bind(ID_APP_EXIT, [this] { close(); });
+}
+
+void CMainFrame::Bind(int id, std::function<void()> handler) {
+    Commands.Bind(id, std::move(handler));
+}
+
+void CMainFrame::SetView(QWidget* view) {
+    setCentralWidget(view);
+    view->setFocus();
+}
+
+void CMainFrame::ShowDocumentTitle(const QString& title) {
+    // "[*]" in a title is Qt's mark for unsaved changes; doubled, it shows as written.
+    QString caption = title + QStringLiteral(" - ") + ResourceString(AFX_IDS_APP_TITLE);
+    caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    setWindowTitle(caption);
+}
+
+void CMainFrame::ShowRecentFiles(const QStringList& paths) {
+    for (int index = 0; index < RecentFileCount; ++index) {
+        QAction* entry = Commands.Find(ID_FILE_MRU_FILE1 + index);
+        if (index < paths.size()) {
+            entry->setText(RecentEntryText(index, paths[index]));
+            entry->setEnabled(true);
+            entry->setVisible(true);
+        } else if (index == 0) {
+            entry->setText(QStringLiteral("Recent File"));
+            entry->setEnabled(false);
+            entry->setVisible(true);
+        } else {
+            entry->setVisible(false);
+        }
+    }
+}
+
+void CMainFrame::ShowPageStatus(const QString& status) {
+    Panes->SetPageStatus(status);
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        Panes->ShowPrompt(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::OnCreate() {
+    BuildMenuBar();
+    BuildToolBar();
+    statusBar()->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
+    Panes = new StatusBarPanes(*statusBar());
+    new AcceleratorTable(*this, Commands);
+    BindBarToggle(ID_VIEW_TOOLBAR, *ToolBar);
+    BindBarToggle(ID_VIEW_STATUS_BAR, *statusBar());
+}
+
+void CMainFrame::BuildMenuBar() {
+    for (const MenuPopup& popup : MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.Title));
+        for (const MenuItem& item : popup.Items) {
+            if (item.Id == ID_SEPARATOR) {
+                menu->addSeparator();
+                continue;
+            }
+            menu->addAction(Commands.Find(item.Id));
+            if (item.Id == ID_FILE_MRU_FILE1) {
+                for (int entry = 1; entry < RecentFileCount; ++entry) {
+                    menu->addAction(Commands.Find(ID_FILE_MRU_FILE1 + entry));
+                }
+            }
+        }
+        connect(menu, &QMenu::aboutToHide, this, [this] { Panes->ShowIdle(); });
+    }
+}
+
+void CMainFrame::BuildToolBar() {
+    ToolBar = new QToolBar(QStringLiteral("Standard"), this);
+    ToolBar->setObjectName(QStringLiteral("AFX_IDW_TOOLBAR"));
+    ToolBar->setMovable(true);
+    ToolBar->setFloatable(true);
+    ToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    ToolBar->setIconSize(QSize(16, 16));
+    for (const ToolbarImage& image : MainToolbarImages()) {
+        Commands.Find(image.Id)->setIcon(QIcon::fromTheme(
+            QString::fromLatin1(image.ThemeName), QIcon(QString::fromLatin1(image.Fallback))));
+    }
+    for (const int id : MainToolbarSlots()) {
+        if (id == ID_SEPARATOR) {
+            ToolBar->addSeparator();
+        } else {
+            ToolBar->addAction(Commands.Find(id));
+        }
+    }
+    addToolBar(Qt::TopToolBarArea, ToolBar);
+}
+
+void CMainFrame::BindBarToggle(int id, QWidget& bar) {
+    QAction* toggle = Commands.Find(id);
+    toggle->setCheckable(true);
+    toggle->setChecked(true);
+    Bind(id, [toggle, &bar] { bar.setVisible(toggle->isChecked()); });
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/CommandActions.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QToolBar;
+class StatusBarPanes;
+
+// The main window: the menu, the accelerators, the toolbar, the status bar and the view. The
+// caption is the document's title, " - ", "QINSView".
+class CMainFrame : public QMainWindow {
+public:
+    CMainFrame();
+
+    QAction* CommandAction(int id) const { return Commands.Find(id); }
+    // Answers a command: its menu item, button and keys are enabled from then on.
+    void Bind(int id, std::function<void()> handler);
+
+    void SetView(QWidget* view);
+    void ShowDocumentTitle(const QString& title);
+    // The recent-file entries in the File menu, or the greyed placeholder when there are none.
+    void ShowRecentFiles(const QStringList& paths);
+    void ShowPageStatus(const QString& status);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void OnCreate();
+    void BuildMenuBar();
+    void BuildToolBar();
+    void BindBarToggle(int id, QWidget& bar);
+
+    CommandActions Commands;
+    QToolBar* ToolBar = nullptr;
+    StatusBarPanes* Panes = nullptr;
+};

@@ -1,0 +1,18 @@
+#include "app/CQINSViewDoc.h"
+
+#include "app/ResourceText.h"
+#include "res/ResourceIds.h"
+
+CQINSViewDoc::CQINSViewDoc(QObject* parent) : QObject(parent) {
+    OnNewDocument();
+}
+
+void CQINSViewDoc::SetTitle(const QString& title) {
+    Title = title;
+    emit titleChanged(Title);
+}
+
+bool CQINSViewDoc::OnNewDocument() {
+    SetTitle(ResourceString(qins::res::AFX_IDS_UNTITLED));
+    return true;
+}

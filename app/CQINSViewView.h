@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/ViewHost.h"
+
+#include <QAbstractScrollArea>
+#include <QSize>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class CQINSViewDoc;
+class QPrinter;
+
+namespace qins {
+struct PageStore;
+}
+
+// The view: holds the PageStore, serves the core as its host, and turns the window's events
+// and the view's commands into the core's steps. Everything it shows comes from the store.
+class CQINSViewView : public QAbstractScrollArea, public qins::ViewHost {
+    Q_OBJECT
+
+public:
+    explicit CQINSViewView(CQINSViewDoc& document, QWidget* parent = nullptr);
+    ~CQINSViewView() override;
+
+    qins::PageStore& Store() { return *PageStore; }
+    QSize ScrollSize() const { return TotalSize; }
+
+    void OnInitialUpdate();
+    // Opens a path as the Open command does after its dialog (the command line, the
+    // recent-file list). True when the file is shown.
+    bool OpenPath(const QString& path);
+
+    void OnFileOpen();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnSpacingLarger();
+    void OnSpacingNormal();
+    void OnFilePrint(QPrinter& printer);
+    void OnFilePrintPreview(QPrinter& printer);
+    // Prints the page held on the printer as set up, without a dialog. False when the print
+    // job could not start (the reason has been shown).
+    bool PrintPage(QPrinter& printer);
+
+    // The core's requests.
+    void SetTitle(const std::string& title) override;
+    void Repaint() override;
+    void ShowMessage(std::string_view text, const std::string& detail) override;
+    void SetScrollSizes(std::int32_t width, std::int32_t height) override;
+    std::optional<std::string> RunOpenDialog() override;
+    void ShowPageStatus(const std::string& text) override;
+
+signals:
+    // A file was opened and its first page shown, by whatever route.
+    void fileOpened(const QString& path);
+    void pageStatusChanged(const QString& status);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void UpdateScrollBars();
+
+    CQINSViewDoc& Document;
+    std::unique_ptr<qins::PageStore> PageStore;
+    QSize TotalSize;
+    // The path the Open dialog gave during the command that runs it.
+    std::optional<QString> DialogChoice;
+};

@@ -1,0 +1,34 @@
+#include "res/AcceleratorResource.h"
+
+#include "res/ResourceIds.h"
+
+namespace qins::res {
+
+namespace {
+
+constexpr Accelerator Accelerators[] = {
+    {"Ctrl+C", ID_EDIT_COPY, false},
+    {"Ctrl+Ins", ID_EDIT_COPY, false},
+    {"Shift+Del", ID_EDIT_CUT, false},
+    {"Ctrl+X", ID_EDIT_CUT, false},
+    {"Ctrl+V", ID_EDIT_PASTE, false},
+    {"Shift+Ins", ID_EDIT_PASTE, false},
+    {"Alt+Backspace", ID_EDIT_UNDO, false},
+    {"Ctrl+Z", ID_EDIT_UNDO, false},
+    {"Ctrl+N", ID_FILE_NEW, false},
+    {"Ctrl+O", ID_FILE_OPEN, false},
+    {"Ctrl+P", ID_FILE_PRINT, false},
+    {"Ctrl+S", ID_FILE_SAVE, false},
+    {"F6", ID_NEXT_PANE, false},
+    {"Shift+F6", ID_PREV_PANE, false},
+    {"=", ID_ZOOM_IN, true},
+    {"-", ID_ZOOM_OUT, true},
+};
+
+} // namespace
+
+std::span<const Accelerator> MainAccelerators() {
+    return Accelerators;
+}
+
+} // namespace qins::res

@@ -1,0 +1,62 @@
+#include "res/MenuResource.h"
+
+#include "res/ResourceIds.h"
+
+namespace qins::res {
+
+namespace {
+
+constexpr MenuItem FileItems[] = {
+    {ID_FILE_NEW, "&New\tCtrl+N"},
+    {ID_FILE_OPEN, "&Open...\tCtrl+O"},
+    {ID_FILE_SAVE, "&Save\tCtrl+S"},
+    {ID_FILE_SAVE_AS, "Save &As..."},
+    {ID_SEPARATOR, ""},
+    {ID_FILE_PRINT, "&Print...\tCtrl+P"},
+    {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
+    {ID_FILE_PRINT_SETUP, "P&rint Setup..."},
+    {ID_SEPARATOR, ""},
+    // The placeholder that the recent-file entries replace while there are any.
+    {ID_FILE_MRU_FILE1, "Recent File"},
+    {ID_SEPARATOR, ""},
+    {ID_APP_EXIT, "E&xit"},
+};
+
+constexpr MenuItem EditItems[] = {
+    {ID_EDIT_UNDO, "&Undo\tCtrl+Z"},   {ID_SEPARATOR, ""},
+    {ID_EDIT_CUT, "Cu&t\tCtrl+X"},     {ID_EDIT_COPY, "&Copy\tCtrl+C"},
+    {ID_EDIT_PASTE, "&Paste\tCtrl+V"},
+};
+
+constexpr MenuItem ViewItems[] = {
+    {ID_VIEW_TOOLBAR, "&Toolbar"},
+    {ID_VIEW_STATUS_BAR, "&Status Bar"},
+};
+
+constexpr MenuItem HelpItems[] = {
+    {ID_APP_ABOUT, "&About QINSView..."},
+};
+
+constexpr MenuItem ZoomItems[] = {
+    {ID_ZOOM_IN, "+ zoom"},
+    {ID_ZOOM_OUT, "- zoom"},
+};
+
+constexpr MenuItem SpacingItems[] = {
+    {ID_SPACING_LARGER, "Larger"},
+    {ID_SPACING_NORMAL, "Normal"},
+};
+
+constexpr MenuPopup Popups[] = {
+    {"&File", FileItems},   {"&Edit", EditItems}, {"&View", ViewItems},
+    {"&Help", HelpItems},   {"缩放", ZoomItems}, // "zoom"
+    {"行距", SpacingItems},                      // "line spacing"
+};
+
+} // namespace
+
+std::span<const MenuPopup> MainMenu() {
+    return Popups;
+}
+
+} // namespace qins::res

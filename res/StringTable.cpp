@@ -1,0 +1,54 @@
+#include "res/StringTable.h"
+
+#include "res/ResourceIds.h"
+
+namespace qins::res {
+
+namespace {
+
+struct StringEntry {
+    int Id;
+    std::string_view Text;
+};
+
+// The zoom and spacing commands have no entry, so they show no prompt.
+constexpr StringEntry Strings[] = {
+    {AFX_IDS_APP_TITLE, "QINSView"},
+    {AFX_IDS_IDLEMESSAGE, "Ready"},
+    {AFX_IDS_UNTITLED, "Untitled"},
+    {ID_FILE_NEW, "Create a new document\nNew"},
+    {ID_FILE_OPEN, "Open an existing document\nOpen"},
+    {ID_FILE_SAVE, "Save the active document\nSave"},
+    {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
+    {ID_FILE_PRINT_SETUP, "Change the printer and printing options\nPrint Setup"},
+    {ID_FILE_PRINT, "Print the active document\nPrint"},
+    {ID_FILE_PRINT_PREVIEW, "Display full pages\nPrint Preview"},
+    {ID_FILE_MRU_FILE1, "Open this document"},
+    {ID_FILE_MRU_FILE1 + 1, "Open this document"},
+    {ID_FILE_MRU_FILE1 + 2, "Open this document"},
+    {ID_FILE_MRU_FILE1 + 3, "Open this document"},
+    {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
+    {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
+    {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
+    {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
+    {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
+    {ID_INDICATOR_CAPS, "CAP"},
+    {ID_INDICATOR_NUM, "NUM"},
+    {ID_INDICATOR_SCRL, "SCRL"},
+    {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
+};
+
+} // namespace
+
+std::string_view LoadString(int id) {
+    for (const StringEntry& entry : Strings) {
+        if (entry.Id == id) {
+            return entry.Text;
+        }
+    }
+    return {};
+}
+
+} // namespace qins::res

@@ -1,0 +1,104 @@
+// Printing: one page, the page held, drawn by the same pass as the window; the preview; and
+// printing from the command line.
+
+#include "tests/app/support/AppTestMain.h"
+#include "tests/app/support/AppWindow.h"
+#include "tests/app/support/ModalWatcher.h"
+#include "tests/app/support/SampleFolder.h"
+
+#include <QFile>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+using qins::apptest::AppWindow;
+using qins::apptest::ModalWatcher;
+using qins::apptest::SmallSample;
+
+namespace {
+
+QByteArray PrintToPdf(CQINSViewView& view, const QString& path) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    if (!view.PrintPage(printer)) {
+        return {};
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class PrintTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void printToPdfDrawsThePageHeld();
+    void previewShowsOnePage();
+    void commandLinePrintEndsWithoutAWindow();
+
+private:
+    qins::apptest::SampleFolder Folder;
+    QTemporaryDir Output;
+};
+
+void PrintTest::printToPdfDrawsThePageHeld() {
+    AppWindow empty;
+    const QByteArray blank = PrintToPdf(empty.View(), Output.filePath(QStringLiteral("blank.pdf")));
+    AppWindow window({Folder.Write(QStringLiteral("a.qins"), SmallSample(qins::QINS, 1))});
+    // Scrolled away: printing takes no scroll offset.
+    window.View().verticalScrollBar()->setValue(300);
+    const QByteArray page = PrintToPdf(window.View(), Output.filePath(QStringLiteral("page.pdf")));
+    QVERIFY(blank.startsWith("%PDF"));
+    QVERIFY(page.startsWith("%PDF"));
+    QCOMPARE(page.count("/Type /Page\n"), 1);
+    // Ink, boxes and codes make the page's content longer than the blank one's.
+    QVERIFY2(page.size() > blank.size() + 200,
+             qPrintable(QStringLiteral("%1 against %2").arg(page.size()).arg(blank.size())));
+}
+
+void PrintTest::previewShowsOnePage() {
+    AppWindow window({Folder.Write(QStringLiteral("b.qins"), SmallSample(qins::QINS, 3))});
+    int pages = 0;
+    ModalWatcher watcher([&](QWidget& modal) {
+        auto* preview = modal.findChild<QPrintPreviewWidget*>();
+        preview->updatePreview();
+        pages = preview->pageCount();
+    });
+    window.Command("ID_FILE_PRINT_PREVIEW").trigger();
+    QCOMPARE(watcher.ClassName, QStringLiteral("QPrintPreviewDialog"));
+    QCOMPARE(pages, 1);
+}
+
+void PrintTest::commandLinePrintEndsWithoutAWindow() {
+    const QString path = Folder.Write(QStringLiteral("c.qins"), SmallSample(qins::QINS, 1));
+    {
+        // A printer that does not exist: a clear message, nothing printed, a failing end.
+        CQINSViewApp app;
+        ModalWatcher watcher;
+        QVERIFY(!app.InitInstance({QStringLiteral("qinsview"), QStringLiteral("--print-to"),
+                                   QStringLiteral("no-such-printer"), path}));
+        QCOMPARE(app.ExitCode(), 1);
+        QVERIFY(!app.MainFrame().isVisible());
+        QCOMPARE(watcher.ClassName, QStringLiteral("QMessageBox"));
+    }
+    {
+        // A file that cannot be opened: its kind's message, nothing printed.
+        CQINSViewApp app;
+        ModalWatcher watcher;
+        QVERIFY(!app.InitInstance({QStringLiteral("qinsview"), QStringLiteral("--print"),
+                                   Folder.Path(QStringLiteral("gone.qinl"))}));
+        QCOMPARE(app.ExitCode(), 1);
+        QCOMPARE(watcher.Text, QStringLiteral("Cannot open the QINL file"));
+    }
+    {
+        CQINSViewApp app;
+        QVERIFY(!app.InitInstance({QStringLiteral("qinsview"), QStringLiteral("--print")}));
+        QCOMPARE(app.ExitCode(), 2);
+    }
+}
+
+QINS_APP_TEST_MAIN(PrintTest)
+#include "PrintTest.moc"

@@ -1,0 +1,31 @@
+#include "tests/app/support/AppTestMain.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace qins::apptest {
+
+void UsePrivateHome() {
+    std::string folder = QDir::tempPath().toStdString() + "/qinsview-test-home-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary home folder");
+    }
+    setenv("HOME", folder.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (folder + "/.config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
+
+void DropPlatformNoise() {
+    static const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            // The offscreen platform warns about window features it has no use for.
+            if (!message.startsWith(QLatin1String("This plugin does not support"))) {
+                previous(type, context, message);
+            }
+        });
+}
+
+} // namespace qins::apptest

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/CMainFrame.h"
+#include "app/CQINSViewApp.h"
+#include "app/CQINSViewView.h"
+
+#include <QAction>
+#include <QStringList>
+
+namespace qins::apptest {
+
+// The whole program's window, started as "qinsview ARGUMENTS" and shown.
+class AppWindow {
+public:
+    explicit AppWindow(const QStringList& arguments = {});
+
+    CMainFrame& Frame() { return App.MainFrame(); }
+    CQINSViewView& View() { return App.View(); }
+    CQINSViewApp& Application() { return App; }
+    QAction& Command(const char* objectName);
+    QString Caption() { return Frame().windowTitle(); }
+
+private:
+    CQINSViewApp App;
+};
+
+} // namespace qins::apptest

@@ -1,5 +1,16 @@
 #!/usr/bin/env bash
-# What `make run` does after the build: shows the demo files.
+# What `make run` does after the build: opens the viewer on the first demo file, which lists
+# the folder's other demo files and shows the first page. Without a display it draws that page
+# to an image instead and says where.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exec build/bin/qinstool info samples/*.qins samples/*.qinl
+first=samples/01-tang-quatrains.qins
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec build/bin/qinsview "$first"
+fi
+
+echo "No display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)."
+echo "Drawing the first page of $first as the window would show it instead."
+build/bin/qinstool render "$first" -o build/demo-page.png
+echo "Wrote $(pwd)/build/demo-page.png"

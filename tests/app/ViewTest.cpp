@@ -54,6 +54,7 @@ private slots:
     void startsEmptyWithTheFocusOnTheView();
     void captionFollowsOpenPageStepsAndFileSwitches_data();
     void captionFollowsOpenPageStepsAndFileSwitches();
+    void captionShowsFileNamesAsWritten();
     void browsingKeysNeverScrollButTheWheelDoes();
     void zoomCommandsScaleTheDrawing();
     void spacingCommandsMoveTheLines();
@@ -102,6 +103,12 @@ void ViewTest::captionFollowsOpenPageStepsAndFileSwitches() {
     }
     QCOMPARE(window.Caption(), caption);
     QVERIFY(!InkBounds(window.View()).isEmpty());
+}
+
+void ViewTest::captionShowsFileNamesAsWritten() {
+    qins::apptest::SampleFolder folder;
+    AppWindow window({folder.Write(QStringLiteral("x[*] & y.qins"), SmallSample(qins::QINS, 1))});
+    QCOMPARE(window.Caption(), QStringLiteral("x[*] & y.qins - P1-Page1 - File: 1/1  - QINSView"));
 }
 
 void ViewTest::browsingKeysNeverScrollButTheWheelDoes() {
@@ -172,6 +179,7 @@ void ViewTest::commandLinePathThatCannotOpenLeavesAnEmptyWindow() {
         AppWindow window({folder.Path(QString::fromLatin1(name))});
         QCOMPARE(watcher.ClassName, QStringLiteral("QMessageBox"));
         QCOMPARE(watcher.Title, QStringLiteral("QINSView"));
+        QCOMPARE(watcher.Buttons, QStringList{QStringLiteral("OK")});
         QCOMPARE(watcher.Text, QString::fromLatin1(QByteArray(name).endsWith("qins")
                                                        ? "Cannot open the QINS file"
                                                        : "Cannot open the QINL file"));

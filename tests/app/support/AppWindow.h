@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QStringList>
+#include <QWindow>
 
 namespace qins::apptest {
 
@@ -18,7 +19,8 @@ public:
     CQINSViewView& View() { return App.View(); }
     CQINSViewApp& Application() { return App; }
     QAction& Command(const char* objectName);
-    QString Caption() { return Frame().windowTitle(); }
+    // The caption as the window system shows it.
+    QString Caption() { return Frame().windowHandle()->title(); }
 
 private:
     CQINSViewApp App;

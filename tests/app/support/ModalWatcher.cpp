@@ -1,5 +1,6 @@
 #include "tests/app/support/ModalWatcher.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -28,6 +29,9 @@ void ModalWatcher::CloseActiveModal() {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         Text = box->text();
         DetailText = box->informativeText();
+        for (const QAbstractButton* button : box->buttons()) {
+            Buttons << button->text();
+        }
     }
     if (Inspect) {
         Inspect(*modal);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -19,8 +20,9 @@ public:
     bool Seen() const { return !ClassName.isEmpty(); }
     QString ClassName;
     QString Title;
-    QString Text;       // a message box's text
-    QString DetailText; // a message box's informative text
+    QString Text;        // a message box's text
+    QString DetailText;  // a message box's informative text
+    QStringList Buttons; // a message box's buttons
 
 private:
     void CloseActiveModal();

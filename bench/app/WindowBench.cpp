@@ -1,0 +1,232 @@
+// The window's figures, each beside a baseline from the same run:
+// - a Down key press to the repainted viewport, on a typical page and on a page at the store's
+//   capacity, beside the drawing pass alone onto an image of the viewport's size;
+// - start-up to the first page shown, beside a bare main window shown and painted;
+// - the running viewer's resident memory with a capacity page, beside the viewer with no file.
+#include "app/CMainFrame.h"
+#include "app/CQINSViewApp.h"
+#include "app/CQINSViewView.h"
+#include "platform/qt/PageDrawing.h"
+#include "sample/PageStore.h"
+#include "tests/support/SampleFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWindow>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+QTemporaryDir* Scratch = nullptr;
+
+// A two-page file of the shape, so that Down always has a page to read after an Up.
+QString WrittenFile(const char* name, const qins::fixture::PageShape& shape) {
+    static std::map<std::string, QString> written;
+    if (const auto found = written.find(name); found != written.end()) {
+        return found->second;
+    }
+    const QString path = Scratch->filePath(QString::fromLatin1(name));
+    qins::fixture::WriteFile(path.toStdString(),
+                             qins::fixture::Encode({qins::QINS,
+                                                    54,
+                                                    {qins::fixture::MakePage(shape, 1),
+                                                     qins::fixture::MakePage(shape, 2)}}));
+    return written.emplace(name, path).first->second;
+}
+
+const qins::fixture::PageShape& ShapeOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? qins::fixture::TypicalPage : qins::fixture::CapacityPage;
+}
+
+void PressKey(QWidget& view, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+}
+
+void ReportMedian(benchmark::State& state, std::vector<double>& milliseconds) {
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
+}
+
+void DownKeyToRepaint(benchmark::State& state) {
+    const QString path =
+        WrittenFile(state.range(0) == 0 ? "typical.qins" : "capacity.qins", ShapeOf(state));
+    CQINSViewApp app;
+    app.InitInstance({QStringLiteral("qinsview"), path});
+    QApplication::processEvents();
+    CQINSViewView& view = app.View();
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PressKey(view, Qt::Key_Up); // back to page 1, so that Down reads page 2
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        PressKey(view, Qt::Key_Down); // the repaint is synchronous: it has run on return
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    if (view.Store().PageCounter != 2) {
+        state.SkipWithError("Down did not show page 2");
+    }
+    ReportMedian(state, milliseconds);
+}
+
+// Baseline: the drawing pass alone on the same page, onto an image of the viewport's size.
+void DrawingPassAlone(benchmark::State& state) {
+    CQINSViewApp app;
+    app.InitInstance(
+        {QStringLiteral("qinsview"),
+         WrittenFile(state.range(0) == 0 ? "typical.qins" : "capacity.qins", ShapeOf(state))});
+    QImage image(app.View().viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        qins::DrawPage(painter, app.View().Store());
+        painter.end();
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    ReportMedian(state, milliseconds);
+}
+
+// Start-up: the application, its window shown, the first demo file opened and its page painted
+// in the window.
+void StartupToFirstPage(benchmark::State& state) {
+    const QString demo = QStringLiteral(QINS_SAMPLES_FOLDER "/01-tang-quatrains.qins");
+    for (auto _ : state) {
+        CQINSViewApp app;
+        app.InitInstance({QStringLiteral("qinsview"), demo});
+        while (!app.MainFrame().windowHandle()->isExposed()) {
+            QApplication::processEvents();
+        }
+        app.View().viewport()->repaint();
+        if (app.View().Store().FileOpen != 1) {
+            state.SkipWithError("the demo file did not open");
+        }
+        state.PauseTiming(); // closing the window is not start-up
+        app.MainFrame().close();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BareWindowShown(benchmark::State& state) {
+    for (auto _ : state) {
+        QMainWindow window;
+        window.setCentralWidget(new QLabel(QStringLiteral("QINSView")));
+        window.resize(1000, 800);
+        window.show();
+        while (!window.windowHandle()->isExposed()) {
+            QApplication::processEvents();
+        }
+        window.centralWidget()->repaint();
+        state.PauseTiming();
+        window.close();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+long ResidentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
+// The real program, started on a file (or none) on the offscreen platform: its resident size
+// once it has settled, in megabytes.
+double ViewerResidentMegabytes(const QString& file) {
+    std::vector<std::string> arguments{QINSVIEW_PROGRAM};
+    if (!file.isEmpty()) {
+        arguments.push_back(file.toStdString());
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return 0;
+    }
+    long settled = 0;
+    for (int look = 0, steady = 0; look < 100 && steady < 5; ++look) {
+        QThread::msleep(100);
+        const long now = ResidentKilobytes(pid);
+        steady = now == settled && now > 0 ? steady + 1 : 0;
+        settled = now;
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return static_cast<double>(settled) / 1024.0;
+}
+
+void ViewerResidentMemory(benchmark::State& state) {
+    const QString file =
+        state.range(0) == 0 ? QString() : WrittenFile("capacity.qins", ShapeOf(state));
+    double megabytes = 0;
+    for (auto _ : state) {
+        megabytes = ViewerResidentMegabytes(file);
+    }
+    if (megabytes == 0) {
+        state.SkipWithError("the viewer did not run");
+    }
+    state.counters["resident_MB"] = megabytes;
+}
+
+constexpr int Presses = 30;
+
+} // namespace
+
+// Range 0: the typical page (about 90,000 points); 1: a page at the store's capacity.
+BENCHMARK(DownKeyToRepaint)->Arg(0)->Arg(1)->Iterations(Presses)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawingPassAlone)->Arg(0)->Arg(1)->Iterations(Presses)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupToFirstPage)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareWindowShown)->Iterations(10)->Unit(benchmark::kMillisecond);
+// Range 0: no file (the baseline); 1: the capacity page.
+BENCHMARK(ViewerResidentMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QTemporaryDir scratch;
+    Scratch = &scratch;
+    // The settings the window writes go to the scratch folder, never the user's.
+    qputenv("HOME", scratch.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (scratch.path() + QStringLiteral("/.config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", scratch.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QApplication qt(argc, argv);
+    std::printf("QApplication made in %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -40,7 +40,6 @@ bool CQINSViewApp::InitInstance(const QStringList& arguments) {
     ViewWidget = new CQINSViewView(*Doc, Frame.get());
     Frame->SetView(ViewWidget);
     Frame->ShowDocumentTitle(Doc->GetTitle());
-    Frame->ShowRecentFiles(Recent.Paths());
     connect(Doc.get(), &CQINSViewDoc::titleChanged, Frame.get(), &CMainFrame::ShowDocumentTitle);
     connect(ViewWidget, &CQINSViewView::pageStatusChanged, Frame.get(),
             &CMainFrame::ShowPageStatus);

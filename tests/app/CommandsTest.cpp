@@ -35,7 +35,8 @@ private slots:
     void newResetsTheTitleAndKeepsThePage();
     void viewMenuTogglesAndChecksTheBars();
     void exitClosesTheWindow();
-    void aboutRunsModally();
+    void commandsRunTheirDialogsModally_data();
+    void commandsRunTheirDialogsModally();
     void openDialogListsBothKindsUnderItsOneFilter();
     void messagePaneShowsPromptsAndReady();
 
@@ -177,11 +178,24 @@ void CommandsTest::exitClosesTheWindow() {
     QVERIFY(!Window->Frame().isVisible());
 }
 
-void CommandsTest::aboutRunsModally() {
+void CommandsTest::commandsRunTheirDialogsModally_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("About") << "ID_APP_ABOUT" << "CAboutDlg";
+    QTest::newRow("Open") << "ID_FILE_OPEN" << "QFileDialog";
+    QTest::newRow("Print") << "ID_FILE_PRINT" << "QPrintDialog";
+    QTest::newRow("Print Preview") << "ID_FILE_PRINT_PREVIEW" << "QPrintPreviewDialog";
+    QTest::newRow("Print Setup") << "ID_FILE_PRINT_SETUP" << "QPageSetupDialog";
+}
+
+void CommandsTest::commandsRunTheirDialogsModally() {
+    QFETCH(QString, command);
+    QFETCH(QString, dialog);
     ModalWatcher watcher;
-    Window->Command("ID_APP_ABOUT").trigger();
-    QCOMPARE(watcher.ClassName, QStringLiteral("CAboutDlg"));
-    QCOMPARE(watcher.Title, QStringLiteral("About QINSView"));
+    Window->Command(command.toLatin1().constData()).trigger();
+    QCOMPARE(watcher.ClassName, dialog);
+    // Closed without a choice: the page and the caption stay.
+    QCOMPARE(Window->Caption(), QStringLiteral("a.qins - P1-Page1 - File: 1/1  - QINSView"));
 }
 
 void CommandsTest::openDialogListsBothKindsUnderItsOneFilter() {

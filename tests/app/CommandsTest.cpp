@@ -181,11 +181,16 @@ void CommandsTest::exitClosesTheWindow() {
 void CommandsTest::commandsRunTheirDialogsModally_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("dialog");
-    QTest::newRow("About") << "ID_APP_ABOUT" << "CAboutDlg";
-    QTest::newRow("Open") << "ID_FILE_OPEN" << "QFileDialog";
-    QTest::newRow("Print") << "ID_FILE_PRINT" << "QPrintDialog";
-    QTest::newRow("Print Preview") << "ID_FILE_PRINT_PREVIEW" << "QPrintPreviewDialog";
-    QTest::newRow("Print Setup") << "ID_FILE_PRINT_SETUP" << "QPageSetupDialog";
+    QTest::newRow("About") << "ID_APP_ABOUT"
+                           << "CAboutDlg";
+    QTest::newRow("Open") << "ID_FILE_OPEN"
+                          << "QFileDialog";
+    QTest::newRow("Print") << "ID_FILE_PRINT"
+                           << "QPrintDialog";
+    QTest::newRow("Print Preview") << "ID_FILE_PRINT_PREVIEW"
+                                   << "QPrintPreviewDialog";
+    QTest::newRow("Print Setup") << "ID_FILE_PRINT_SETUP"
+                                 << "QPageSetupDialog";
 }
 
 void CommandsTest::commandsRunTheirDialogsModally() {

@@ -17,24 +17,26 @@ constexpr CPen BoxPen{0x00000000};
 constexpr CPen MarkedBoxPen{0x0000FF00};
 
 struct PageExtents {
-    std::int32_t MinX = MinXStart;
-    std::int32_t MaxY = MaxYStart;
+    std::int32_t MinX;
+    std::int32_t MaxY;
 };
 
+// MinX = trunc(smallest x) and MaxY = trunc(largest y), from the start values: truncation
+// keeps the order, so truncating the extremes is truncating at every new extreme.
 PageExtents ExtentsOf(const PageStore& store) {
-    PageExtents extents;
+    double minX = MinXStart, maxY = MaxYStart;
     const std::int32_t n = PointsInUse(store);
     for (std::int32_t i = 0; i < n; ++i) {
         const InkPoint& p = store.InkPoints[static_cast<std::size_t>(i)];
-        if (extents.MinX > static_cast<double>(p.x))
-            extents.MinX = TruncToInt32(p.x);
-        if (extents.MaxY < static_cast<double>(p.y))
-            extents.MaxY = TruncToInt32(p.y);
+        if (minX > p.x)
+            minX = p.x;
+        if (maxY < p.y)
+            maxY = p.y;
     }
-    return extents;
+    return {TruncToInt32(minX), TruncToInt32(maxY)};
 }
 
-DevicePoint DeviceMapping(const InkPoint& p, float ox, float oy, double s) {
+inline DevicePoint DeviceMapping(const InkPoint& p, float ox, float oy, double s) {
     return {TruncToInt32(ox + s * p.x), TruncToInt32(oy - s * p.y)};
 }
 

@@ -10,15 +10,13 @@ namespace qins {
 // does. Values beyond the 32-bit range saturate instead of overflowing (a far zoom or a page
 // with no ink reaches them); NaN, which no sound page produces, gives 0.
 inline std::int32_t TruncToInt32(double value) {
-    constexpr double Below = -2147483649.0; // first value whose truncation leaves the range
-    constexpr double Above = 2147483648.0;
+    // Truncation stays in range strictly between these two; NaN fails both tests.
+    if (value > -2147483649.0 && value < 2147483648.0)
+        return static_cast<std::int32_t>(value);
     if (std::isnan(value))
         return 0;
-    if (value <= Below)
-        return std::numeric_limits<std::int32_t>::min();
-    if (value >= Above)
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(value);
+    return value < 0 ? std::numeric_limits<std::int32_t>::min()
+                     : std::numeric_limits<std::int32_t>::max();
 }
 
 inline std::int32_t ClampToInt32(std::int64_t value) {

@@ -2,6 +2,7 @@
 #include "sample/FileKind.h"
 #include "sample/PageStore.h"
 #include "tools/qinstool/InfoCommand.h"
+#include "tools/qinstool/RenderCommand.h"
 
 #include <iostream>
 #include <optional>
@@ -10,8 +11,13 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: qinstool info [--kind qins|qinl] FILE...\n"
-                              "  info    the kind, header and pages of each sample file\n";
+constexpr const char* Usage =
+    "usage: qinstool info [--kind qins|qinl] FILE...\n"
+    "       qinstool render FILE [--page N] [--scale S] [--spacing larger|normal] -o OUT\n"
+    "  info    the kind, header and pages of each sample file\n"
+    "  render  page N (default 1) drawn as the viewer draws it at scale S (default 1.5), its\n"
+    "          lines spread (larger, the default) or as in the file (normal), into a PNG, or\n"
+    "          an SVG or PDF when OUT ends so\n";
 
 int UsageError(const std::string& problem) {
     std::cerr << "qinstool: " << problem << "\n" << Usage;
@@ -41,6 +47,14 @@ int main(int argc, char** argv) {
         if (files.empty())
             return UsageError("info needs at least one file");
         return qins::RunInfo(files, kind);
+    }
+    if (args[0] == "render") {
+        std::string problem;
+        const auto options = qins::ParseRenderArguments(
+            std::vector<std::string>(args.begin() + 1, args.end()), problem);
+        if (!options)
+            return UsageError(problem);
+        return qins::RunRenderCommand(argc, argv, *options);
     }
     return UsageError("unknown command '" + args[0] + "'");
 }

@@ -1,0 +1,135 @@
+// The drawing pass onto an image of the scroll extents at scale 1.5, each page beside its
+// baseline in the same run: a plain Bresenham loop drawing the same segments into a byte
+// buffer of the same size.
+#include "display/PageGeometry.h"
+#include "display/PageRenderer.h"
+#include "display/Zoom.h"
+#include "platform/qt/LabelCells.h"
+#include "platform/qt/PageDrawing.h"
+#include "tests/display/ReadPage.h"
+#include "tests/display/RecordingCDC.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <vector>
+
+namespace qins::bench {
+namespace {
+
+using namespace fixture;
+
+constexpr double Scale = 1.5;
+
+std::unique_ptr<PageStore> SpreadPage(const PageShape& shape) {
+    auto store = testing::ReadFirstPage(MakePage(shape));
+    ApplyLineSpacing(*store);
+    store->ViewScale = Scale;
+    return store;
+}
+
+QImage WhiteImage() {
+    const ScrollSizes size = ScrollExtents(Scale);
+    QImage image(size.Width, size.Height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+void DrawOnImage(benchmark::State& state, const PageShape& shape, bool forgetLabels) {
+    auto store = SpreadPage(shape);
+    QImage image = WhiteImage();
+    for (auto _ : state) {
+        if (forgetLabels) {
+            state.PauseTiming();
+            LabelCells::Forget();
+            state.ResumeTiming();
+        }
+        QPainter painter(&image);
+        DrawPage(painter, *store);
+    }
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+// The pass's segments, as a recording context sees them.
+std::vector<testing::RecordingCDC::Segment> SegmentsOf(const PageShape& shape) {
+    auto store = SpreadPage(shape);
+    testing::RecordingCDC dc;
+    dc.KeepCalls = false;
+    OnDraw(*store, dc);
+    return dc.Segments;
+}
+
+// Bresenham, the end point excluded, every pixel checked against the buffer.
+void PlainLine(unsigned char* pixels, int width, int height, int x0, int y0, int x1, int y1) {
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int error = dx + dy;
+    while (x0 != x1 || y0 != y1) {
+        if (static_cast<unsigned>(x0) < static_cast<unsigned>(width) &&
+            static_cast<unsigned>(y0) < static_cast<unsigned>(height))
+            pixels[y0 * width + x0] = 1;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x0 += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y0 += sy;
+        }
+    }
+}
+
+void Baseline(benchmark::State& state, const PageShape& shape) {
+    const auto segments = SegmentsOf(shape);
+    const ScrollSizes size = ScrollExtents(Scale);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(size.Width) * size.Height);
+    for (auto _ : state) {
+        for (const auto& s : segments)
+            PlainLine(pixels.data(), size.Width, size.Height, s.x0, s.y0, s.x1, s.y1);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.counters["segments"] = static_cast<double>(segments.size());
+}
+
+void DrawTypicalPage(benchmark::State& state) {
+    DrawOnImage(state, TypicalPage, false);
+}
+void DrawTypicalPageFreshLabels(benchmark::State& state) {
+    DrawOnImage(state, TypicalPage, true);
+}
+void BaselineTypicalPage(benchmark::State& state) {
+    Baseline(state, TypicalPage);
+}
+void DrawCapacityPage(benchmark::State& state) {
+    DrawOnImage(state, CapacityPage, false);
+}
+void DrawCapacityPageFreshLabels(benchmark::State& state) {
+    DrawOnImage(state, CapacityPage, true);
+}
+void BaselineCapacityPage(benchmark::State& state) {
+    Baseline(state, CapacityPage);
+}
+
+BENCHMARK(DrawTypicalPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawTypicalPageFreshLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BaselineTypicalPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawCapacityPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawCapacityPageFreshLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BaselineCapacityPage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace qins::bench
+
+int main(int argc, char** argv) {
+    // Fonts need an application; no display is needed.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

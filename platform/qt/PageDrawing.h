@@ -1,0 +1,16 @@
+#pragma once
+
+#include "sample/PageStore.h"
+
+#include <QPainter>
+
+namespace qins {
+
+// Runs the drawing pass on the painter, in its coordinates (translated by the scroll offset in
+// the window; as they are for printing and image output). Where the painter draws onto pixels
+// the pass writes them directly (ImageCDC), on a 32-bit image in place and otherwise on a
+// transparent layer shown at once; printers, PDF, SVG and transformed painters get the pass
+// through QtCDC. Both give the same pixels.
+void DrawPage(QPainter& painter, PageStore& store);
+
+} // namespace qins

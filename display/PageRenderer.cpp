@@ -36,6 +36,7 @@ PageExtents ExtentsOf(const PageStore& store) {
     return {TruncToInt32(minX), TruncToInt32(maxY)};
 }
 
+// Every point of the page goes through here: inline keeps it inside the drawing loop.
 inline DevicePoint DeviceMapping(const InkPoint& p, float ox, float oy, double s) {
     return {TruncToInt32(ox + s * p.x), TruncToInt32(oy - s * p.y)};
 }

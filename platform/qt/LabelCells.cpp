@@ -2,6 +2,7 @@
 
 #include "platform/qt/CodeText.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -29,17 +30,6 @@ Store& ThisThreadsCells() {
     return store;
 }
 
-QImage DrawCell(const LabelFace& face, const unsigned char* bytes, std::int32_t count) {
-    const QString text = DecodeCodeBytes(bytes, count);
-    const int width = LabelWidth(face, text);
-    if (width <= 0)
-        return {};
-    QImage cell(width, face.CellHeight, QImage::Format_RGB32);
-    QPainter painter(&cell);
-    DrawLabelText(painter, face, QPoint(0, 0), text, width);
-    return cell;
-}
-
 } // namespace
 
 LabelCells::LabelCells(const LabelFace& face) : Face(face) {
@@ -63,7 +53,22 @@ const QImage* LabelCells::Find(const unsigned char* bytes, std::int32_t count) {
     if (store.Count >= MaxCells)
         store.Clear();
     ++store.Count;
-    return &Cells->emplace(key, DrawCell(Face, bytes, count)).first->second;
+    return &Cells->emplace(key, DrawCell(bytes, count)).first->second;
+}
+
+QImage LabelCells::DrawCell(const unsigned char* bytes, std::int32_t count) {
+    const QString text = DecodeCodeBytes(bytes, count);
+    const int width = LabelWidth(Face, text);
+    if (width <= 0)
+        return {};
+    if (width > Scratch.width()) {
+        ScratchPainter.reset();
+        Scratch =
+            QImage(std::max(width, 4 * Face.CellHeight), Face.CellHeight, QImage::Format_RGB32);
+        ScratchPainter.emplace(&Scratch);
+    }
+    DrawLabelText(*ScratchPainter, Face, QPoint(0, 0), text, width);
+    return Scratch.copy(0, 0, width, Face.CellHeight);
 }
 
 } // namespace qins

@@ -3,7 +3,9 @@
 #include "platform/qt/LabelText.h"
 
 #include <QImage>
+#include <QPainter>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 namespace qins {
@@ -17,6 +19,8 @@ public:
     static constexpr int MaxCellHeight = 256;
 
     explicit LabelCells(const LabelFace& face);
+    LabelCells(const LabelCells&) = delete;
+    LabelCells& operator=(const LabelCells&) = delete;
 
     // The cell of the code (a null image when it shows nothing); null when the face is not
     // kept.
@@ -26,8 +30,13 @@ public:
     static void Forget();
 
 private:
+    QImage DrawCell(const unsigned char* bytes, std::int32_t count);
+
     const LabelFace& Face;
     std::unordered_map<std::uint32_t, QImage>* Cells = nullptr;
+    // New cells are written here, through one painter for all of them, and copied out.
+    QImage Scratch;
+    std::optional<QPainter> ScratchPainter;
 };
 
 } // namespace qins

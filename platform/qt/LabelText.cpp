@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 namespace qins {
@@ -70,6 +71,12 @@ void DrawLabelText(QPainter& painter, const LabelFace& face, QPoint topLeft, con
 void DrawLabel(QPainter& painter, const LabelFace& face, QPoint topLeft, const unsigned char* bytes,
                std::int32_t count, const PixelClip& reach) {
     if (count <= 0 || face.CellHeight <= 0)
+        return;
+    // No character is wider than two of its cells' heights: far labels are passed over
+    // before they are decoded and measured.
+    const std::int64_t widest = std::int64_t{2} * face.CellHeight * count;
+    if (!LabelShows(reach, topLeft, static_cast<int>(std::min<std::int64_t>(widest, 1 << 30)),
+                    face.CellHeight))
         return;
     const QString text = DecodeCodeBytes(bytes, count);
     const int width = LabelWidth(face, text);

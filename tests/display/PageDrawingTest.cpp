@@ -4,10 +4,13 @@
 #include "display/PageRenderer.h"
 #include "platform/qt/QtCDC.h"
 #include "sample/SampleReader.h"
+#include "tests/display/RecordingCDC.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QPixmap>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -59,7 +62,8 @@ std::string Differences(const QImage& a, const QImage& b) {
 }
 
 // Every way DrawPage writes pixels gives the pixels of the drawing context on a painter: in
-// place on a 32-bit image, and through a layer for other images and clipped painters.
+// place on a 32-bit image, and through a layer for other images, clipped painters and pixmaps
+// (as the window's backing store is painted).
 TEST(PageDrawingTest, FastPathsDrawTheSamePixelsAsTheDrawingContext) {
     for (const double scale : {1.5, 2.3}) {
         auto store = DemoPage(scale);
@@ -81,7 +85,52 @@ TEST(PageDrawingTest, FastPathsDrawTheSamePixelsAsTheDrawingContext) {
             EXPECT_EQ(Differences(otherFormat.convertToFormat(QImage::Format_RGB32), expected), "")
                 << scale;
             EXPECT_EQ(Differences(clipped, expected), "") << scale;
+
+            QPixmap pixmap(900, 500);
+            pixmap.fill(Qt::white);
+            {
+                QPainter painter(&pixmap);
+                painter.translate(-scroll);
+                DrawPage(painter, *store);
+            }
+            EXPECT_EQ(Differences(pixmap.toImage().convertToFormat(QImage::Format_RGB32), expected),
+                      "")
+                << scale;
         }
+    }
+}
+
+// At the zoom stop every segment and label runs far beyond the picture: both contexts clip
+// them to what shows (a walk along them would not end in any useful time), in the pens' own
+// colours and the labels' black and white.
+TEST(PageDrawingTest, FarZoomDrawsOnlyWhatShows) {
+    auto store = DemoPage(1073741.8);
+    testing::RecordingCDC recorder;
+    recorder.KeepCalls = false;
+    OnDraw(*store, recorder);
+    // The middle of a slanting segment, away from every box's edges, in the picture's middle.
+    const auto slanting = std::find_if(recorder.Segments.begin(), recorder.Segments.end(),
+                                       [](const auto& s) { return s.x0 != s.x1 && s.y0 != s.y1; });
+    ASSERT_NE(slanting, recorder.Segments.end());
+    const std::int64_t middleX = (std::int64_t{slanting->x0} + slanting->x1) / 2;
+    const std::int64_t middleY = (std::int64_t{slanting->y0} + slanting->y1) / 2;
+    for (const bool fastPath : {true, false}) {
+        QImage image = WhiteImage();
+        {
+            QPainter painter(&image);
+            painter.translate(static_cast<int>(450 - middleX), static_cast<int>(250 - middleY));
+            if (fastPath) {
+                DrawPage(painter, *store);
+            } else {
+                QtCDC dc(painter);
+                OnDraw(*store, dc);
+            }
+        }
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += image.pixel(x, y) == qRgb(0, 0, 255);
+        EXPECT_GT(ink, 100) << fastPath;
     }
 }
 

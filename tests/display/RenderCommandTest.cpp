@@ -86,6 +86,21 @@ TEST_F(RenderCommandTest, PageWithoutStrokesIsWhite) {
     EXPECT_EQ(CountColour(image, qRgb(255, 255, 255)), 1500 * 2000);
 }
 
+// What the reader kept of a record cut short is drawn, and the damage is reported.
+TEST_F(RenderCommandTest, DamagedPageIsDrawnAndReported) {
+    fixture::Page page;
+    page.strokes = {{{{100, 100}, {300, 300}}}, {{{400, 100}, {500, 300}}}};
+    page.lines = {{{0, 1}, {{{0xB0, 0xA1}, {0}}, {{0xB0, 0xA2}, {1}}}}};
+    std::vector<unsigned char> bytes = fixture::Encode({QINS, 54, {page}});
+    bytes.resize(bytes.size() - 3); // into the last character's stroke list
+    const std::string file = Output("cut-short.qins");
+    fixture::WriteFile(file, bytes);
+    const std::string png = Output("cut-short.png");
+    EXPECT_EQ(Render({file, 1, 1.5, true, png}), 1);
+    EXPECT_NE(Errors.str().find("page 1, byte"), std::string::npos) << Errors.str();
+    EXPECT_GT(CountColour(QImage(QString::fromStdString(png)), qRgb(0, 0, 255)), 50);
+}
+
 // The options that change the picture each change it: another page, the lines as in the
 // file, another scale with the extents of that scale, and the QINL kind (ink only).
 TEST_F(RenderCommandTest, PageSpacingScaleAndKindEachChangeThePicture) {

@@ -128,7 +128,11 @@ bool CQINSViewApp::ProcessShellCommand(const CommandLineInfo& info) {
 
 QPrinter& CQINSViewApp::Printer() {
     if (!SharedPrinter) {
-        SharedPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The page is drawn in the printer's own dots. At 300 dots per inch the page's extents
+        // at the opening scale (2250 x 3000) about fill a Letter or A4 sheet; at Qt's high
+        // resolution (1200) the drawing would shrink to a corner of it.
+        SharedPrinter = std::make_unique<QPrinter>();
+        SharedPrinter->setResolution(300);
     }
     return *SharedPrinter;
 }

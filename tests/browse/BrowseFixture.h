@@ -3,7 +3,7 @@
 #include "browse/KeyNavigation.h"
 #include "browse/OpenCommand.h"
 #include "sample/PageStore.h"
-#include "tests/browse/FakeViewHost.h"
+#include "tests/support/FakeViewHost.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -180,8 +180,8 @@ TEST_F(KeyNavigationTest, AFileSwitchPutsTheScrollExtentsBackWithTheScale) {
     ASSERT_TRUE(Key(VK_NEXT));
     EXPECT_EQ(Store->ViewScale, 1.5);
     const ScrollSizes extents = ScrollExtents(1.5);
-    EXPECT_EQ(Host.ScrollSizes, (std::vector<std::pair<std::int32_t, std::int32_t>>{
-                                    {extents.Width, extents.Height}}));
+    EXPECT_EQ(Host.ScrollSizes,
+              (std::vector<testing::FakeViewHost::Size>{{extents.Width, extents.Height}}));
     Host.ScrollSizes.clear();
     ASSERT_TRUE(Key(VK_PRIOR));
     ASSERT_TRUE(Key(VK_UP));

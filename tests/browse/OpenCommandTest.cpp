@@ -187,7 +187,7 @@ TEST_F(OpenCommandTest, OpeningTheOpenFileAgainStartsItAfreshSpreadAtScale1_5) {
     EXPECT_EQ(Store->InkPoints[0].y, 80.0f);
     const ScrollSizes extents = ScrollExtents(1.5);
     EXPECT_EQ(Host.ScrollSizes,
-              (std::vector<std::pair<std::int32_t, std::int32_t>>{{extents.Width, extents.Height}}))
+              (std::vector<testing::FakeViewHost::Size>{{extents.Width, extents.Height}}))
         << "the extents follow the scale the open put back";
 }
 

@@ -1,8 +1,8 @@
 #include "display/SpacingCommands.h"
 
 #include "display/PageGeometry.h"
-#include "tests/display/FakeViewHost.h"
 #include "tests/display/ReadPage.h"
+#include "tests/support/FakeViewHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "display/Zoom.h"
 
-#include "tests/display/FakeViewHost.h"
+#include "tests/support/FakeViewHost.h"
 
 #include <gtest/gtest.h>
 #include <memory>

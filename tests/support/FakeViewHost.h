@@ -6,7 +6,6 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace qins::testing {
@@ -19,6 +18,10 @@ public:
         std::string Text;
         std::string Detail;
     };
+    struct Size {
+        std::int32_t Width, Height;
+        bool operator==(const Size&) const = default;
+    };
 
     void SetTitle(const std::string& title) override { Titles.push_back(title); }
     void Repaint() override { ++Repaints; }
@@ -26,7 +29,7 @@ public:
         Messages.push_back({std::string(text), detail});
     }
     void SetScrollSizes(std::int32_t width, std::int32_t height) override {
-        ScrollSizes.emplace_back(width, height);
+        ScrollSizes.push_back({width, height});
     }
     std::optional<std::string> RunOpenDialog() override {
         ++DialogRuns;
@@ -45,7 +48,7 @@ public:
     std::vector<std::string> Titles;
     int Repaints = 0;
     std::vector<Message> Messages;
-    std::vector<std::pair<std::int32_t, std::int32_t>> ScrollSizes;
+    std::vector<Size> ScrollSizes;
     std::vector<std::string> Statuses;
     std::deque<std::optional<std::string>> DialogAnswers; // nothing: Cancel
     int DialogRuns = 0;

@@ -43,4 +43,4 @@ xdotool key --window "$window" Down
 expect_caption '^01-tang-quatrains - P[0-9]+-Page2 - File: 1/4  - QINSView$'
 xdotool key --window "$window" Next
 expect_caption '^02-analects\.qins - P[0-9]+-Page1 - File: 2/4  - QINSView$'
-echo "1 passed, 0 failed"
+echo "the window answered Down and Page Down"

@@ -8,20 +8,23 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <QToolBar>
 #include <QWidget>
 
 using namespace qins::res;
 
 namespace {
 
+// The frame and its floating toolbar, not the dialogs it owns: "-" typed into a file name or
+// a page range is text there, not a zoom.
 bool BelongsTo(const QWidget& frame, QObject* watched) {
     const auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr) {
+    if (widget == nullptr || QApplication::activeModalWidget() != nullptr) {
         return false;
     }
     const QWidget* window = widget->window();
-    // A floating toolbar is a window of its own whose parent is the frame.
-    return window == &frame || window->parentWidget() == &frame;
+    return window == &frame ||
+           (qobject_cast<const QToolBar*>(window) != nullptr && window->parentWidget() == &frame);
 }
 
 } // namespace

@@ -60,11 +60,8 @@ bool CQINSViewView::OpenPath(const QString& path) {
 }
 
 void CQINSViewView::OnFileOpen() {
-    DialogChoice.reset();
-    qins::OnFileOpen(*PageStore, *this);
-    // A failed open leaves no file open.
-    if (DialogChoice && PageStore->FileOpen == 1) {
-        emit fileOpened(*DialogChoice);
+    if (const std::optional<std::string> path = qins::OnFileOpen(*PageStore, *this)) {
+        emit fileOpened(QFile::decodeName(QByteArray::fromStdString(*path)));
     }
 }
 
@@ -136,12 +133,12 @@ void CQINSViewView::SetScrollSizes(std::int32_t width, std::int32_t height) {
 }
 
 std::optional<std::string> CQINSViewView::RunOpenDialog() {
-    DialogChoice = RunSampleOpenDialog(
+    const std::optional<QString> choice = RunSampleOpenDialog(
         window(), QFile::decodeName(QByteArray::fromStdString(PageStore->FileFolder)));
-    if (!DialogChoice) {
+    if (!choice) {
         return std::nullopt;
     }
-    return LocalPath(*DialogChoice);
+    return LocalPath(*choice);
 }
 
 void CQINSViewView::ShowPageStatus(const std::string& text) {

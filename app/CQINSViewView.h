@@ -67,6 +67,4 @@ private:
     CQINSViewDoc& Document;
     std::unique_ptr<qins::PageStore> PageStore;
     QSize TotalSize;
-    // The path the Open dialog gave during the command that runs it.
-    std::optional<QString> DialogChoice;
 };

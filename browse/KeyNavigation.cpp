@@ -55,7 +55,7 @@ void SwitchToListedFile(PageStore& store, ViewHost& host) {
         return;
     store.TitleName = store.FileList[static_cast<std::size_t>(store.CurrentFileIndex)];
     if (OpenForBrowsing(store, host, PathInFolder(store.FileFolder, store.TitleName)))
-        ShowFirstPage(store, host);
+        ShowFirstPage(store, host, store.TitleName);
 }
 
 } // namespace qins

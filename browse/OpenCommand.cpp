@@ -9,9 +9,11 @@
 
 namespace qins {
 
-void OnFileOpen(PageStore& store, ViewHost& host) {
-    if (const std::optional<std::string> path = host.RunOpenDialog())
-        OpenChosenPath(store, host, *path);
+std::optional<std::string> OnFileOpen(PageStore& store, ViewHost& host) {
+    std::optional<std::string> path = host.RunOpenDialog();
+    if (path && !OpenChosenPath(store, host, *path))
+        path.reset();
+    return path;
 }
 
 bool OpenChosenPath(PageStore& store, ViewHost& host, const std::string& path) {
@@ -30,14 +32,6 @@ bool OpenChosenPath(PageStore& store, ViewHost& host, const std::string& path) {
         return false;
     ShowFirstPage(store, host, name);
     return true;
-}
-
-void ShowFirstPage(PageStore& store, ViewHost& host) {
-    ShowFirstPage(
-        store, host,
-        ShowsListedFile(store)
-            ? std::string_view(store.FileList[static_cast<std::size_t>(store.CurrentFileIndex)])
-            : std::string_view(store.TitleName));
 }
 
 void ShowFirstPage(PageStore& store, ViewHost& host, std::string_view fileName) {

@@ -114,14 +114,14 @@ TEST_F(OpenCommandTest, AFileNotListedStaysOutOfTheListForThePageAndFileKeys) {
 
 TEST_F(OpenCommandTest, CancelChangesNothingAndAnAnswerOpensLikeOpenChosenPath) {
     Write("a.qins", QINS, {1, 2});
-    Host.DialogAnswers = {Folder.PathOf("a.qins"), std::nullopt};
-    OnFileOpen(*Store, Host);
+    Host.DialogAnswers = {Folder.PathOf("a.qins"), std::nullopt, Folder.PathOf("gone.qins")};
+    EXPECT_EQ(OnFileOpen(*Store, Host), Folder.PathOf("a.qins")) << "the path opened";
     ASSERT_EQ(Host.Title(), "a.qins - P1-Page1 - File: 1/1 ");
     Key(VK_DOWN);
     const std::size_t titles = Host.Titles.size();
     const int repaints = Host.Repaints;
     Write("b.qins", QINS);
-    OnFileOpen(*Store, Host);
+    EXPECT_EQ(OnFileOpen(*Store, Host), std::nullopt) << "cancelled";
     EXPECT_EQ(Host.DialogRuns, 2);
     EXPECT_EQ(Host.Titles.size(), titles);
     EXPECT_EQ(Host.Repaints, repaints);
@@ -130,6 +130,7 @@ TEST_F(OpenCommandTest, CancelChangesNothingAndAnAnswerOpensLikeOpenChosenPath) 
     EXPECT_EQ(Store->FileOpen, 1);
     EXPECT_TRUE(Key(VK_UP));
     EXPECT_EQ(Host.Title(), "a - P1-Page1 - File: 1/1 ");
+    EXPECT_EQ(OnFileOpen(*Store, Host), std::nullopt) << "a path that did not open";
 }
 
 TEST_F(OpenCommandTest, AFileThatCannotBeOpenedSaysSoForItsKindWithTheReason) {

@@ -9,6 +9,8 @@ namespace qins {
 bool OpenForBrowsing(PageStore& store, ViewHost& host, const std::string& path) {
     std::string reason;
     if (!OpenSampleFile(store, path, &reason)) {
+        // No page is shown any more, so nothing is wrong with one.
+        host.ShowPageStatus("");
         host.ShowMessage(CannotOpenMessage(store.FileKind), reason);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "browse/FolderList.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/CFileFind.h"
 #include "sample/FileKind.h"
 
@@ -8,11 +9,6 @@
 namespace qins {
 
 namespace {
-unsigned char FoldCase(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
-}
-
 // FileList is shared with earlier listings and never shrinks.
 std::int32_t ListedCount(const PageStore& store) {
     return std::clamp<std::int32_t>(store.FileCount, 0,
@@ -21,10 +17,11 @@ std::int32_t ListedCount(const PageStore& store) {
 } // namespace
 
 bool FileNameLess(const std::string& a, const std::string& b) {
-    const auto folded = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+    const auto folded = std::mismatch(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return FoldAsciiCase(x) == FoldAsciiCase(y);
+    });
     if (folded.first != a.end() && folded.second != b.end())
-        return FoldCase(*folded.first) < FoldCase(*folded.second);
+        return FoldAsciiCase(*folded.first) < FoldAsciiCase(*folded.second);
     if (a.size() != b.size())
         return a.size() < b.size();
     return a < b;

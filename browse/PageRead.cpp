@@ -6,10 +6,14 @@
 
 namespace qins {
 
-void ReadPageAtPosition(PageStore& store, ViewHost& host) {
+void ReadPage(PageStore& store) {
     ReleasePageLists(store);
     ReadNextPage(store);
     ApplyLineSpacing(store);
+}
+
+void ReadPageAtPosition(PageStore& store, ViewHost& host) {
+    ReadPage(store);
     host.ShowPageStatus(DescribePageDamage(store.Damage));
 }
 

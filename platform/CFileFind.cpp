@@ -1,24 +1,10 @@
 #include "platform/CFileFind.h"
 
+#include "platform/AsciiCase.h"
+
 #include <cstring>
 
 namespace qins {
-
-namespace {
-// Case is ignored for ASCII letters only, whatever the locale: names are bytes.
-bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {
-    if (name.size() < ending.size())
-        return false;
-    const auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
-    const std::string_view tail = name.substr(name.size() - ending.size());
-    for (std::size_t i = 0; i < ending.size(); ++i) {
-        if (fold(static_cast<unsigned char>(tail[i])) !=
-            fold(static_cast<unsigned char>(ending[i])))
-            return false;
-    }
-    return true;
-}
-} // namespace
 
 bool CFileFind::FindFile(const std::string& folder, std::string_view pattern) {
     Close();
@@ -51,7 +37,7 @@ bool CFileFind::ReadAhead() {
     // A read error ends the search like the end of the folder: what was found is kept.
     while (const dirent* entry = ::readdir(Folder)) {
         const std::string_view name(entry->d_name, std::strlen(entry->d_name));
-        if (EndsWithIgnoringCase(name, Ending)) {
+        if (EndsWithIgnoringAsciiCase(name, Ending)) {
             Pending.assign(name);
             return true;
         }

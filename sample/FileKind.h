@@ -7,7 +7,7 @@
 namespace qins {
 
 // The kind a path's extension selects: the text after the last '.' of the whole path,
-// compared without regard to case ("qins" or "qinl"); none for any other extension.
+// compared without regard to ASCII case ("qins" or "qinl"); none for any other extension.
 std::optional<std::int32_t> FileKindFromPath(std::string_view path);
 
 // ".qins" or ".qinl": the suffix that names files of a kind.

@@ -1,5 +1,7 @@
 #include "sample/PageDamage.h"
 
+#include "sample/PageStore.h"
+
 namespace qins {
 
 std::string DescribePageDamage(const PageDamage& damage) {
@@ -13,17 +15,22 @@ std::string DescribePageDamage(const PageDamage& damage) {
     case ReadFault::NegativeCount:
         return "a count is negative";
     case ReadFault::TooManyStrokes:
-        return "more than 10000 strokes; the strokes beyond are not shown";
+        return "more than " + std::to_string(MaxStrokes) +
+               " strokes; the strokes beyond are not shown";
     case ReadFault::TooManyPoints:
-        return "more than 500000 points; the strokes beyond are not shown";
+        return "more than " + std::to_string(MaxPoints) +
+               " points; the strokes beyond are not shown";
     case ReadFault::TooManyLines:
-        return "more than 100 text lines; the lines beyond are not shown";
+        return "more than " + std::to_string(MaxLines) +
+               " text lines; the lines beyond are not shown";
     case ReadFault::TooManyChars:
-        return "more than 200 characters in a text line; the characters beyond are not shown";
+        return "more than " + std::to_string(MaxCharsPerLine) +
+               " characters in a text line; the characters beyond are not shown";
     case ReadFault::BadStrokeIndex:
         return "a stroke index names no stroke of the page";
     case ReadFault::TooManyPages:
-        return "the file holds more than 10000 pages; the pages beyond are not read";
+        return "the file holds more than " + std::to_string(MaxPages) +
+               " pages; the pages beyond are not read";
     }
     return "";
 }

@@ -21,17 +21,17 @@ class PageRecordReader {
 public:
     explicit PageRecordReader(PageStore& store) : Store(store), File(store.SampleFile) {}
 
-    void Read() {
+    // Reads the record; false when it stopped before the record's end (cut short, or the file
+    // failed), so that nothing after it can be located.
+    bool Read() {
         unsigned char lead[4];
         unsigned char field[4];
-        if (!Take(lead, 4) || !Take(field, 4))
-            return;
-        Store.PageNumber = DecodeInt32(field);
-        if (!Take(field, 4))
-            return;
-        if (!ReadStrokes(DecodeInt32(field)))
-            return;
-        ReadLines();
+        if (Take(lead, 4) && Take(field, 4)) {
+            Store.PageNumber = DecodeInt32(field);
+            if (Take(field, 4) && ReadStrokes(DecodeInt32(field)))
+                ReadLines();
+        }
+        return !Stopped;
     }
 
 private:
@@ -82,8 +82,10 @@ private:
         return 0;
     }
 
+    // Keeps the first fault, except that a read error, which ends the file, takes precedence.
     void Note(ReadFault fault, std::uint64_t offset) {
-        if (Store.Damage.Fault != ReadFault::None)
+        const ReadFault noted = Store.Damage.Fault;
+        if (noted != ReadFault::None && (fault != ReadFault::ReadError || noted == fault))
             return;
         Store.Damage.Fault = fault;
         Store.Damage.Offset = offset;
@@ -129,7 +131,9 @@ private:
     // widens them in place from the front: each 8-byte point is written only over raw 4-byte
     // points that have already been converted.
     bool ReadPoints(std::int32_t first, std::int32_t count) {
-        auto* slots = reinterpret_cast<unsigned char*>(&Store.InkPoints[first]);
+        static_assert(sizeof(InkPoint) == 8, "two raw points fit in the slot of one");
+        // data() + first: a stroke of no points may start at the end of a full store.
+        auto* slots = reinterpret_cast<unsigned char*>(Store.InkPoints.data() + first);
         const unsigned char* raw = slots + 4 * static_cast<std::size_t>(count);
         if (!Take(slots + 4 * static_cast<std::size_t>(count), 4 * static_cast<std::size_t>(count)))
             return false;
@@ -260,18 +264,20 @@ void CloseSampleFile(PageStore& store) {
     }
 }
 
+bool Refuse(const std::string& reason, std::string* failure) {
+    if (failure)
+        *failure = reason;
+    return false;
+}
+
 // Reads the header of a freshly opened file and, when it is sound, puts the store at
 // "open, no page". A bad header closes the file again and changes nothing else.
-bool StartReading(PageStore& store, bool opened, std::string reason, std::string* failure) {
+bool StartReading(PageStore& store, std::string* failure) {
     SampleHeader header{};
-    if (opened && !ReadSampleHeader(store.SampleFile, header, reason)) {
+    std::string reason;
+    if (!ReadSampleHeader(store.SampleFile, header, reason)) {
         store.SampleFile.Close();
-        opened = false;
-    }
-    if (!opened) {
-        if (failure)
-            *failure = reason;
-        return false;
+        return Refuse(reason, failure);
     }
     store.ViewScale = 1.5;
     store.FileOpen = 1;
@@ -288,34 +294,36 @@ bool StartReading(PageStore& store, bool opened, std::string reason, std::string
 bool OpenSampleFile(PageStore& store, const std::string& path, std::string* failure) {
     CloseSampleFile(store);
     std::string reason;
-    const bool opened = store.SampleFile.Open(path, &reason);
-    return StartReading(store, opened, reason, failure);
+    if (!store.SampleFile.Open(path, &reason))
+        return Refuse(reason, failure);
+    return StartReading(store, failure);
 }
 
 bool OpenSampleFile(PageStore& store, std::unique_ptr<FileSource> source, std::string* failure) {
     CloseSampleFile(store);
-    const bool opened = store.SampleFile.Open(std::move(source));
-    return StartReading(store, opened, "no file", failure);
+    if (!store.SampleFile.Open(std::move(source)))
+        return Refuse("no file", failure);
+    return StartReading(store, failure);
 }
 
 void ReadNextPage(PageStore& store) {
     if (store.FileOpen == 0)
         return;
+    // Without a record (at the end) the lists of the page held were just released, so the page
+    // is emptied rather than left naming them.
+    ClearPage(store);
     const std::uint64_t position = store.SampleFile.GetPosition();
+    bool whole = true;
     if (position < store.FileLength && store.PageCounter < MaxPages) {
         store.SpacingApplied = 0;
-        ClearPage(store);
         store.PageOffsetTable[static_cast<std::size_t>(store.PageCounter)] = position;
         ++store.PageCounter;
-        PageRecordReader(store).Read();
-    } else {
-        // No record: the lists of the page held were just released, so the page is emptied
-        // rather than left naming them.
-        ClearPage(store);
+        whole = PageRecordReader(store).Read();
     }
     const std::uint64_t end = store.SampleFile.GetPosition();
-    if (end >= store.FileLength || store.Damage.Fault == ReadFault::ReadError) {
-        // After a read error nothing further can be located.
+    if (end >= store.FileLength || !whole) {
+        // After a record that stopped short (a read error, or a file that shrank since it was
+        // opened) nothing further can be located.
         store.EndOfFile = 1;
     } else if (store.PageCounter == MaxPages) {
         store.EndOfFile = 1;

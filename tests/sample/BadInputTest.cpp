@@ -116,6 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(s.StrokePointCounts[16], 2) << "fits again";
                         EXPECT_EQ(s.StrokeStarts[16], 15 * 32767);
                     }},
+        DamagedCase{"AStrokeOfNoPointsInAFullStore", QINL,
+                    [](ByteWriter& out) {
+                        Strokes(PageStart(out, 17), 15, 32767);
+                        Strokes(out, 1, MaxPoints - 15 * 32767);
+                        Strokes(out, 1, 0);
+                        out.Int16(0);
+                    },
+                    ReadFault::None, 17, 0,
+                    [](const PageStore& s) { EXPECT_EQ(s.StrokeStarts[16], MaxPoints); }},
         DamagedCase{"LinesBeyondCapacity", QINS,
                     [](ByteWriter& out) {
                         Strokes(PageStart(out, 1), 1, 2).Int16(MaxLines + 2);
@@ -224,6 +233,55 @@ TEST(BadInputTest, AReadErrorAnywhereEndsThePageWithItsReason) {
                   "the file could not be read: Input/output error");
         EXPECT_EQ(store->EndOfFile, 1) << "nothing after a read error can be located";
     }
+}
+
+TEST(BadInputTest, AReadErrorAfterAnEarlierFaultStillEndsTheFile) {
+    // The first line names a stroke the page does not have; the file fails inside the second.
+    ByteWriter out;
+    out.Bytes(EncodeHeader(54));
+    Strokes(PageStart(out, 1), 1, 2).Int16(2).Int16(1).Int16(7).Int16(0);
+    const std::size_t failure = out.Data().size();
+    out.Int16(1).Int16(0).Int16(0);
+    out.Bytes(EncodePage(SoundPage(2), QINS));
+    auto source = std::make_unique<MemoryFileSource>(out.Data());
+    source->FailReadsFrom(failure);
+    auto store = std::make_unique<PageStore>();
+    ASSERT_TRUE(OpenSampleFile(*store, std::move(source)));
+    ShowNext(*store);
+    EXPECT_EQ(store->Damage.Fault, ReadFault::ReadError) << "the read error is what the page shows";
+    EXPECT_EQ(store->Damage.Offset, failure);
+    EXPECT_EQ(store->EndOfFile, 1);
+}
+
+// A file that is shorter than it was when it was opened: its length was taken at the open.
+class ShrunkSource : public FileSource {
+public:
+    ShrunkSource(std::vector<unsigned char> bytes, std::uint64_t length)
+        : Inner(std::move(bytes)), OpenedLength(length) {}
+    std::uint64_t Length() const override { return OpenedLength; }
+    std::int64_t Read(void* destination, std::size_t count, std::string& error) override {
+        return Inner.Read(destination, count, error);
+    }
+    bool Seek(std::uint64_t offset, std::string& error) override {
+        return Inner.Seek(offset, error);
+    }
+
+private:
+    MemoryFileSource Inner;
+    std::uint64_t OpenedLength;
+};
+
+TEST(BadInputTest, AFileThatShrankEndsWhereItIsCut) {
+    std::vector<unsigned char> bytes = Encode({QINS, 54, {SoundPage(1), SoundPage(2)}});
+    const std::uint64_t opened = bytes.size();
+    bytes.resize(bytes.size() - 5);
+    auto store = std::make_unique<PageStore>();
+    ASSERT_TRUE(OpenSampleFile(*store, std::make_unique<ShrunkSource>(bytes, opened)));
+    ShowNext(*store);
+    ShowNext(*store);
+    EXPECT_EQ(store->Damage.Fault, ReadFault::CutShort);
+    EXPECT_EQ(store->EndOfFile, 1) << "no page is looked for after the cut";
+    EXPECT_EQ(store->PageCounter, 2);
 }
 
 TEST(BadInputTest, HeadersThatAreNotSoundFailTheOpenAndChangeNothing) {

@@ -1,7 +1,9 @@
 #include "tools/qinstool/RenderCommand.h"
 
+#include "browse/PageRead.h"
 #include "display/PageGeometry.h"
 #include "display/Zoom.h"
+#include "platform/AsciiCase.h"
 #include "platform/qt/PageDrawing.h"
 #include "sample/FileKind.h"
 #include "sample/SampleReader.h"
@@ -12,7 +14,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -31,24 +32,12 @@ template <class Number> bool ParseNumber(const std::string& text, Number& value)
     return error == std::errc() && at == end;
 }
 
-bool EndsWith(const std::string& name, std::string_view suffix) {
-    if (name.size() < suffix.size())
-        return false;
-    for (std::size_t i = 0; i < suffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[name.size() - suffix.size() + i])) !=
-            suffix[i])
-            return false;
-    return true;
-}
-
 // Reads pages 1 to N as the Down key does; false, with the reason, when there is no page N.
 bool ReadToPage(PageStore& store, const RenderOptions& options, std::ostream& errors) {
     for (std::int32_t page = 1; page <= options.Page; ++page) {
         if (page > 1 && store.EndOfFile == 1)
             break;
-        ReleasePageLists(store);
-        ReadNextPage(store);
-        ApplyLineSpacing(store);
+        ReadPage(store);
         if (store.PageCounter < page)
             break;
     }
@@ -174,8 +163,9 @@ int RunRender(const RenderOptions& options, std::ostream& errors) {
         return 2;
     }
     const QString path = QString::fromLocal8Bit(options.Output.c_str());
-    const bool written = EndsWith(options.Output, ".svg")   ? WriteSvg(*store, size, path)
-                         : EndsWith(options.Output, ".pdf") ? WritePdf(*store, size, path)
+    const bool written =
+        EndsWithIgnoringAsciiCase(options.Output, ".svg")   ? WriteSvg(*store, size, path)
+        : EndsWithIgnoringAsciiCase(options.Output, ".pdf") ? WritePdf(*store, size, path)
                                                             : WritePng(*store, size, path, errors);
     if (!written) {
         errors << options.Output << ": cannot be written\n";

@@ -165,6 +165,7 @@ TEST_F(OpenCommandTest, AFileThatCannotBeOpenedSaysSoForItsKindWithTheReason) {
         EXPECT_EQ(Host.Title(), title);
         EXPECT_EQ(Host.Repaints, repaints);
         EXPECT_EQ(Host.ScrollSizes.size(), scrolls);
+        EXPECT_EQ(Host.Statuses.back(), "") << "no page is shown, so none is damaged";
         EXPECT_EQ(Store->FileOpen, 0);
         for (const std::uint32_t key : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR})
             EXPECT_FALSE(Key(key));

@@ -99,11 +99,24 @@ Page MakePage(const PageShape& shape, std::int32_t number) {
                              static_cast<long long>(s) * shape.points / shape.strokes);
         const int left = (c % shape.charsPerLine) * cellWidth + cellWidth / 8;
         const int top = (c / shape.charsPerLine) * lineHeight + lineHeight / 8;
+        // A pen moving a few file units a point, as a tablet samples it, turning now and then
+        // and kept inside its character's cell.
         Stroke& stroke = page.strokes[static_cast<std::size_t>(s)];
+        int x = left + (s * 37) % cellSize, y = top + (s * 53) % cellSize;
+        int dx = 4 + s % 3, dy = 3 - s % 7;
         for (int j = 0; j < n; ++j) {
-            const int x = left + (j * 7 + s * 13) % cellSize;
-            const int y = top + ((j % 2) ? cellSize - (j * 5) % cellSize : (j * 11) % cellSize);
             stroke.points.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+            if (j % 12 == 11) {
+                const int turn = dx;
+                dx = -dy;
+                dy = turn;
+            }
+            if (x + dx < left || x + dx > left + cellSize)
+                dx = -dx;
+            if (y + dy < top || y + dy > top + cellSize)
+                dy = -dy;
+            x += dx;
+            y += dy;
         }
     }
     for (int c = 0; c < chars; ++c) {

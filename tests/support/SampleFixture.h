@@ -57,8 +57,8 @@ std::vector<unsigned char> Encode(const Sample& sample);
 void WriteFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
 
 // A synthetic handwritten page: lines of characters on a grid, each character drawn with its
-// own strokes of short zigzags. When there are fewer strokes than characters, characters share
-// them. Coordinates stay within a 1500 x 2000 page-unit sheet.
+// own strokes, the pen moving a few file units from point to point. When there are fewer strokes
+// than characters, characters share them. Coordinates stay within a 1500 x 2000 page-unit sheet.
 struct PageShape {
     int lines = 20;
     int charsPerLine = 25;

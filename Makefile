@@ -12,7 +12,7 @@ build: deps
 	cmake --build $(BUILD_DIR)
 
 run: build
-	@bash scripts/run-demo.sh
+	@bash scripts/run-demo.sh $(BUILD_DIR)
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $$(nproc)

@@ -13,7 +13,7 @@ packages=(
   # fonts: a metric-compatible face for "Arial" and a CJK face for the codes
   fonts-liberation fonts-wqy-microhei fontconfig
   # window tests and screenshots without a real display
-  xvfb xauth xdotool x11-apps
+  xvfb xauth xdotool
   # benchmarks: peak memory of a run
   time
 )

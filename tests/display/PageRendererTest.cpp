@@ -15,8 +15,8 @@ using testing::ReadFirstPage;
 using testing::RecordingCDC;
 using Strings = std::vector<std::string>;
 
-// The worked example: the highest point (12.5, -35.2) is also the leftmost; one character
-// with the Box (20, 40, -40, -60).
+// A page whose highest point (12.5, -35.2) is also its leftmost, with one character
+// whose Box is (20, 40, -40, -60).
 Page ExamplePage() {
     Page page;
     page.strokes = {{{{125, 352}, {150, 500}}}, {{{200, 400}, {400, 600}}}};

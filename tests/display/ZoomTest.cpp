@@ -71,7 +71,7 @@ TEST(ZoomTest, ThirteenStepsOutReachTheStopAndAccumulateTheError) {
     EXPECT_EQ(host.ScrollSizes[13], (Size{299, 399}));
 }
 
-TEST(ZoomTest, StepsInWithoutBoundAndBackExactly) {
+TEST(ZoomTest, StepsInAccumulateTheErrorAndBackExactly) {
     auto store = std::make_unique<PageStore>();
     FakeViewHost host;
     OnZoomIn(*store, host);

@@ -1,5 +1,7 @@
 // Whatever the bytes, the reader must stay inside the store, keep its promises about what it
-// leaves there, and end.
+// leaves there, and end; and the page it leaves must be spread and drawn without harm.
+#include "browse/PageRead.h"
+#include "display/PageRenderer.h"
 #include "platform/MemoryFileSource.h"
 #include "sample/SampleReader.h"
 
@@ -43,10 +45,21 @@ void CheckPage(const PageStore& store) {
     }
 }
 
+// A drawing context that draws nothing: the pass's own arithmetic is what is under test.
+class NullCDC final : public CDC {
+public:
+    const CPen* SelectObject(const CPen*) override { return nullptr; }
+    const CFont* SelectObject(const CFont*) override { return nullptr; }
+    void MoveTo(std::int32_t, std::int32_t) override {}
+    void LineTo(std::int32_t, std::int32_t) override {}
+    void TextOut(std::int32_t, std::int32_t, const unsigned char*, std::int32_t) override {}
+};
+
 void ShowNext(PageStore& store) {
-    ReleasePageLists(store);
-    ReadNextPage(store);
+    ReadPage(store);
     CheckPage(store);
+    NullCDC dc;
+    OnDraw(store, dc);
 }
 
 } // namespace

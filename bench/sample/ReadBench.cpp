@@ -16,12 +16,11 @@ std::vector<unsigned char> OnePageFile(const PageShape& shape) {
     return Encode({QINS, 54, {MakePage(shape)}});
 }
 
-// read() of the whole file, then its strokes' points widened as the reader widens them.
-std::int64_t BaselineRead(const std::string& path, std::vector<unsigned char>& bytes,
-                          std::vector<InkPoint>& points, std::int32_t kind) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    const ssize_t got = ::read(fd, bytes.data(), bytes.size());
-    ::close(fd);
+// One read of the whole open file, then its strokes' points widened as the reader widens
+// them, page by page into the same points.
+std::int64_t BaselineRead(int fd, std::vector<unsigned char>& bytes, std::vector<InkPoint>& points,
+                          std::int32_t kind) {
+    const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 0);
     const unsigned char* p = bytes.data() + 54;
     const unsigned char* end = bytes.data() + got;
     const auto i16 = [](const unsigned char* b) {
@@ -71,6 +70,8 @@ void ReadOnePage(benchmark::State& state, const PageShape& shape, const char* na
         ReadNextPage(*store);
         benchmark::DoNotOptimize(store->InkPoints[0]);
     }
+    if (store->Damage.Fault != ReadFault::None || store->StrokeCount != shape.strokes)
+        state.SkipWithError("the page was not read whole");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
@@ -78,8 +79,10 @@ void BaselineOnePage(benchmark::State& state, const PageShape& shape, const char
     std::vector<unsigned char> bytes = OnePageFile(shape);
     const std::string path = WrittenFile(name, bytes).string();
     std::vector<InkPoint> points(MaxPoints);
+    const int fd = ::open(path.c_str(), O_RDONLY);
     for (auto _ : state)
-        benchmark::DoNotOptimize(BaselineRead(path, bytes, points, QINS));
+        benchmark::DoNotOptimize(BaselineRead(fd, bytes, points, QINS));
+    ::close(fd);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
@@ -109,15 +112,19 @@ void ReadLongFile(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(store->PageCounter);
     }
+    if (store->PageCounter != LongFilePages)
+        state.SkipWithError("the file was not read whole");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
 void BaselineLongFile(benchmark::State& state) {
     std::vector<unsigned char> bytes = LongFileBytes();
     const std::string path = WrittenFile("qins-bench-5000.qinl", bytes).string();
-    std::vector<InkPoint> points(static_cast<std::size_t>(LongFilePages) * LongFilePage.points);
+    std::vector<InkPoint> points(static_cast<std::size_t>(LongFilePage.points));
+    const int fd = ::open(path.c_str(), O_RDONLY);
     for (auto _ : state)
-        benchmark::DoNotOptimize(BaselineRead(path, bytes, points, QINL));
+        benchmark::DoNotOptimize(BaselineRead(fd, bytes, points, QINL));
+    ::close(fd);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 

@@ -10,11 +10,6 @@ namespace {
 
 using namespace fixture;
 
-void ShowNext(PageStore& store) {
-    ReleasePageLists(store);
-    ReadNextPage(store);
-}
-
 Page SoundPage(std::int32_t number) {
     Page page;
     page.number = number;
@@ -66,14 +61,14 @@ TEST_P(DamagedRecordTest, KeepsWhatIsWholeAndStaysInStep) {
     out.Bytes(EncodePage(SoundPage(2), c.kind));
     auto store = StoreWithFile(out.Data(), c.kind);
 
-    ShowNext(*store);
+    ReadNextRecord(*store);
     EXPECT_EQ(store->Damage.Fault, c.fault);
     EXPECT_EQ(store->StrokeCount, c.strokes);
     EXPECT_EQ(store->LineCount, c.lines);
     c.check(*store);
     EXPECT_EQ(store->EndOfFile, 0);
 
-    ShowNext(*store);
+    ReadNextRecord(*store);
     EXPECT_EQ(store->Damage.Fault, ReadFault::None);
     EXPECT_EQ(store->PageNumber, 2);
     EXPECT_EQ(store->StrokeCount, 2);
@@ -200,7 +195,7 @@ TEST(BadInputTest, EveryCutShortFileKeepsWholeStrokesAndLinesOnly) {
         ASSERT_TRUE(opened);
         int reads = 0;
         while (store->EndOfFile == 0 && reads < 3) {
-            ShowNext(*store);
+            ReadNextRecord(*store);
             ++reads;
         }
         EXPECT_EQ(store->EndOfFile, 1);
@@ -223,10 +218,10 @@ TEST(BadInputTest, AReadErrorAnywhereEndsThePageWithItsReason) {
         source->FailReadsFrom(offset);
         auto store = std::make_unique<PageStore>();
         ASSERT_TRUE(OpenSampleFile(*store, std::move(source)));
-        ShowNext(*store);
+        ReadNextRecord(*store);
         if (store->EndOfFile == 0) {
             EXPECT_EQ(store->Damage.Fault, ReadFault::None);
-            ShowNext(*store);
+            ReadNextRecord(*store);
         }
         EXPECT_EQ(store->Damage.Fault, ReadFault::ReadError);
         EXPECT_EQ(DescribePageDamage(store->Damage),
@@ -247,7 +242,7 @@ TEST(BadInputTest, AReadErrorAfterAnEarlierFaultStillEndsTheFile) {
     source->FailReadsFrom(failure);
     auto store = std::make_unique<PageStore>();
     ASSERT_TRUE(OpenSampleFile(*store, std::move(source)));
-    ShowNext(*store);
+    ReadNextRecord(*store);
     EXPECT_EQ(store->Damage.Fault, ReadFault::ReadError) << "the read error is what the page shows";
     EXPECT_EQ(store->Damage.Offset, failure);
     EXPECT_EQ(store->EndOfFile, 1);
@@ -277,8 +272,8 @@ TEST(BadInputTest, AFileThatShrankEndsWhereItIsCut) {
     bytes.resize(bytes.size() - 5);
     auto store = std::make_unique<PageStore>();
     ASSERT_TRUE(OpenSampleFile(*store, std::make_unique<ShrunkSource>(bytes, opened)));
-    ShowNext(*store);
-    ShowNext(*store);
+    ReadNextRecord(*store);
+    ReadNextRecord(*store);
     EXPECT_EQ(store->Damage.Fault, ReadFault::CutShort);
     EXPECT_EQ(store->EndOfFile, 1) << "no page is looked for after the cut";
     EXPECT_EQ(store->PageCounter, 2);
@@ -300,7 +295,7 @@ TEST(BadInputTest, HeadersThatAreNotSoundFailTheOpenAndChangeNothing) {
     };
     for (const auto& c : cases) {
         auto store = StoreWithFile(Encode({QINS, 54, {SoundPage(9)}}), QINS);
-        ShowNext(*store);
+        ReadNextRecord(*store);
         store->ViewScale = 2.5;
         std::string failure;
         EXPECT_FALSE(OpenSampleFile(*store, std::make_unique<MemoryFileSource>(c.bytes), &failure))
@@ -325,12 +320,12 @@ TEST(BadInputTest, PagesBeyondTheTableAreNotRead) {
         PageStart(out, 0).Int16(0);
     auto store = StoreWithFile(out.Data(), QINL);
     for (int k = 0; k < MaxPages; ++k)
-        ShowNext(*store);
+        ReadNextRecord(*store);
     EXPECT_EQ(store->PageCounter, MaxPages);
     EXPECT_EQ(store->EndOfFile, 1);
     EXPECT_EQ(store->Damage.Fault, ReadFault::TooManyPages);
     ASSERT_TRUE(SeekPreviousPage(*store));
-    ShowNext(*store);
+    ReadNextRecord(*store);
     EXPECT_EQ(store->PageCounter, MaxPages - 1);
     EXPECT_EQ(store->Damage.Fault, ReadFault::None);
 }

@@ -70,23 +70,19 @@ TEST(LargeFileTest, PagesBeyondFourGibAreReadAndFoundAgain) {
     store->FileKind = QINL;
     ASSERT_TRUE(OpenSampleFile(*store, std::make_unique<SparseSource>(length, bytes)));
     EXPECT_EQ(store->FileLength, length);
-    const auto showNext = [&] {
-        ReleasePageLists(*store);
-        ReadNextPage(*store);
-    };
-    showNext();
+    ReadNextRecord(*store);
     EXPECT_EQ(store->Damage.Fault, ReadFault::TooManyStrokes);
     EXPECT_EQ(store->EndOfFile, 0);
-    showNext();
+    ReadNextRecord(*store);
     EXPECT_EQ(store->PageNumber, 2);
     EXPECT_EQ(store->PageOffsetTable[1], second);
     EXPECT_EQ(store->InkPoints[1].y, -4.0f);
-    showNext();
+    ReadNextRecord(*store);
     EXPECT_EQ(store->PageNumber, 3);
     EXPECT_EQ(store->EndOfFile, 1);
 
     ASSERT_TRUE(SeekPreviousPage(*store));
-    showNext();
+    ReadNextRecord(*store);
     EXPECT_EQ(store->PageNumber, 2) << "found again through its 64-bit offset";
     EXPECT_EQ(store->PageCounter, 2);
 }

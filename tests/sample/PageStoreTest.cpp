@@ -33,11 +33,6 @@ Page PageWithLines(int lines, int charsPerLine) {
     return page;
 }
 
-void ShowNext(PageStore& store) {
-    ReleasePageLists(store);
-    ReadNextPage(store);
-}
-
 TEST(PageStoreTest, StartsEmptyWithTheConstructionValues) {
     auto store = std::make_unique<PageStore>();
     EXPECT_EQ(store->StrokeCount, 0);
@@ -57,15 +52,15 @@ TEST(PageStoreTest, ReleaseFreesTheListsOfEverySlotThatAnEarlierPageFilled) {
     // Five lines of three characters, then two lines of one character, then a QINL page.
     Sample sample{QINS, 54, {PageWithLines(5, 3), PageWithLines(2, 1)}};
     auto store = StoreWithFile(Encode(sample), QINS);
-    ShowNext(*store);
+    ReadNextRecord(*store);
     EXPECT_EQ(AllocatedLists(*store), 5 + 5 * 3);
-    ShowNext(*store);
+    ReadNextRecord(*store);
     EXPECT_EQ(AllocatedLists(*store), 2 + 2 * 1) << "nothing of lines 3 to 5 remains";
 
     sample.kind = QINL;
     store->FileKind = QINL;
     ASSERT_TRUE(OpenSampleFile(*store, std::make_unique<MemoryFileSource>(Encode(sample))));
-    ShowNext(*store);
+    ReadNextRecord(*store);
     EXPECT_EQ(AllocatedLists(*store), 5) << "no character list of the QINS page remains";
     ReleasePageLists(*store);
     EXPECT_EQ(AllocatedLists(*store), 0);

@@ -18,18 +18,13 @@ Page OneCharacterPage(std::int32_t number = 1) {
     return page;
 }
 
-void ShowNext(PageStore& store) {
-    ReleasePageLists(store);
-    ReadNextPage(store);
-}
-
 TEST(SampleReaderTest, ReadsAOneCharacterQinsFile) {
     const std::vector<unsigned char> bytes = Encode({QINS, 54, {OneCharacterPage()}});
     ASSERT_EQ(bytes.size(), 90u);
     auto store = StoreWithFile(bytes, QINS);
     EXPECT_EQ(store->FileLength, 90u);
     EXPECT_EQ(store->SampleFile.GetPosition(), 54u) << "at the first page record after open";
-    ShowNext(*store);
+    ReadNextRecord(*store);
     EXPECT_EQ(store->PageCounter, 1);
     EXPECT_EQ(store->PageOffsetTable[0], 54u);
     EXPECT_EQ(store->PageNumber, 1);
@@ -60,7 +55,7 @@ TEST(SampleReaderTest, QinlLinesHaveNoCharacterPart) {
     ASSERT_EQ(bytes.size(), 54u + 28u);
     auto store = StoreWithFile(bytes, QINL);
     store->TextLines[0].CharCount = 77;
-    ShowNext(*store);
+    ReadNextRecord(*store);
     EXPECT_EQ(store->StrokeCount, 1);
     EXPECT_EQ(store->InkPoints[1].y, -19.0f);
     ASSERT_EQ(store->LineCount, 1);
@@ -80,7 +75,7 @@ TEST(SampleReaderTest, PointsAreTheNearestFloatsOfTheDoubleQuotients) {
         stroke.points.push_back({c.x, c.y});
     page.strokes.push_back(stroke);
     auto store = StoreWithFile(Encode({QINL, 54, {page}}), QINL);
-    ShowNext(*store);
+    ReadNextRecord(*store);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(store->InkPoints[i].x, static_cast<float>(cases[i].x / 10.0)) << i;
         EXPECT_EQ(store->InkPoints[i].y, static_cast<float>(-cases[i].y / 10.0)) << i;
@@ -96,7 +91,7 @@ TEST(SampleReaderTest, EmptyStrokesAndEmptyListsTakeNoPointsButGetLists) {
     page.strokes = {{{{1, 1}, {2, 2}}}, {}, {{{3, 3}}}};
     page.lines = {{{}, {{{0x41, 0x00}, {}}}}};
     auto store = StoreWithFile(Encode({QINS, 54, {page}}), QINS);
-    ShowNext(*store);
+    ReadNextRecord(*store);
     ASSERT_EQ(store->StrokeCount, 3);
     EXPECT_EQ(store->StrokeStarts[1], 2);
     EXPECT_EQ(store->StrokePointCounts[1], 0);
@@ -128,7 +123,7 @@ protected:
 TEST_F(ThreePageFile, NotesWhereEachPageBeganAndWhenTheEndIsReached) {
     const std::uint64_t expected[] = {60, 60 + Sizes[0], 60 + Sizes[0] + Sizes[1]};
     for (int k = 0; k < 3; ++k) {
-        ShowNext(*Store);
+        ReadNextRecord(*Store);
         EXPECT_EQ(Store->PageCounter, k + 1);
         EXPECT_EQ(Store->PageNumber, 11 + k);
         EXPECT_EQ(Store->PageOffsetTable[static_cast<std::size_t>(k)], expected[k]);
@@ -138,25 +133,25 @@ TEST_F(ThreePageFile, NotesWhereEachPageBeganAndWhenTheEndIsReached) {
 
 TEST_F(ThreePageFile, StepsBackToThePageBeforeAndFromPageOneToItself) {
     EXPECT_FALSE(SeekPreviousPage(*Store)) << "no page read yet";
-    ShowNext(*Store);
-    ShowNext(*Store);
+    ReadNextRecord(*Store);
+    ReadNextRecord(*Store);
     ASSERT_TRUE(SeekPreviousPage(*Store));
-    ShowNext(*Store);
+    ReadNextRecord(*Store);
     EXPECT_EQ(Store->PageCounter, 1);
     EXPECT_EQ(Store->PageNumber, 11);
     ASSERT_TRUE(SeekPreviousPage(*Store));
-    ShowNext(*Store);
+    ReadNextRecord(*Store);
     EXPECT_EQ(Store->PageCounter, 1) << "page 1 is read again";
     EXPECT_EQ(Store->PageNumber, 11);
 
-    ShowNext(*Store);
-    ShowNext(*Store);
+    ReadNextRecord(*Store);
+    ReadNextRecord(*Store);
     ASSERT_EQ(Store->EndOfFile, 1);
     ASSERT_TRUE(SeekPreviousPage(*Store));
     EXPECT_EQ(Store->EndOfFile, 0) << "stepping back clears the end";
-    ShowNext(*Store);
+    ReadNextRecord(*Store);
     EXPECT_EQ(Store->PageNumber, 12);
-    ShowNext(*Store);
+    ReadNextRecord(*Store);
     EXPECT_EQ(Store->PageNumber, 13);
     EXPECT_EQ(Store->EndOfFile, 1);
 }
@@ -170,8 +165,8 @@ TEST(SampleReaderTest, ARefusedSeekChangesNothing) {
     auto store = std::make_unique<PageStore>();
     store->FileKind = QINL;
     ASSERT_TRUE(OpenSampleFile(*store, std::move(source)));
-    ShowNext(*store);
-    ShowNext(*store);
+    ReadNextRecord(*store);
+    ReadNextRecord(*store);
     ASSERT_EQ(store->EndOfFile, 1);
     EXPECT_FALSE(SeekPreviousPage(*store));
     EXPECT_EQ(store->PageCounter, 2);
@@ -182,9 +177,9 @@ TEST(SampleReaderTest, AFileWithNoPageRecordHoldsAnEmptyPage) {
     // Shown after a page of another file: the page becomes empty rather than naming lists
     // that were just released.
     auto store = StoreWithFile(Encode({QINS, 54, {OneCharacterPage(7)}}), QINS);
-    ShowNext(*store);
+    ReadNextRecord(*store);
     ASSERT_TRUE(OpenSampleFile(*store, std::make_unique<MemoryFileSource>(EncodeHeader(54))));
-    ShowNext(*store);
+    ReadNextRecord(*store);
     EXPECT_EQ(store->PageCounter, 0);
     EXPECT_EQ(store->EndOfFile, 1);
     EXPECT_EQ(store->StrokeCount, 0);

@@ -137,6 +137,11 @@ Page MakePage(const PageShape& shape, std::int32_t number) {
     return page;
 }
 
+void ReadNextRecord(PageStore& store) {
+    ReleasePageLists(store);
+    ReadNextPage(store);
+}
+
 std::unique_ptr<PageStore> StoreWithFile(const std::vector<unsigned char>& bytes,
                                          std::int32_t kind) {
     auto store = std::make_unique<PageStore>();

@@ -71,6 +71,9 @@ Page MakePage(const PageShape& shape, std::int32_t number = 1);
 inline constexpr PageShape TypicalPage{20, 25, 3700, 90000};
 inline constexpr PageShape CapacityPage{MaxLines, MaxCharsPerLine, MaxStrokes, MaxPoints};
 
+// Releases the page's lists and reads the next page record: a page step without the spreading.
+void ReadNextRecord(PageStore& store);
+
 // A fresh store on the heap (it is several megabytes), with a sample opened from bytes.
 std::unique_ptr<PageStore> StoreWithFile(const std::vector<unsigned char>& bytes,
                                          std::int32_t kind);

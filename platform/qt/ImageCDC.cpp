@@ -53,7 +53,7 @@ void ImageCDC::LineTo(std::int32_t x, std::int32_t y) {
 
 void ImageCDC::TextOut(std::int32_t x, std::int32_t y, const unsigned char* text,
                        std::int32_t count) {
-    if (count <= 0 || Face.CellHeight <= 0)
+    if (!LabelMayShow(Reach, Face, QPoint(x, y), count))
         return;
     if (const QImage* cell = Cells->Find(text, count)) {
         if (!cell->isNull())

@@ -9,19 +9,16 @@
 namespace qins {
 namespace {
 
-// Past this many cells in all, every kept cell is let go.
-constexpr std::size_t MaxCells = 16384;
-
-using CellMap = std::unordered_map<std::uint32_t, QImage>;
-
 struct Store {
-    std::map<std::pair<QString, int>, CellMap> Faces;
-    std::size_t Count = 0;
+    std::map<std::pair<QString, int>, std::unordered_map<std::uint32_t, QImage>> Faces;
+    std::size_t Bytes = 0;
+    // Counted, so that a LabelCells finds its face again after the faces are let go.
+    std::uint64_t Clearings = 0;
 
     void Clear() {
-        for (auto& [face, cells] : Faces)
-            cells.clear();
-        Count = 0;
+        Faces.clear();
+        Bytes = 0;
+        ++Clearings;
     }
 };
 
@@ -32,28 +29,42 @@ Store& ThisThreadsCells() {
 
 } // namespace
 
-LabelCells::LabelCells(const LabelFace& face) : Face(face) {
-    if (face.CellHeight > 0 && face.CellHeight <= MaxCellHeight)
-        Cells = &ThisThreadsCells().Faces[{face.Font.key(), face.CellHeight}];
-}
+LabelCells::LabelCells(const LabelFace& face)
+    : Face(face), Kept(face.CellHeight > 0 && face.CellHeight <= MaxCellHeight) {}
 
 void LabelCells::Forget() {
     ThisThreadsCells().Clear();
 }
 
+std::size_t LabelCells::KeptBytes() {
+    return ThisThreadsCells().Bytes;
+}
+
+LabelCells::CellMap& LabelCells::FaceCells() {
+    Store& store = ThisThreadsCells();
+    if (!Cells || CellsClearing != store.Clearings) {
+        Cells = &store.Faces[{Face.Font.key(), Face.CellHeight}];
+        CellsClearing = store.Clearings;
+    }
+    return *Cells;
+}
+
 const QImage* LabelCells::Find(const unsigned char* bytes, std::int32_t count) {
-    if (!Cells || count <= 0 || count > 2)
+    if (!Kept || count <= 0 || count > 2)
         return nullptr;
     const std::uint32_t key = static_cast<std::uint32_t>(count) << 16 |
                               static_cast<std::uint32_t>(bytes[0]) << 8 |
                               (count > 1 ? bytes[1] : 0u);
-    if (const auto found = Cells->find(key); found != Cells->end())
+    const CellMap& cells = FaceCells();
+    if (const auto found = cells.find(key); found != cells.end())
         return &found->second;
+    QImage cell = DrawCell(bytes, count);
+    const auto size = static_cast<std::size_t>(cell.sizeInBytes());
     Store& store = ThisThreadsCells();
-    if (store.Count >= MaxCells)
+    if (store.Bytes + size > MaxBytes)
         store.Clear();
-    ++store.Count;
-    return &Cells->emplace(key, DrawCell(bytes, count)).first->second;
+    store.Bytes += size;
+    return &FaceCells().emplace(key, std::move(cell)).first->second;
 }
 
 QImage LabelCells::DrawCell(const unsigned char* bytes, std::int32_t count) {

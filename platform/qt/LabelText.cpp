@@ -55,6 +55,16 @@ bool LabelShows(const PixelClip& reach, QPoint topLeft, int width, int height) {
            top + height > reach.Top;
 }
 
+bool LabelMayShow(const PixelClip& reach, const LabelFace& face, QPoint topLeft,
+                  std::int32_t count) {
+    if (count <= 0 || face.CellHeight <= 0)
+        return false;
+    // No character is wider than two of its cell's heights.
+    const std::int64_t widest = std::int64_t{2} * face.CellHeight * count;
+    return LabelShows(reach, topLeft, static_cast<int>(std::min<std::int64_t>(widest, 1 << 30)),
+                      face.CellHeight);
+}
+
 void DrawLabelText(QPainter& painter, const LabelFace& face, QPoint topLeft, const QString& text,
                    int width) {
     const QRect cell(topLeft, QSize(width, face.CellHeight));
@@ -70,13 +80,7 @@ void DrawLabelText(QPainter& painter, const LabelFace& face, QPoint topLeft, con
 
 void DrawLabel(QPainter& painter, const LabelFace& face, QPoint topLeft, const unsigned char* bytes,
                std::int32_t count, const PixelClip& reach) {
-    if (count <= 0 || face.CellHeight <= 0)
-        return;
-    // No character is wider than two of its cells' heights: far labels are passed over
-    // before they are decoded and measured.
-    const std::int64_t widest = std::int64_t{2} * face.CellHeight * count;
-    if (!LabelShows(reach, topLeft, static_cast<int>(std::min<std::int64_t>(widest, 1 << 30)),
-                    face.CellHeight))
+    if (!LabelMayShow(reach, face, topLeft, count))
         return;
     const QString text = DecodeCodeBytes(bytes, count);
     const int width = LabelWidth(face, text);

@@ -35,6 +35,12 @@ void DrawLabelText(QPainter& painter, const LabelFace& face, QPoint topLeft, con
 // Whether a cell of the size at topLeft shows within reach.
 bool LabelShows(const PixelClip& reach, QPoint topLeft, int width, int height);
 
+// Whether a label of count code bytes at topLeft may show within reach, judged before it is
+// decoded and measured, so that far labels cost nothing; never for no bytes or a face of no
+// height.
+bool LabelMayShow(const PixelClip& reach, const LabelFace& face, QPoint topLeft,
+                  std::int32_t count);
+
 // Decodes the code bytes and writes them, when their cell shows within reach.
 void DrawLabel(QPainter& painter, const LabelFace& face, QPoint topLeft, const unsigned char* bytes,
                std::int32_t count, const PixelClip& reach);

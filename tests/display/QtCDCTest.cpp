@@ -1,6 +1,8 @@
 #include "platform/qt/QtCDC.h"
 
 #include "platform/qt/CodeText.h"
+#include "platform/qt/ImageCDC.h"
+#include "platform/qt/LabelCells.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -111,6 +113,43 @@ TEST(QtCDCTest, WritesTheCodeBlackOnAnOpaqueCellOfTheFontsHeight) {
     EXPECT_EQ(bottom, 20 + 24 - 1);
     EXPECT_EQ(left, 10);
     EXPECT_GT(dark, 20);
+}
+
+// The kept label cells stay within their bytes however many faces draw (one per zoom step),
+// and are kept across faces up to that bound.
+TEST(ImageCDCTest, KeptLabelCellsStayWithinTheirBytes) {
+    LabelCells::Forget();
+    QImage image = WhiteImage(1200, LabelCells::MaxCellHeight);
+    QPainter painter(&image);
+    ImageCDC dc(image, painter, QPoint(0, 0));
+    std::size_t most = 0;
+    for (int height = 1; height <= LabelCells::MaxCellHeight; ++height) {
+        const CFont font{height, "Arial"};
+        dc.SelectObject(&font);
+        for (const unsigned char second : {0xA1, 0xA2, 0xA3, 0xA4}) {
+            const unsigned char code[] = {0xB0, second, 0};
+            dc.TextOut(0, 0, code, 2);
+            ASSERT_LE(LabelCells::KeptBytes(), LabelCells::MaxBytes) << height;
+            most = std::max(most, LabelCells::KeptBytes());
+        }
+    }
+    EXPECT_GT(most, LabelCells::MaxBytes / 2);
+}
+
+// A label far outside the image is passed over before it is decoded, so it keeps no cell.
+TEST(ImageCDCTest, FarLabelKeepsNoCell) {
+    LabelCells::Forget();
+    QImage image = WhiteImage(100, 100);
+    QPainter painter(&image);
+    ImageCDC dc(image, painter, QPoint(0, 0));
+    const CFont font{24, "Arial"};
+    dc.SelectObject(&font);
+    const unsigned char code[] = {0xB0, 0xA1, 0};
+    for (const QPoint far : {QPoint(5000, 10), QPoint(-5000, 10), QPoint(10, 5000)})
+        dc.TextOut(far.x(), far.y(), code, 2);
+    EXPECT_EQ(LabelCells::KeptBytes(), 0u);
+    dc.TextOut(10, 10, code, 2);
+    EXPECT_GT(LabelCells::KeptBytes(), 0u);
 }
 
 TEST(CodeTextTest, DecodesGb18030AndMarksWhatDoesNotDecode) {

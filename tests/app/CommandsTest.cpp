@@ -6,11 +6,14 @@
 #include "tests/app/support/ModalWatcher.h"
 #include "tests/app/support/SampleFolder.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -206,17 +209,38 @@ void CommandsTest::commandsRunTheirDialogsModally() {
 void CommandsTest::openDialogListsBothKindsUnderItsOneFilter() {
     QStringList filters;
     QStringList patterns;
+    QStringList listedAgain;
+    const QStringList both{QStringLiteral("a.qins"), QStringLiteral("b.qinl")};
     ModalWatcher watcher([&](QWidget& modal) {
         auto& dialog = static_cast<QFileDialog&>(modal);
         filters = dialog.nameFilters();
         const auto* listing = dialog.findChild<QFileSystemModel*>();
         patterns = listing->nameFilters();
+        const auto listedNames = [&] {
+            QStringList names;
+            const QModelIndex folder = listing->index(dialog.directory().absolutePath());
+            for (int row = 0; row < listing->rowCount(folder); ++row) {
+                names << listing->fileName(listing->index(row, 0, folder));
+            }
+            names.sort();
+            return names;
+        };
+        QTRY_COMPARE(listedNames(), both);
+        // The user picks the one filter again in the type box; the listing follows once it
+        // has sorted its entries anew.
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QSignalSpy sorted(listing, &QAbstractItemModel::layoutChanged);
+        types->showPopup();
+        QTest::keyClick(types->view(), Qt::Key_Return);
+        QTRY_VERIFY(!sorted.isEmpty());
+        listedAgain = listedNames();
     });
     Window->Command("ID_FILE_OPEN").trigger();
     QCOMPARE(watcher.ClassName, QStringLiteral("QFileDialog"));
     // Qt's dialog shows the filter text without its leading blank.
     QCOMPARE(filters, QStringList{QStringLiteral("files (*.qins;*.qinl)")});
     QCOMPARE(patterns, (QStringList{QStringLiteral("*.qins"), QStringLiteral("*.qinl")}));
+    QCOMPARE(listedAgain, both);
     // Cancel changed nothing.
     QCOMPARE(Window->Caption(), QStringLiteral("a.qins - P1-Page1 - File: 1/1  - QINSView"));
 }

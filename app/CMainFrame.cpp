@@ -64,7 +64,7 @@ void CMainFrame::ShowRecentFiles(const QStringList& paths) {
             entry->setEnabled(true);
             entry->setVisible(true);
         } else if (index == 0) {
-            entry->setText(QStringLiteral("Recent File"));
+            entry->setText(QString::fromUtf8(MenuItemText(ID_FILE_MRU_FILE1)));
             entry->setEnabled(false);
             entry->setVisible(true);
         } else {

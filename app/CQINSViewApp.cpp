@@ -40,6 +40,7 @@ bool CQINSViewApp::InitInstance(const QStringList& arguments) {
     ViewWidget = new CQINSViewView(*Doc, Frame.get());
     Frame->SetView(ViewWidget);
     Frame->ShowDocumentTitle(Doc->GetTitle());
+    Frame->ShowRecentFiles(Recent.Paths());
     connect(Doc.get(), &CQINSViewDoc::titleChanged, Frame.get(), &CMainFrame::ShowDocumentTitle);
     connect(ViewWidget, &CQINSViewView::pageStatusChanged, Frame.get(),
             &CMainFrame::ShowPageStatus);
@@ -96,8 +97,6 @@ void CQINSViewApp::BindCommands() {
     for (int index = 0; index < RecentFileCount; ++index) {
         frame.Bind(ID_FILE_MRU_FILE1 + index, [this, index] { OnOpenRecentFile(index); });
     }
-    // Binding enables; the entries follow the list again.
-    frame.ShowRecentFiles(Recent.Paths());
 }
 
 void CQINSViewApp::AddRecentFile(const QString& path) {

@@ -35,7 +35,10 @@ QAction* CommandActions::Find(int id) const {
 
 void CommandActions::Bind(int id, std::function<void()> handler) {
     QAction* action = Find(id);
-    action->setEnabled(true);
+    // A recent-file slot is enabled by what it shows (CMainFrame::ShowRecentFiles), not here.
+    if (id < ID_FILE_MRU_FILE1 || id >= ID_FILE_MRU_FILE1 + RecentFileCount) {
+        action->setEnabled(true);
+    }
     QObject::connect(action, &QAction::triggered, &Owner, std::move(handler));
 }
 

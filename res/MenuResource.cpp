@@ -59,4 +59,15 @@ std::span<const MenuPopup> MainMenu() {
     return Popups;
 }
 
+const char* MenuItemText(int id) {
+    for (const MenuPopup& popup : Popups) {
+        for (const MenuItem& item : popup.Items) {
+            if (item.Id == id) {
+                return item.Text;
+            }
+        }
+    }
+    return "";
+}
+
 } // namespace qins::res

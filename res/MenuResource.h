@@ -19,4 +19,7 @@ struct MenuPopup {
 // The menu bar IDR_MAINFRAME, popups in order. Texts are UTF-8.
 std::span<const MenuPopup> MainMenu();
 
+// The text of the command's item in the menu bar; empty for a command with no item.
+const char* MenuItemText(int id);
+
 } // namespace qins::res

@@ -32,9 +32,12 @@ inline constexpr int ID_ZOOM_OUT = 32772;
 inline constexpr int ID_SPACING_LARGER = 32776;
 inline constexpr int ID_SPACING_NORMAL = 32777;
 
+inline constexpr int ID_INDICATOR_EXT = 59136;
 inline constexpr int ID_INDICATOR_CAPS = 59137;
 inline constexpr int ID_INDICATOR_NUM = 59138;
 inline constexpr int ID_INDICATOR_SCRL = 59139;
+inline constexpr int ID_INDICATOR_OVR = 59140;
+inline constexpr int ID_INDICATOR_REC = 59141;
 
 inline constexpr int AFX_IDS_APP_TITLE = 57344;
 inline constexpr int AFX_IDS_IDLEMESSAGE = 57345;

@@ -13,6 +13,9 @@ struct StringEntry {
 
 // The zoom and spacing commands have no entry, so they show no prompt.
 constexpr StringEntry Strings[] = {
+    // The document template's seven fields: window title, document name, new-file type name,
+    // filter name, filter extension, registry type id and registry type name.
+    {IDR_MAINFRAME, "QINSView\n\nQINSView\n\n\nQINSView.Document\nQINSView.Document"},
     {AFX_IDS_APP_TITLE, "QINSView"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {AFX_IDS_UNTITLED, "Untitled"},
@@ -33,9 +36,13 @@ constexpr StringEntry Strings[] = {
     {ID_EDIT_UNDO, "Undo the last action\nUndo"},
     {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
+    // Only CAP, NUM and SCRL have a pane.
+    {ID_INDICATOR_EXT, "EXT"},
     {ID_INDICATOR_CAPS, "CAP"},
     {ID_INDICATOR_NUM, "NUM"},
     {ID_INDICATOR_SCRL, "SCRL"},
+    {ID_INDICATOR_OVR, "OVR"},
+    {ID_INDICATOR_REC, "REC"},
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
 };

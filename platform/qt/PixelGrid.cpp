@@ -17,6 +17,8 @@ std::optional<QPoint> PixelOffset(const QPainter& painter) {
     if (transform.type() > QTransform::TxTranslate)
         return std::nullopt;
     const qreal dx = transform.dx(), dy = transform.dy();
+    // Whole pixels, well inside an int, so that ImageCDC's reach (image size less offset) cannot
+    // overflow.
     if (dx != std::trunc(dx) || dy != std::trunc(dy) || std::abs(dx) > 1e9 || std::abs(dy) > 1e9)
         return std::nullopt;
     return QPoint(static_cast<int>(dx), static_cast<int>(dy));

@@ -1,18 +1,14 @@
 #include "tests/app/support/AppTestMain.h"
 
 #include <QByteArray>
-#include <QDir>
+#include <QFile>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 
 namespace qins::apptest {
 
-void UsePrivateHome() {
-    std::string folder = QDir::tempPath().toStdString() + "/qinsview-test-home-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary home folder");
-    }
+void UsePrivateHome(const QString& home) {
+    const std::string folder = QFile::encodeName(home).toStdString();
     setenv("HOME", folder.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (folder + "/.config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);

@@ -1,18 +1,20 @@
 #pragma once
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace qins::apptest {
 
-// Points HOME and XDG_CONFIG_HOME into a fresh temporary folder, so that the settings the
-// window writes never touch the user's. Call before the QApplication is made.
-void UsePrivateHome();
+// Points HOME and XDG_CONFIG_HOME into folder, so that the settings the window writes never
+// touch the user's. Call before the QApplication is made.
+void UsePrivateHome(const QString& folder);
 // Keeps the offscreen platform's warnings about features it lacks out of the test output.
 void DropPlatformNoise();
 
 template <class TestObject> int RunAppTest(int argc, char** argv) {
-    UsePrivateHome();
+    const QTemporaryDir home; // removed, with the settings written there, when the test ends
+    UsePrivateHome(home.path());
     DropPlatformNoise();
     QApplication app(argc, argv);
     TestObject test;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -27,6 +28,12 @@ QByteArray PrintToPdf(CQINSViewView& view, const QString& path) {
     }
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The document's own time stamp is all that differs between two prints of the same page.
+QByteArray WithoutCreationDate(QByteArray pdf) {
+    static const QRegularExpression stamp(QStringLiteral("/CreationDate \\(D:[^)]*\\)"));
+    return QString::fromLatin1(pdf).remove(stamp).toLatin1();
 }
 
 } // namespace
@@ -48,8 +55,6 @@ void PrintTest::printToPdfDrawsThePageHeld() {
     AppWindow empty;
     const QByteArray blank = PrintToPdf(empty.View(), Output.filePath(QStringLiteral("blank.pdf")));
     AppWindow window({Folder.Write(QStringLiteral("a.qins"), SmallSample(qins::QINS, 1))});
-    // Scrolled away: printing takes no scroll offset.
-    window.View().verticalScrollBar()->setValue(300);
     const QByteArray page = PrintToPdf(window.View(), Output.filePath(QStringLiteral("page.pdf")));
     QVERIFY(blank.startsWith("%PDF"));
     QVERIFY(page.startsWith("%PDF"));
@@ -57,6 +62,12 @@ void PrintTest::printToPdfDrawsThePageHeld() {
     // Ink, boxes and codes make the page's content longer than the blank one's.
     QVERIFY2(page.size() > blank.size() + 200,
              qPrintable(QStringLiteral("%1 against %2").arg(page.size()).arg(blank.size())));
+    // Scrolled away, the printed page is the same: printing takes no scroll offset.
+    window.View().verticalScrollBar()->setValue(300);
+    window.View().horizontalScrollBar()->setValue(200);
+    const QByteArray scrolled =
+        PrintToPdf(window.View(), Output.filePath(QStringLiteral("scrolled.pdf")));
+    QCOMPARE(WithoutCreationDate(scrolled), WithoutCreationDate(page));
 }
 
 void PrintTest::previewShowsOnePage() {

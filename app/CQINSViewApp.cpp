@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/ResourceText.h"
 #include "res/ResourceIds.h"
+#include "version/Version.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +33,7 @@ bool CQINSViewApp::InitInstance(const QStringList& arguments) {
     // Qt needs none of them on Linux, so these steps have no counterpart and cannot fail.
     QApplication::setApplicationName(ResourceString(AFX_IDS_APP_TITLE));
     QApplication::setOrganizationName(SettingsOrganisation);
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0.1"));
+    QApplication::setApplicationVersion(QString::fromLatin1(qins::ProgramVersion));
 
     Recent.Load(Settings);
     Doc = std::make_unique<CQINSViewDoc>();

@@ -23,7 +23,7 @@ using namespace fixture;
 constexpr double Scale = 1.5;
 
 std::unique_ptr<PageStore> SpreadPage(const PageShape& shape) {
-    auto store = testing::ReadFirstPage(MakePage(shape));
+    auto store = testkit::ReadFirstPage(MakePage(shape));
     ApplyLineSpacing(*store);
     store->ViewScale = Scale;
     return store;
@@ -52,9 +52,9 @@ void DrawOnImage(benchmark::State& state, const PageShape& shape, bool forgetLab
 }
 
 // The pass's segments, as a recording context sees them.
-std::vector<testing::RecordingCDC::Segment> SegmentsOf(const PageShape& shape) {
+std::vector<testkit::RecordingCDC::Segment> SegmentsOf(const PageShape& shape) {
     auto store = SpreadPage(shape);
-    testing::RecordingCDC dc;
+    testkit::RecordingCDC dc;
     dc.KeepCalls = false;
     OnDraw(*store, dc);
     return dc.Segments;

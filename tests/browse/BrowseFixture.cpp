@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace qins::testing {
+namespace qins::testkit {
 
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "qins-browse-XXXXXX").string();
@@ -39,4 +39,4 @@ BrowseTest::~BrowseTest() {
     std::filesystem::current_path(StartDirectory);
 }
 
-} // namespace qins::testing
+} // namespace qins::testkit

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace qins::testing {
+namespace qins::testkit {
 
 // A folder of its own under the temporary folder, removed with everything in it.
 class TempFolder {
@@ -58,4 +58,4 @@ private:
     std::filesystem::path StartDirectory;
 };
 
-} // namespace qins::testing
+} // namespace qins::testkit

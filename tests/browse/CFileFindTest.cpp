@@ -10,7 +10,7 @@
 namespace qins {
 namespace {
 
-using testing::TempFolder;
+using testkit::TempFolder;
 
 std::vector<std::string> FindAll(const std::string& folder, std::string_view pattern) {
     std::vector<std::string> names;

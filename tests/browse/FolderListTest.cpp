@@ -8,7 +8,7 @@
 namespace qins {
 namespace {
 
-using testing::TempFolder;
+using testkit::TempFolder;
 
 struct NameOrder {
     const char* a;

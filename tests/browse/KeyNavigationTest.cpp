@@ -13,7 +13,7 @@
 namespace qins {
 namespace {
 
-using testing::BrowseTest;
+using testkit::BrowseTest;
 
 constexpr std::uint32_t VK_HOME = 0x24;
 
@@ -86,8 +86,8 @@ TEST_F(KeyNavigationTest, PageDownStopsAtTheLastFileAndASingleFileGoesNowhere) {
         {VK_PRIOR, 1, true, true, "b5.qins - P1-Page1 - File: 9/10 "},
     });
 
-    testing::TempFolder single;
-    testing::WriteSampleFile(single.Path() / "one.qins", QINS, {1});
+    testkit::TempFolder single;
+    testkit::WriteSampleFile(single.Path() / "one.qins", QINS, {1});
     ASSERT_TRUE(OpenChosenPath(*Store, Host, single.PathOf("one.qins")));
     Press({
         {VK_NEXT, 1, false, false, "one.qins - P1-Page1 - File: 1/1 "},
@@ -137,15 +137,15 @@ TEST_F(KeyNavigationTest, AListedFileThatCannotBeOpenedStopsTheKeysUntilTheNextO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what + std::string(" ") + c.next);
-        testing::TempFolder folder;
+        testkit::TempFolder folder;
         const std::string first = c.kind == QINS ? "a.qins" : "a.qinl";
-        testing::WriteSampleFile(folder.Path() / first, c.kind, {1, 2});
+        testkit::WriteSampleFile(folder.Path() / first, c.kind, {1, 2});
         if (c.asFolder)
             std::filesystem::create_directory(folder.Path() / c.next);
         else
-            testing::WriteSampleFile(folder.Path() / c.next, c.kind, {1});
+            testkit::WriteSampleFile(folder.Path() / c.next, c.kind, {1});
         auto store = std::make_unique<PageStore>();
-        testing::FakeViewHost host;
+        testkit::FakeViewHost host;
         ASSERT_TRUE(OpenChosenPath(*store, host, folder.PathOf(first)));
         ASSERT_EQ(store->FileCount, 2) << "a sub-folder is listed like a file";
         if (!c.asFolder)
@@ -181,7 +181,7 @@ TEST_F(KeyNavigationTest, AFileSwitchPutsTheScrollExtentsBackWithTheScale) {
     EXPECT_EQ(Store->ViewScale, 1.5);
     const ScrollSizes extents = ScrollExtents(1.5);
     EXPECT_EQ(Host.ScrollSizes,
-              (std::vector<testing::FakeViewHost::Size>{{extents.Width, extents.Height}}));
+              (std::vector<testkit::FakeViewHost::Size>{{extents.Width, extents.Height}}));
     Host.ScrollSizes.clear();
     ASSERT_TRUE(Key(VK_PRIOR));
     ASSERT_TRUE(Key(VK_UP));

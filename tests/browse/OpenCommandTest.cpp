@@ -14,7 +14,7 @@
 namespace qins {
 namespace {
 
-using testing::BrowseTest;
+using testkit::BrowseTest;
 
 struct FileOnDisk {
     const char* name;
@@ -80,12 +80,12 @@ TEST_F(OpenCommandTest, TheTitleAfterAnOpenNamesTheChosenFileAndItsPlaceInTheFol
     };
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::TempFolder folder;
+        testkit::TempFolder folder;
         for (const FileOnDisk& file : c.files)
-            testing::WriteSampleFile(folder.Path() / file.name, file.kind, {1});
+            testkit::WriteSampleFile(folder.Path() / file.name, file.kind, {1});
         auto store = std::make_unique<PageStore>();
         store->FileKind = c.kindBefore;
-        testing::FakeViewHost host;
+        testkit::FakeViewHost host;
         ASSERT_TRUE(OpenChosenPath(*store, host, folder.PathOf(c.chosen)));
         EXPECT_EQ(host.Title(), c.title);
         EXPECT_EQ(store->TitleName, c.titleName);
@@ -189,7 +189,7 @@ TEST_F(OpenCommandTest, OpeningTheOpenFileAgainStartsItAfreshSpreadAtScale1_5) {
     EXPECT_EQ(Store->InkPoints[0].y, 80.0f);
     const ScrollSizes extents = ScrollExtents(1.5);
     EXPECT_EQ(Host.ScrollSizes,
-              (std::vector<testing::FakeViewHost::Size>{{extents.Width, extents.Height}}))
+              (std::vector<testkit::FakeViewHost::Size>{{extents.Width, extents.Height}}))
         << "the extents follow the scale the open put back";
 }
 
@@ -218,7 +218,7 @@ TEST_F(OpenCommandTest, TheStatusBarSaysWhatIsWrongWithEachPageShown) {
 TEST_F(OpenCommandTest, TheFolderIsKeptSoTheCurrentDirectoryDoesNotMatter) {
     Write("a.qins", QINS);
     Write("b.qins", QINS);
-    testing::TempFolder elsewhere;
+    testkit::TempFolder elsewhere;
     std::filesystem::current_path(Folder.Path());
     ASSERT_TRUE(OpenChosenPath(*Store, Host, "a.qins"));
     EXPECT_EQ(Store->FileFolder, std::filesystem::current_path().string());

@@ -15,8 +15,8 @@ namespace qins {
 namespace {
 
 using namespace fixture;
-using testing::ReadFirstPage;
-using testing::RecordingCDC;
+using testkit::ReadFirstPage;
+using testkit::RecordingCDC;
 
 constexpr std::int32_t Lowest = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Highest = std::numeric_limits<std::int32_t>::max();

@@ -8,7 +8,7 @@ namespace qins {
 namespace {
 
 using namespace fixture;
-using testing::ReadFirstPage;
+using testkit::ReadFirstPage;
 
 void ExpectBox(const CharBox& box, float left, float right, float top, float bottom) {
     EXPECT_EQ(box.Left, left);

@@ -11,8 +11,8 @@ namespace qins {
 namespace {
 
 using namespace fixture;
-using testing::ReadFirstPage;
-using testing::RecordingCDC;
+using testkit::ReadFirstPage;
+using testkit::RecordingCDC;
 using Strings = std::vector<std::string>;
 
 // A page whose highest point (12.5, -35.2) is also its leftmost, with one character

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace qins::testing {
+namespace qins::testkit {
 
 // A store holding the first page of a file made of the given pages, read as the viewer reads
 // it but not yet spread (ApplyLineSpacing is the test's to call).
@@ -22,4 +22,4 @@ inline std::unique_ptr<PageStore> ReadFirstPage(const fixture::Page& page,
     return ReadFirstPage(std::vector<fixture::Page>{page}, kind);
 }
 
-} // namespace qins::testing
+} // namespace qins::testkit

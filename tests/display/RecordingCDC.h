@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace qins::testing {
+namespace qins::testkit {
 
 // A drawing context that keeps every call in order, as text ("pen 0000ff00", "move 38 45",
 // "line 68 45", "font 24 Arial", "text 44 81 b0a1", "pen own"), so that a test can compare a
@@ -75,4 +75,4 @@ private:
     std::int32_t CurrentY = 0;
 };
 
-} // namespace qins::testing
+} // namespace qins::testkit

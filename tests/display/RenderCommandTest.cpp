@@ -59,7 +59,7 @@ TEST_F(RenderCommandTest, DrawsTheDemoPageInItsColoursWithItsCodes) {
     ReleasePageLists(*store);
     ReadNextPage(*store);
     ApplyLineSpacing(*store);
-    testing::RecordingCDC dc;
+    testkit::RecordingCDC dc;
     OnDraw(*store, dc);
     const auto text = std::find_if(dc.Calls.begin(), dc.Calls.end(), [](const std::string& call) {
         return call.starts_with("text");

@@ -10,8 +10,8 @@ namespace qins {
 namespace {
 
 using namespace fixture;
-using testing::FakeViewHost;
-using testing::ReadFirstPage;
+using testkit::FakeViewHost;
+using testkit::ReadFirstPage;
 
 // One line whose one stroke starts at page y -40 (line 0: shifted by 100).
 Page OneLinePage(std::int32_t number = 1) {

@@ -8,7 +8,7 @@
 namespace qins {
 namespace {
 
-using testing::FakeViewHost;
+using testkit::FakeViewHost;
 using Size = FakeViewHost::Size;
 
 struct ExtentCase {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace qins::testing {
+namespace qins::testkit {
 
 // A window stand-in: records what the core asks of it and answers the open dialog from a
 // script.
@@ -54,4 +54,4 @@ public:
     int DialogRuns = 0;
 };
 
-} // namespace qins::testing
+} // namespace qins::testkit

@@ -105,7 +105,7 @@ TEST(PageDrawingTest, FastPathsDrawTheSamePixelsAsTheDrawingContext) {
 // colours and the labels' black and white.
 TEST(PageDrawingTest, FarZoomDrawsOnlyWhatShows) {
     auto store = DemoPage(1073741.8);
-    testing::RecordingCDC recorder;
+    testkit::RecordingCDC recorder;
     recorder.KeepCalls = false;
     OnDraw(*store, recorder);
     // The middle of a slanting segment, away from every box's edges, in the picture's middle.

@@ -2,22 +2,7 @@
 
 #include "tests/support/SampleFixture.h"
 
-#include <cstdlib>
-#include <stdexcept>
-
 namespace qins::testkit {
-
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qins-browse-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    Root = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Root, ignored);
-}
 
 void WriteSampleFile(const std::filesystem::path& path, std::int32_t kind,
                      const std::vector<std::int32_t>& pageNumbers) {

@@ -4,6 +4,7 @@
 #include "browse/OpenCommand.h"
 #include "sample/PageStore.h"
 #include "tests/support/FakeViewHost.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,21 +14,6 @@
 #include <vector>
 
 namespace qins::testkit {
-
-// A folder of its own under the temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return Root; }
-    std::string PathOf(const std::string& name) const { return (Root / name).string(); }
-
-private:
-    std::filesystem::path Root;
-};
 
 // A sample file whose pages carry the given page numbers, each one stroke in one text line
 // (and, for QINS, one character).

@@ -1,6 +1,6 @@
 #include "platform/CFileFind.h"
 
-#include "tests/browse/BrowseFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>

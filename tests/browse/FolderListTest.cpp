@@ -1,6 +1,6 @@
 #include "browse/FolderList.h"
 
-#include "tests/browse/BrowseFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

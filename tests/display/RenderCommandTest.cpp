@@ -5,31 +5,28 @@
 #include "sample/SampleReader.h"
 #include "tests/display/RecordingCDC.h"
 #include "tests/support/SampleFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <QFile>
 #include <QImage>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 
 namespace qins {
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string Samples = QINS_SAMPLES_DIR;
 const std::string DemoFile = Samples + "/01-tang-quatrains.qins";
 
 class RenderCommandTest : public ::testing::Test {
 protected:
-    std::string Output(const std::string& name) {
-        return (fs::temp_directory_path() / ("qins-render-test-" + name)).string();
-    }
+    std::string Output(const std::string& name) { return Folder.PathOf(name); }
     int Render(RenderOptions options) {
         Errors.str("");
         return RunRender(options, Errors);
     }
     std::ostringstream Errors;
+    testkit::TempFolder Folder;
 };
 
 int CountColour(const QImage& image, QRgb colour) {

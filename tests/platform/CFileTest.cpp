@@ -1,13 +1,13 @@
 #include "platform/CFile.h"
 
 #include "platform/MemoryFileSource.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace qins {
 namespace {
@@ -16,22 +16,14 @@ namespace fs = std::filesystem;
 
 class PosixCFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Folder = fs::temp_directory_path() /
-                 ("qins-cfile-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(Folder);
-    }
-    void TearDown() override { fs::remove_all(Folder); }
-
     fs::path WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
-        const fs::path path = Folder / name;
+        const fs::path path = Folder.Path() / name;
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
         return path;
     }
 
-    fs::path Folder;
+    testkit::TempFolder Folder;
 };
 
 std::vector<unsigned char> Counting(std::size_t count) {
@@ -71,15 +63,15 @@ TEST_F(PosixCFileTest, ReadsFieldsAcrossTheBufferAndLargeReadsStraight) {
 }
 
 TEST_F(PosixCFileTest, OpensOnlyRegularFilesAndNeverBlocks) {
-    const fs::path fifo = Folder / "pipe.qins";
+    const fs::path fifo = Folder.Path() / "pipe.qins";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    fs::create_directory(Folder / "old.qins");
+    fs::create_directory(Folder.Path() / "old.qins");
     const struct {
         fs::path path;
         const char* reason;
     } cases[] = {
-        {Folder / "missing.qins", "No such file or directory"},
-        {Folder / "old.qins", "it is a folder, not a file"},
+        {Folder.Path() / "missing.qins", "No such file or directory"},
+        {Folder.Path() / "old.qins", "it is a folder, not a file"},
         {fifo, "it is not a regular file"},
         {"/dev/null", "it is not a regular file"},
     };
@@ -95,7 +87,7 @@ TEST_F(PosixCFileTest, OpensOnlyRegularFilesAndNeverBlocks) {
 TEST_F(PosixCFileTest, PositionsAndLengthAre64Bit) {
     // A sparse file of 5 GiB costs two blocks on disk.
     const std::uint64_t far = 4ull * 1024 * 1024 * 1024 + 123;
-    const fs::path path = Folder / "big.qins";
+    const fs::path path = Folder.Path() / "big.qins";
     {
         std::ofstream out(path, std::ios::binary);
         out.seekp(static_cast<std::streamoff>(far));

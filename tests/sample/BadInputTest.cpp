@@ -1,5 +1,6 @@
 #include "platform/MemoryFileSource.h"
 #include "sample/SampleReader.h"
+#include "tests/support/ForwardingSource.h"
 #include "tests/support/SampleFixture.h"
 
 #include <functional>
@@ -249,20 +250,13 @@ TEST(BadInputTest, AReadErrorAfterAnEarlierFaultStillEndsTheFile) {
 }
 
 // A file that is shorter than it was when it was opened: its length was taken at the open.
-class ShrunkSource : public FileSource {
+class ShrunkSource : public testkit::ForwardingSource {
 public:
     ShrunkSource(std::vector<unsigned char> bytes, std::uint64_t length)
-        : Inner(std::move(bytes)), OpenedLength(length) {}
+        : ForwardingSource(std::move(bytes)), OpenedLength(length) {}
     std::uint64_t Length() const override { return OpenedLength; }
-    std::int64_t Read(void* destination, std::size_t count, std::string& error) override {
-        return Inner.Read(destination, count, error);
-    }
-    bool Seek(std::uint64_t offset, std::string& error) override {
-        return Inner.Seek(offset, error);
-    }
 
 private:
-    MemoryFileSource Inner;
     std::uint64_t OpenedLength;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/MemoryFileSource.h"
 #include "sample/SampleReader.h"
+#include "tests/support/ForwardingSource.h"
 #include "tests/support/SampleFixture.h"
 
 #include <gtest/gtest.h>
@@ -67,21 +68,12 @@ TEST(PageStoreTest, ReleaseFreesTheListsOfEverySlotThatAnEarlierPageFilled) {
     EXPECT_EQ(store->LineCount, 5) << "release changes no count";
 }
 
-class WatchedSource : public FileSource {
+class WatchedSource : public testkit::ForwardingSource {
 public:
-    explicit WatchedSource(bool& closed) : Closed(closed) {}
+    explicit WatchedSource(bool& closed) : ForwardingSource(EncodeHeader(54)), Closed(closed) {}
     ~WatchedSource() override { Closed = true; }
-    std::uint64_t Length() const override { return Bytes.size(); }
-    std::int64_t Read(void* destination, std::size_t count, std::string& error) override {
-        return Inner.Read(destination, count, error);
-    }
-    bool Seek(std::uint64_t offset, std::string& error) override {
-        return Inner.Seek(offset, error);
-    }
 
 private:
-    std::vector<unsigned char> Bytes = EncodeHeader(54);
-    MemoryFileSource Inner{Bytes};
     bool& Closed;
 };
 

@@ -6,7 +6,7 @@
 namespace qins {
 
 // The name of the file a path names: the text after its last '/'.
-std::string_view NameOfPath(std::string_view path);
+std::string NameOfPath(std::string_view path);
 
 // A file's title: its name without the extension (the text from the name's last '.').
 std::string_view TitleOfName(std::string_view name);

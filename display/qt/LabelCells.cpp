@@ -2,6 +2,7 @@
 
 #include "display/qt/CodeText.h"
 
+#include <QCache>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -10,16 +11,10 @@ namespace qins {
 namespace {
 
 struct Store {
-    std::map<std::pair<QString, int>, std::unordered_map<std::uint32_t, QImage>> Faces;
-    std::size_t Bytes = 0;
-    // Counted, so that a LabelCells finds its face again after the faces are let go.
-    std::uint64_t Clearings = 0;
-
-    void Clear() {
-        Faces.clear();
-        Bytes = 0;
-        ++Clearings;
-    }
+    // A number for each face met, so that a cell's key is two integers and not a font's name.
+    std::map<std::pair<QString, int>, std::uint32_t> Faces;
+    // Keyed by face number and code; the cost of a cell is its pixel bytes.
+    QCache<std::uint64_t, QImage> Cells{static_cast<qsizetype>(LabelCells::MaxBytes)};
 };
 
 Store& ThisThreadsCells() {
@@ -30,41 +25,37 @@ Store& ThisThreadsCells() {
 } // namespace
 
 LabelCells::LabelCells(const LabelFace& face)
-    : Face(face), Kept(face.CellHeight > 0 && face.CellHeight <= MaxCellHeight) {}
+    : Face(face), Kept(face.CellHeight > 0 && face.CellHeight <= MaxCellHeight) {
+    if (!Kept)
+        return;
+    auto& faces = ThisThreadsCells().Faces;
+    const auto number = static_cast<std::uint32_t>(faces.size());
+    FaceKey =
+        std::uint64_t{faces.try_emplace({Face.Font.key(), Face.CellHeight}, number).first->second}
+        << 32;
+}
 
 void LabelCells::Forget() {
-    ThisThreadsCells().Clear();
+    ThisThreadsCells().Cells.clear();
 }
 
 std::size_t LabelCells::KeptBytes() {
-    return ThisThreadsCells().Bytes;
-}
-
-LabelCells::CellMap& LabelCells::FaceCells() {
-    Store& store = ThisThreadsCells();
-    if (!Cells || CellsClearing != store.Clearings) {
-        Cells = &store.Faces[{Face.Font.key(), Face.CellHeight}];
-        CellsClearing = store.Clearings;
-    }
-    return *Cells;
+    return static_cast<std::size_t>(ThisThreadsCells().Cells.totalCost());
 }
 
 const QImage* LabelCells::Find(const unsigned char* bytes, std::int32_t count) {
     if (!Kept || count <= 0 || count > 2)
         return nullptr;
-    const std::uint32_t key = static_cast<std::uint32_t>(count) << 16 |
-                              static_cast<std::uint32_t>(bytes[0]) << 8 |
-                              (count > 1 ? bytes[1] : 0u);
-    const CellMap& cells = FaceCells();
-    if (const auto found = cells.find(key); found != cells.end())
-        return &found->second;
-    QImage cell = DrawCell(bytes, count);
-    const auto size = static_cast<std::size_t>(cell.sizeInBytes());
-    Store& store = ThisThreadsCells();
-    if (store.Bytes + size > MaxBytes)
-        store.Clear();
-    store.Bytes += size;
-    return &FaceCells().emplace(key, std::move(cell)).first->second;
+    const std::uint64_t key = FaceKey | std::uint64_t{static_cast<std::uint32_t>(count)} << 16 |
+                              std::uint64_t{bytes[0]} << 8 | (count > 1 ? bytes[1] : 0u);
+    auto& cells = ThisThreadsCells().Cells;
+    if (const QImage* found = cells.object(key))
+        return found;
+    auto* cell = new QImage(DrawCell(bytes, count));
+    // A cell larger than all the kept bytes is let go at once, and drawn through the painter.
+    if (!cells.insert(key, cell, std::max<qsizetype>(cell->sizeInBytes(), 1)))
+        return nullptr;
+    return cell;
 }
 
 QImage LabelCells::DrawCell(const unsigned char* bytes, std::int32_t count) {

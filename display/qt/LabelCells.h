@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
 namespace qins {
 
@@ -19,7 +18,8 @@ namespace qins {
 class LabelCells {
 public:
     static constexpr int MaxCellHeight = 256;
-    // When a new cell would take the kept pixels past this, every kept cell is let go first.
+    // When a new cell would take the kept pixels past this, the cells least recently found make
+    // room for it.
     static constexpr std::size_t MaxBytes = std::size_t{32} << 20;
 
     explicit LabelCells(const LabelFace& face);
@@ -32,20 +32,16 @@ public:
 
     // Lets go of every cell this thread keeps (they are drawn again as they are needed).
     static void Forget();
-    // The bytes of cell pixels this thread keeps.
+    // The bytes of cell pixels this thread keeps (a cell that shows nothing counts one).
     static std::size_t KeptBytes();
 
 private:
-    using CellMap = std::unordered_map<std::uint32_t, QImage>;
-
-    CellMap& FaceCells();
     QImage DrawCell(const unsigned char* bytes, std::int32_t count);
 
     const LabelFace& Face;
     const bool Kept;
-    // This face's cells in the thread's store, as found after the store's last clearing.
-    CellMap* Cells = nullptr;
-    std::uint64_t CellsClearing = 0;
+    // The face's number in the thread's cells, the high half of each of its cells' keys.
+    std::uint64_t FaceKey = 0;
     // New cells are written here, through one painter for all of them, and copied out.
     QImage Scratch;
     std::optional<QPainter> ScratchPainter;

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <set>
 
 namespace qins {
@@ -116,7 +117,8 @@ TEST(QtCDCTest, WritesTheCodeBlackOnAnOpaqueCellOfTheFontsHeight) {
 }
 
 // The kept label cells stay within their bytes however many faces draw (one per zoom step),
-// and are kept across faces up to that bound.
+// and are kept across faces up to that bound; once it is reached, the older cells make room
+// for the new ones and the rest stay kept.
 TEST(ImageCDCTest, KeptLabelCellsStayWithinTheirBytes) {
     LabelCells::Forget();
     QImage image = WhiteImage(1200, LabelCells::MaxCellHeight);
@@ -126,10 +128,14 @@ TEST(ImageCDCTest, KeptLabelCellsStayWithinTheirBytes) {
     for (int height = 1; height <= LabelCells::MaxCellHeight; ++height) {
         const CFont font{height, "Arial"};
         dc.SelectObject(&font);
-        for (const unsigned char second : {0xA1, 0xA2, 0xA3, 0xA4}) {
+        for (const unsigned char second :
+             std::initializer_list<unsigned char>{0xA1, 0xA2, 0xA3, 0xA4}) {
             const unsigned char code[] = {0xB0, second, 0};
             dc.TextOut(0, 0, code, 2);
             ASSERT_LE(LabelCells::KeptBytes(), LabelCells::MaxBytes) << height;
+            if (most > LabelCells::MaxBytes / 2) {
+                ASSERT_GT(LabelCells::KeptBytes(), LabelCells::MaxBytes / 2) << height;
+            }
             most = std::max(most, LabelCells::KeptBytes());
         }
     }

@@ -6,14 +6,14 @@ set(CPACK_PACKAGE_VENDOR "The QINSView developers")
 set(CPACK_PACKAGE_CONTACT ${QINS_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for online handwriting sample files")
 set(CPACK_PACKAGE_DESCRIPTION
-    "QINSView shows the pages of online handwriting sample files (.qins and .qinl):
-the pen strokes, the text lines and, in .qins files, a box round each character
-with its code. Step through the pages and through the files of a folder with the
-keyboard, zoom, spread the lines apart, and print.
+    "QINSView shows the pages of online handwriting sample files (the .qins
+and .qinl kinds): the pen strokes, the text lines and, in .qins files, a box
+round each character with its code. Step through the pages and through the
+files of a folder with the keyboard, zoom, spread the lines apart, and print.
 
 The qinstool command reads the same files with the same code: it lists their
-pages, checks whole datasets for damage, counts what they hold, exports them and
-draws pages to PNG, SVG or PDF.")
+pages, checks whole datasets for damage, counts what they hold, exports them
+and draws pages to PNG, SVG or PDF.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

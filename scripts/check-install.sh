@@ -39,6 +39,8 @@ expected=(
   usr/share/qinsview/samples/01-tang-quatrains.qins
   usr/share/qinsview/samples/04-three-characters.qinl
 )
+# qinstool's drawing half, where the build makes one.
+if [ -e "$build/bin/qinstool-draw" ]; then expected+=(usr/libexec/qinsview/qinstool-draw); fi
 for f in "${expected[@]}"; do
   [ -f "$root/$f" ] || fail "not installed: $f"
 done

@@ -90,6 +90,22 @@ for page in qinsview qinstool; do
   warnings+=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$gz" 2>&1 >/dev/null || true)
   if [ -n "$warnings" ]; then fail "$page(1): $warnings"; else echo "$page(1): no warnings"; fi
 done
+# Every command and option that qinstool's help names is in its manual page.
+manual=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$share/man/man1/qinstool.1.gz" 2>/dev/null | col -b)
+help=$("$root/usr/bin/qinstool" --help)
+commands=$(grep -oE 'qinstool [a-z]+' <<<"$help" | cut -d' ' -f2 | sort -u)
+for command in $commands; do
+  help+=$'\n'$("$root/usr/bin/qinstool" "$command" --help 2>/dev/null) || true
+done
+undocumented=()
+for word in $commands $(grep -oE -- '(^|[][ |,])--?[a-zA-Z0-9][a-zA-Z0-9-]*' <<<"$help" | sed 's/^[][ |,]//' | sort -u); do
+  grep -qE -- "(^|[^a-zA-Z0-9-])$word([^a-zA-Z0-9-]|$)" <<<"$manual" || undocumented+=("$word")
+done
+if [ ${#undocumented[@]} -ne 0 ]; then
+  fail "qinstool(1) does not name: ${undocumented[*]}"
+else
+  echo "qinstool(1) names every command and option of qinstool --help:" $commands
+fi
 
 echo "== Debian package"
 rm -f "$build"/qinsview_*.deb

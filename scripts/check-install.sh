@@ -92,7 +92,7 @@ for page in qinsview qinstool; do
 done
 # Every command and option that qinstool's help names is in its manual page.
 manual=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$share/man/man1/qinstool.1.gz" 2>/dev/null | col -b)
-help=$("$root/usr/bin/qinstool" --help)
+help=$("$root/usr/bin/qinstool" --help) || fail "qinstool --help failed"
 commands=$(grep -oE 'qinstool [a-z]+' <<<"$help" | cut -d' ' -f2 | sort -u)
 for command in $commands; do
   help+=$'\n'$("$root/usr/bin/qinstool" "$command" --help 2>/dev/null) || true

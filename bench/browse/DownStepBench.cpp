@@ -7,13 +7,13 @@
 #include "platform/VirtualKeys.h"
 #include "sample/SampleReader.h"
 #include "tests/support/SampleFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace qins::bench {
 namespace {
@@ -63,19 +63,13 @@ public:
 // shows it.
 class OpenTypicalPage {
 public:
-    OpenTypicalPage()
-        : Folder(std::filesystem::temp_directory_path() /
-                 ("qins-bench-step-" + std::to_string(::getpid()))),
-          Store(std::make_unique<PageStore>()), Host(*Store) {
-        std::filesystem::create_directories(Folder);
-        const std::filesystem::path path = Folder / "typical.qins";
+    OpenTypicalPage() : Store(std::make_unique<PageStore>()), Host(*Store) {
+        const std::filesystem::path path = Folder.Path() / "typical.qins";
         fixture::WriteFile(path,
                            fixture::Encode({QINS, 54, {fixture::MakePage(fixture::TypicalPage)}}));
         OpenChosenPath(*Store, Host, path.string());
     }
-    ~OpenTypicalPage() { std::filesystem::remove_all(Folder); }
-
-    std::filesystem::path Folder;
+    testkit::TempFolder Folder;
     std::unique_ptr<PageStore> Store;
     DrawingHost Host;
 };

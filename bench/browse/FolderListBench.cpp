@@ -1,6 +1,7 @@
 // Listing and sorting a folder of 20,000 sample files, beside its baseline in the same run: a
 // bare readdir loop that keeps the same names and sorts them with strcasecmp.
 #include "browse/FolderList.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <strings.h>
-#include <unistd.h>
 
 namespace qins::bench {
 namespace {
@@ -21,24 +21,21 @@ constexpr int FolderFiles = 20000;
 // few files of other kinds that the listing skips.
 class BenchFolder {
 public:
-    BenchFolder()
-        : Root(std::filesystem::temp_directory_path() /
-               ("qins-bench-folder-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(Root);
+    BenchFolder() {
+        const std::filesystem::path& root = Root.Path();
         char name[64];
         for (int i = 0; i < FolderFiles; ++i) {
             std::snprintf(name, sizeof name, "%s%04d-session%02d.%s", i % 3 ? "writer" : "Writer",
                           (i * 7919) % 10000, i % 17, i % 5 ? "qins" : "QINS");
-            std::ofstream(Root / name).put('\0');
+            std::ofstream(root / name).put('\0');
         }
         for (int i = 0; i < 100; ++i)
-            std::ofstream(Root / ("notes" + std::to_string(i) + ".txt")).put('\0');
+            std::ofstream(root / ("notes" + std::to_string(i) + ".txt")).put('\0');
     }
-    ~BenchFolder() { std::filesystem::remove_all(Root); }
-    std::string Path() const { return Root.string(); }
+    std::string Path() const { return Root.Path().string(); }
 
 private:
-    std::filesystem::path Root;
+    testkit::TempFolder Root;
 };
 
 const BenchFolder& Folder() {

@@ -52,10 +52,14 @@ void CQINSViewView::OnInitialUpdate() {
 }
 
 bool CQINSViewView::OpenPath(const QString& path) {
-    if (!qins::OpenChosenPath(*PageStore, *this, LocalPath(path))) {
+    return OpenLocalPath(QFile::encodeName(path));
+}
+
+bool CQINSViewView::OpenLocalPath(const QByteArray& path) {
+    if (!qins::OpenChosenPath(*PageStore, *this, path.toStdString())) {
         return false;
     }
-    emit fileOpened(path);
+    emit fileOpened(QFile::decodeName(path));
     return true;
 }
 
@@ -117,6 +121,15 @@ void CQINSViewView::Repaint() {
 }
 
 void CQINSViewView::ShowMessage(std::string_view text, const std::string& detail) {
+    if (MessageSink) {
+        const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        MessageSink(detail.empty() ? line
+                                   : line + QStringLiteral(" (") +
+                                         QString::fromLocal8Bit(
+                                             detail.data(), static_cast<qsizetype>(detail.size())) +
+                                         QLatin1Char(')'));
+        return;
+    }
     QMessageBox box(QMessageBox::Warning, ResourceString(qins::res::AFX_IDS_APP_TITLE),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                     QMessageBox::Ok, window());

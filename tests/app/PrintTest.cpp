@@ -85,24 +85,19 @@ void PrintTest::previewShowsOnePage() {
 
 void PrintTest::commandLinePrintEndsWithoutAWindow() {
     const QString path = Folder.Write(QStringLiteral("c.qins"), SmallSample(qins::QINS, 1));
-    {
-        // A printer that does not exist: a clear message, nothing printed, a failing end.
+    // A printer that does not exist, a file that cannot be opened: nothing printed, a failing
+    // end, and no message box that nobody would close (the reasons go to standard error).
+    const QStringList failing[] = {
+        {QStringLiteral("--print-to"), QStringLiteral("no-such-printer"), path},
+        {QStringLiteral("--print"), Folder.Path(QStringLiteral("gone.qinl"))},
+    };
+    for (const QStringList& arguments : failing) {
         CQINSViewApp app;
         ModalWatcher watcher;
-        QVERIFY(!app.InitInstance({QStringLiteral("qinsview"), QStringLiteral("--print-to"),
-                                   QStringLiteral("no-such-printer"), path}));
+        QVERIFY(!app.InitInstance(QStringList{QStringLiteral("qinsview")} + arguments));
         QCOMPARE(app.ExitCode(), 1);
         QVERIFY(!app.MainFrame().isVisible());
-        QCOMPARE(watcher.ClassName, QStringLiteral("QMessageBox"));
-    }
-    {
-        // A file that cannot be opened: its kind's message, nothing printed.
-        CQINSViewApp app;
-        ModalWatcher watcher;
-        QVERIFY(!app.InitInstance({QStringLiteral("qinsview"), QStringLiteral("--print"),
-                                   Folder.Path(QStringLiteral("gone.qinl"))}));
-        QCOMPARE(app.ExitCode(), 1);
-        QCOMPARE(watcher.Text, QStringLiteral("Cannot open the QINL file"));
+        QVERIFY2(!watcher.Seen(), qPrintable(watcher.Text));
     }
     {
         CQINSViewApp app;

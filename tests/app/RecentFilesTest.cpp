@@ -157,6 +157,7 @@ void RecentFilesTest::settingsThatCannotBeUsedAreSaidOnce() {
     const QString b = Folder->Path(QStringLiteral("b.qins"));
     {
         // A FIFO in the settings' place would block the start: defaults, said at the start.
+        QDir().mkpath(folder);
         QFile::remove(file);
         QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         AppWindow window({a});

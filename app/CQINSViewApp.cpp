@@ -5,6 +5,7 @@
 #include "app/CQINSViewDoc.h"
 #include "app/CQINSViewView.h"
 #include "app/CommandLine.h"
+#include "app/FileDrop.h"
 #include "app/ResourceText.h"
 #include "res/ResourceIds.h"
 #include "version/Version.h"
@@ -109,6 +110,7 @@ bool CQINSViewApp::InitInstance(const CommandLineInfo& info) {
             &CMainFrame::ShowPageStatus);
     connect(ViewWidget, &CQINSViewView::fileOpened, this, &CQINSViewApp::AddRecentFile);
     BindCommands();
+    new FileDrop(*Frame, [this](const QByteArray& path) { ViewWidget->OpenLocalPath(path); });
     if (!Settings.Settings) {
         Frame->statusBar()->showMessage(
             QStringLiteral("The settings file %1 is not a regular file: started with defaults.")

@@ -3,6 +3,7 @@
 #include "app/CQINSViewDoc.h"
 #include "app/KeyMapping.h"
 #include "app/OpenDialog.h"
+#include "app/PrintToFile.h"
 #include "app/ResourceText.h"
 #include "browse/KeyNavigation.h"
 #include "browse/OpenCommand.h"
@@ -100,6 +101,15 @@ void CQINSViewView::OnFilePrintPreview(QPrinter& printer) {
 }
 
 bool CQINSViewView::PrintPage(QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString problem = PrintToPdfFile(
+            printer, [this](QPainter& painter) { qins::DrawPage(painter, *PageStore); });
+        if (!problem.isEmpty()) {
+            ShowMessage("Cannot print to the file.",
+                        LocalPath(printer.outputFileName() + QStringLiteral(": ") + problem));
+        }
+        return problem.isEmpty();
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         ShowMessage("Failed to start the print job.",

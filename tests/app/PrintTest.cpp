@@ -6,12 +6,16 @@
 #include "tests/app/support/ModalWatcher.h"
 #include "tests/app/support/SampleFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 
 using qins::apptest::AppWindow;
 using qins::apptest::ModalWatcher;
@@ -45,6 +49,7 @@ private slots:
     void printToPdfDrawsThePageHeld();
     void previewShowsOnePage();
     void commandLinePrintEndsWithoutAWindow();
+    void printToFileThatCannotBeWrittenLeavesNoFile();
 
 private:
     qins::apptest::SampleFolder Folder;
@@ -104,6 +109,42 @@ void PrintTest::commandLinePrintEndsWithoutAWindow() {
         QVERIFY(!app.InitInstance({QStringLiteral("qinsview"), QStringLiteral("--print")}));
         QCOMPARE(app.ExitCode(), 2);
     }
+}
+
+void PrintTest::printToFileThatCannotBeWrittenLeavesNoFile() {
+    AppWindow window({Folder.Write(QStringLiteral("d.qins"), SmallSample(qins::QINS, 1))});
+    const QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("full.pdf"));
+    QString said;
+    QString detail;
+    bool printed = true;
+    {
+        // Files may grow to a few hundred bytes only, as on a file system that is full; the
+        // write fails instead of the process ending.
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit small{300, limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+        ModalWatcher watcher;
+        printed = PrintToPdf(window.View(), target).size() > 0;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+        said = watcher.Text;
+        detail = watcher.DetailText;
+    }
+    QVERIFY(!printed);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(said, QStringLiteral("Cannot print to the file."));
+    QVERIFY2(detail.startsWith(target + QStringLiteral(": ")) && detail.size() > target.size() + 4,
+             qPrintable(detail));
+    // Nothing may replace a device: the box says so and the device stays.
+    {
+        ModalWatcher watcher;
+        QVERIFY(PrintToPdf(window.View(), QStringLiteral("/dev/full")).isEmpty());
+        QCOMPARE(watcher.DetailText, QStringLiteral("/dev/full: It is not a regular file."));
+    }
+    QVERIFY(QFileInfo(QStringLiteral("/dev/full")).isWritable());
 }
 
 QINS_APP_TEST_MAIN(PrintTest)

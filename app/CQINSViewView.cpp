@@ -1,5 +1,6 @@
 #include "app/CQINSViewView.h"
 
+#include "app/BusyCursor.h"
 #include "app/CQINSViewDoc.h"
 #include "app/KeyMapping.h"
 #include "app/OpenDialog.h"
@@ -57,6 +58,7 @@ bool CQINSViewView::OpenPath(const QString& path) {
 }
 
 bool CQINSViewView::OpenLocalPath(const QByteArray& path) {
+    const BusyCursor busy;
     if (!qins::OpenChosenPath(*PageStore, *this, path.toStdString())) {
         return false;
     }
@@ -65,6 +67,7 @@ bool CQINSViewView::OpenLocalPath(const QByteArray& path) {
 }
 
 void CQINSViewView::OnFileOpen() {
+    const BusyCursor busy;
     if (const std::optional<std::string> path = qins::OnFileOpen(*PageStore, *this)) {
         emit fileOpened(QFile::decodeName(QByteArray::fromStdString(*path)));
     }
@@ -143,6 +146,7 @@ void CQINSViewView::ShowMessage(std::string_view text, const std::string& detail
     QMessageBox box(QMessageBox::Warning, ResourceString(qins::res::AFX_IDS_APP_TITLE),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                     QMessageBox::Ok, window());
+    const NormalCursor waitingForTheUser;
     if (!detail.empty()) {
         box.setInformativeText(
             QString::fromLocal8Bit(detail.data(), static_cast<qsizetype>(detail.size())));
@@ -156,6 +160,7 @@ void CQINSViewView::SetScrollSizes(std::int32_t width, std::int32_t height) {
 }
 
 std::optional<std::string> CQINSViewView::RunOpenDialog() {
+    const NormalCursor waitingForTheUser;
     const std::optional<QString> choice = RunSampleOpenDialog(
         window(), QFile::decodeName(QByteArray::fromStdString(PageStore->FileFolder)));
     if (!choice) {
@@ -177,6 +182,7 @@ void CQINSViewView::paintEvent(QPaintEvent*) {
 void CQINSViewView::keyPressEvent(QKeyEvent* event) {
     // Every key goes to the key step, which never scrolls; what it passes on gets the plain
     // widget's handling, not the scroll area's, which would scroll with the arrow keys.
+    const BusyCursor busy;
     if (qins::OnKeyDown(*PageStore, *this, VirtualKeyFromQtKey(event->key()), 1, 0)) {
         QWidget::keyPressEvent(event);
     }

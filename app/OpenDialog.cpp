@@ -1,7 +1,7 @@
 #include "app/OpenDialog.h"
 
-#include <QAbstractFileIconProvider>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 
 namespace {
@@ -12,20 +12,19 @@ namespace {
 // listing holds sample files and folders only, so the plain file and folder icons tell all,
 // and the type column names the extension. The two icons are looked up in the theme once:
 // each lookup searches the theme's folders.
-class PlainIconProvider : public QAbstractFileIconProvider {
+class PlainIconProvider : public QFileIconProvider {
 public:
     PlainIconProvider()
-        : FileIcon(QAbstractFileIconProvider::icon(File)),
-          FolderIcon(QAbstractFileIconProvider::icon(Folder)) {}
+        : FileIcon(QFileIconProvider::icon(File)), FolderIcon(QFileIconProvider::icon(Folder)) {}
 
     QIcon icon(const QFileInfo& info) const override {
         return info.isDir() ? FolderIcon : FileIcon;
     }
-    using QAbstractFileIconProvider::icon;
+    using QFileIconProvider::icon;
 
     QString type(const QFileInfo& info) const override {
         if (!info.isFile()) {
-            return QAbstractFileIconProvider::type(info);
+            return QFileIconProvider::type(info);
         }
         return info.suffix().isEmpty() ? QStringLiteral("File")
                                        : QStringLiteral("%1 File").arg(info.suffix());

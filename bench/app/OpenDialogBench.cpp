@@ -11,6 +11,7 @@
 #include <QFileSystemModel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -69,7 +70,10 @@ qint64 ListNamesMs(const QString& folder, qsizetype* count) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const int files = argc > 1 ? std::atoi(argv[1]) : 100000;
+    // Options meant for the Google Benchmark programs (scripts/run-benchmarks.sh) are ignored.
+    const int files = argc > 1 && std::isdigit(static_cast<unsigned char>(argv[1][0])) != 0
+                          ? std::atoi(argv[1])
+                          : 100000;
     const QTemporaryDir folder;
     const std::vector<unsigned char> bytes =
         qins::fixture::Encode({qins::QINS, 54, {qins::fixture::MakePage({1, 2, 2, 10}, 1)}});

@@ -189,8 +189,8 @@ void WriteText(const Census& census, std::size_t codeLimit) {
     for (const CodeCount& code : top) {
         const auto text = CodeText(code.Code);
         const std::string shown = text && Printable(*text) ? Utf8Of(*text) : "";
-        std::printf("  %s  %-4s %12lld\n", CodeHex(code.Code).c_str(), shown.c_str(),
-                    static_cast<long long>(code.Count));
+        std::printf("  %s %12lld  %s\n", CodeHex(code.Code).c_str(),
+                    static_cast<long long>(code.Count), shown.c_str());
     }
 }
 

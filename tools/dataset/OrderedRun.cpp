@@ -73,12 +73,17 @@ public:
     // Lets the workers take the file one window beyond index.
     Tally Delivered(std::size_t index) {
         Tally now;
+        bool wake = false;
         {
             const std::lock_guard lock(Mutex);
             Next = index + 1;
             now = Done;
+            // Waiting workers are woken when half the window is free, not at every file: a
+            // wake-up of every worker for each small file would cost more than reading it.
+            wake = Waiting > 0 && Next + Window - Taken >= Window / 2;
         }
-        ToWorkers.notify_all();
+        if (wake)
+            ToWorkers.notify_all();
         return now;
     }
 
@@ -90,8 +95,11 @@ private:
             std::size_t file = 0;
             {
                 std::unique_lock lock(Mutex);
-                ToWorkers.wait(lock,
-                               [&] { return Stop || Taken >= Count || Taken < Next + Window; });
+                while (!Stop && Taken < Count && Taken >= Next + Window) {
+                    ++Waiting;
+                    ToWorkers.wait(lock);
+                    --Waiting;
+                }
                 if (Stop || Taken >= Count)
                     return;
                 file = Taken++;
@@ -124,8 +132,9 @@ private:
     std::mutex Mutex;
     std::condition_variable ToWorkers;
     std::condition_variable ToMain;
-    std::size_t Taken = 0; // files taken by the workers
-    std::size_t Next = 0;  // the file to deliver next
+    std::size_t Taken = 0;   // files taken by the workers
+    std::size_t Next = 0;    // the file to deliver next
+    std::size_t Waiting = 0; // workers waiting for room in the window
     bool Stop = false;
     std::vector<unsigned char> Ready;
     std::vector<std::exception_ptr> Failures;
@@ -133,6 +142,26 @@ private:
     const Work& WorkOfFile;
     std::vector<std::thread> Threads;
 };
+
+// One worker needs no thread of its own: the file is read and delivered in turn, with nothing
+// to wait for.
+void RunOnThisThread(std::size_t count, const Work& work,
+                     const std::function<void(std::size_t, std::size_t)>& deliver,
+                     ProgressLine& progress) {
+    const auto store = std::make_unique<PageStore>();
+    Worker worker{0, *store};
+    Tally done;
+    for (std::size_t index = 0; index < count; ++index) {
+        worker.Pages = 0;
+        worker.Bytes = 0;
+        work(worker, index, 0);
+        deliver(index, 0);
+        ++done.Files;
+        done.Pages += worker.Pages;
+        done.Bytes += worker.Bytes;
+        progress.Update(done);
+    }
+}
 
 } // namespace
 
@@ -145,7 +174,12 @@ void RunSlots(std::size_t count, const RunOptions& options, const Work& work,
     if (count == 0)
         return;
     ProgressLine progress(options.Progress, count);
-    SlotRun run(count, std::min(JobCount(options.Jobs), count), work);
+    const std::size_t jobs = std::min(JobCount(options.Jobs), count);
+    if (jobs == 1) {
+        RunOnThisThread(count, work, deliver, progress);
+        return;
+    }
+    SlotRun run(count, jobs, work);
     for (std::size_t index = 0; index < count; ++index) {
         const std::size_t slot = run.AwaitNext(index, progress);
         deliver(index, slot);

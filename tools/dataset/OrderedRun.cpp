@@ -51,12 +51,12 @@ public:
     SlotRun(const SlotRun&) = delete;
     SlotRun& operator=(const SlotRun&) = delete;
 
-    // Waits for the file at index (the next to deliver), drawing progress meanwhile; rethrows
-    // what its work threw.
-    std::size_t AwaitNext(std::size_t index, ProgressLine& progress) {
-        const std::size_t slot = index % Window;
+    // Waits for the file at index (the next to deliver), drawing progress meanwhile, and
+    // returns how many files from index on are done, so that they are delivered together.
+    // Rethrows what the work of the file at index threw; a later failure waits its turn.
+    std::size_t AwaitDone(std::size_t index, ProgressLine& progress) {
         std::unique_lock lock(Mutex);
-        while (!Ready[slot]) {
+        while (!Ready[index % Window]) {
             if (ToMain.wait_for(lock, std::chrono::milliseconds(100)) == std::cv_status::timeout) {
                 const Tally now = Done;
                 lock.unlock();
@@ -64,19 +64,22 @@ public:
                 lock.lock();
             }
         }
-        Ready[slot] = 0;
-        if (const std::exception_ptr failure = std::exchange(Failures[slot], nullptr))
+        if (const std::exception_ptr failure = std::exchange(Failures[index % Window], nullptr))
             std::rethrow_exception(failure);
-        return slot;
+        std::size_t done = 0;
+        while (index + done < Count && done < Window && Ready[(index + done) % Window] &&
+               (done == 0 || !Failures[(index + done) % Window]))
+            Ready[(index + done++) % Window] = 0;
+        return done;
     }
 
-    // Lets the workers take the file one window beyond index.
-    Tally Delivered(std::size_t index) {
+    // Lets the workers take files up to one window beyond next, the file to deliver next.
+    Tally Delivered(std::size_t next) {
         Tally now;
         bool wake = false;
         {
             const std::lock_guard lock(Mutex);
-            Next = index + 1;
+            Next = next;
             now = Done;
             // Waiting workers are woken when half the window is free, not at every file: a
             // wake-up of every worker for each small file would cost more than reading it.
@@ -180,9 +183,10 @@ void RunSlots(std::size_t count, const RunOptions& options, const Work& work,
         return;
     }
     SlotRun run(count, jobs, work);
-    for (std::size_t index = 0; index < count; ++index) {
-        const std::size_t slot = run.AwaitNext(index, progress);
-        deliver(index, slot);
+    for (std::size_t index = 0; index < count;) {
+        const std::size_t done = run.AwaitDone(index, progress);
+        for (const std::size_t end = index + done; index < end; ++index)
+            deliver(index, index % WindowSize(jobs));
         progress.Update(run.Delivered(index));
     }
 }

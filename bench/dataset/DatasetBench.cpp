@@ -7,6 +7,7 @@
 //                                           the memory of qinstool check on them)
 #include "bench/sample/BenchFiles.h"
 #include "tests/support/SampleFixture.h"
+#include "tools/dataset/FileSearch.h"
 #include "tools/dataset/OrderedRun.h"
 
 #include <atomic>
@@ -83,8 +84,7 @@ int Run(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-template <class Step>
-double BestSeconds(Step&& step) {
+template <class Step> double BestSeconds(Step&& step) {
     double best = 1e300;
     for (int r = 0; r < Repeats; ++r) {
         const Clock::time_point start = Clock::now();
@@ -100,6 +100,14 @@ void CompareCheck(const char* name, const fs::path& folder, const std::string& q
     for (const std::string& file : files)
         bytes += fs::file_size(file);
     std::printf("%s: %zu files, %.1f MB\n", name, files.size(), static_cast<double>(bytes) / 1e6);
+    const double listing = BestSeconds([&] {
+        dataset::FileSearch search;
+        search.Paths = {folder.string()};
+        std::vector<dataset::FoundFile> found;
+        std::string problem;
+        dataset::FindSampleFiles(search, found, problem);
+    });
+    std::printf("  finding and sorting the files, part of every check figure: %.4f s\n", listing);
     std::printf("  %-8s %12s %12s %8s %10s\n", "workers", "check s", "baseline s", "ratio",
                 "check MB/s");
     const std::size_t cores = dataset::JobCount(0);
@@ -112,8 +120,8 @@ void CompareCheck(const char* name, const fs::path& folder, const std::string& q
             Run({qinstool, "check", "-q", "-j", std::to_string(jobs), folder.string()});
         });
         const double baseline = BestSeconds([&] { Baseline(files, jobs); });
-        std::printf("  %-8zu %12.4f %12.4f %8.2f %10.0f\n", jobs, check, baseline,
-                    check / baseline, static_cast<double>(bytes) / 1e6 / check);
+        std::printf("  %-8zu %12.4f %12.4f %8.2f %10.0f\n", jobs, check, baseline, check / baseline,
+                    static_cast<double>(bytes) / 1e6 / check);
         if (jobs == 1)
             single = check;
         else

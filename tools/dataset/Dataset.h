@@ -29,6 +29,8 @@
 #include "tools/dataset/DatasetOptions.h"
 #include "tools/dataset/FaultNames.h"
 #include "tools/dataset/FileSearch.h"
+#include "tools/dataset/FileStatus.h"
+#include "tools/dataset/JsonText.h"
 #include "tools/dataset/OrderedRun.h"
 #include "tools/dataset/PageCounts.h"
 #include "tools/dataset/Progress.h"

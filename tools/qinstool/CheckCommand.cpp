@@ -2,9 +2,9 @@
 
 #include "sample/FileKind.h"
 #include "tools/dataset/Dataset.h"
+#include "tools/dataset/FileStatus.h"
+#include "tools/dataset/JsonText.h"
 #include "tools/qinstool/CommandLine.h"
-#include "tools/qinstool/FileStatus.h"
-#include "tools/qinstool/JsonText.h"
 
 #include <cctype>
 #include <iostream>
@@ -12,6 +12,12 @@
 
 namespace qins {
 namespace {
+
+using dataset::FileStatus;
+using dataset::HexOf;
+using dataset::StatusCounts;
+using dataset::StatusName;
+using dataset::Utf8OrReplaced;
 
 constexpr const char* CheckUsage =
     "usage: qinstool check PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"

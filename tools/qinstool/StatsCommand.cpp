@@ -2,10 +2,10 @@
 
 #include "platform/CodeDecoding.h"
 #include "tools/dataset/Dataset.h"
+#include "tools/dataset/FileStatus.h"
+#include "tools/dataset/JsonText.h"
 #include "tools/qinstool/Census.h"
 #include "tools/qinstool/CommandLine.h"
-#include "tools/qinstool/FileStatus.h"
-#include "tools/qinstool/JsonText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,6 +16,11 @@
 
 namespace qins {
 namespace {
+
+using dataset::FileStatus;
+using dataset::HexOf;
+using dataset::StatusCounts;
+using dataset::Utf8Of;
 
 constexpr const char* StatsUsage =
     "usage: qinstool stats PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace qins {
+namespace qins::dataset {
 
 // What reading a file whole found, worst last.
 enum class FileStatus { Sound, Damaged, Unreadable };
@@ -23,4 +23,4 @@ struct StatusCounts {
     int ExitStatus() const;
 };
 
-} // namespace qins
+} // namespace qins::dataset

@@ -1,8 +1,8 @@
-#include "tools/qinstool/JsonText.h"
+#include "tools/dataset/JsonText.h"
 
 #include <cstdint>
 
-namespace qins {
+namespace qins::dataset {
 namespace {
 
 // The length of the valid UTF-8 sequence at the start of bytes, or 0: no overlong forms, no
@@ -95,4 +95,4 @@ std::string HexOf(std::string_view bytes) {
     return hex;
 }
 
-} // namespace qins
+} // namespace qins::dataset

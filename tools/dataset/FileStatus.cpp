@@ -1,6 +1,6 @@
-#include "tools/qinstool/FileStatus.h"
+#include "tools/dataset/FileStatus.h"
 
-namespace qins {
+namespace qins::dataset {
 
 std::string_view StatusName(FileStatus status) {
     switch (status) {
@@ -20,4 +20,4 @@ int StatusCounts::ExitStatus() const {
     return Of(FileStatus::Damaged) > 0 ? 1 : 0;
 }
 
-} // namespace qins
+} // namespace qins::dataset

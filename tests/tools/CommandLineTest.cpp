@@ -51,7 +51,9 @@ TEST(CommandLineTest, HelpDescribesEveryOption) {
         {{"stats", "-h"},
          {"--recursive", "--files-from", "--null", "--kind", "--jobs", "--quiet", "--format",
           "--codes", "Exit status"}},
+#ifdef QINS_WITH_DRAW
         {{"render", "--help"}, {"--page", "--scale", "--spacing", "-o OUT", "Exit status"}},
+#endif
     };
     for (const auto& [args, words] : cases) {
         const ToolRun run = RunQinstool(args);
@@ -75,6 +77,9 @@ TEST(CommandLineTest, TheCompanionThatDraws) {
     const ToolRun alone = RunProgram(folder / "alone/qinstool", {"render", "--help"});
     EXPECT_EQ(alone.Status, 2);
     EXPECT_NE(alone.Err.find("render needs qinstool-draw"), std::string::npos) << alone.Err;
+#ifndef QINS_WITH_DRAW
+    GTEST_SKIP() << "the build makes no qinstool-draw (no Qt)";
+#endif
 
     fs::create_directories(folder / "bin");
     fs::create_directories(folder / "libexec/qinsview");

@@ -32,9 +32,12 @@ public:
             std::size_t outLeft = sizeof out;
             const std::size_t result = iconv(Descriptor, &in, &inLeft, &outPosition, &outLeft);
             const bool full = result == static_cast<std::size_t>(-1) && errno == E2BIG;
-            for (std::size_t i = 0; i + 4 <= sizeof out - outLeft; i += 4)
-                text += static_cast<char32_t>(out[i] | out[i + 1] << 8 | out[i + 2] << 16 |
-                                              static_cast<std::uint32_t>(out[i + 3]) << 24);
+            for (std::size_t i = 0; i + 4 <= sizeof out - outLeft; i += 4) {
+                std::uint32_t code = 0;
+                for (std::size_t b = 4; b > 0; --b)
+                    code = code << 8 | out[i + b - 1];
+                text += static_cast<char32_t>(code);
+            }
             if (!full)
                 return count - inLeft;
         }

@@ -112,7 +112,12 @@ void CompareCheck(const char* name, const fs::path& folder, const std::string& q
                 "check MB/s");
     const std::size_t cores = dataset::JobCount(0);
     double single = 0;
-    for (const std::size_t jobs : {std::size_t{1}, cores}) {
+    // All cores, and a few workers as a small machine has them.
+    std::vector<std::size_t> counts{1};
+    for (const std::size_t jobs : {std::size_t{2}, std::size_t{4}, cores})
+        if (jobs > counts.back() && jobs <= cores)
+            counts.push_back(jobs);
+    for (const std::size_t jobs : counts) {
         Baseline(files, jobs); // the page cache holds every file from here on
         if (Run({qinstool, "check", "-q", "-j", std::to_string(jobs), folder.string()}) != 0)
             std::printf("  qinstool check did not find every file sound\n");

@@ -9,6 +9,7 @@
 #include <optional>
 
 class CQINSViewDoc;
+class PageInspector;
 class QPrinter;
 
 namespace qins {
@@ -26,6 +27,7 @@ public:
 
     qins::PageStore& Store() { return *PageStore; }
     QSize ScrollSize() const { return TotalSize; }
+    ::PageInspector& Inspector() { return *PageInspector; }
 
     void OnInitialUpdate();
     // Opens a path as the Open command does after its dialog (the command line, the
@@ -66,5 +68,6 @@ private:
 
     CQINSViewDoc& Document;
     std::unique_ptr<qins::PageStore> PageStore;
+    std::unique_ptr<::PageInspector> PageInspector;
     QSize TotalSize;
 };

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "display/CharacterIndex.h"
+
+#include <QString>
+
+namespace qins {
+struct PageStore;
+}
+
+// The status-bar text of a character: its line and place (counted from 0, as the file's
+// stroke indices are), its code in hex and as drawn, its strokes, and its box in page units.
+// "Line 2, character 5: B0A1 啊, 2 strokes: 14 15, box 30.5 x 41.0"
+QString CharacterStatus(const qins::PageStore& store, qins::CharRef character);

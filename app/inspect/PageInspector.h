@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/inspect/PagePicture.h"
+#include "display/CharacterIndex.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <optional>
+
+class QAbstractScrollArea;
+class QKeyEvent;
+class QMouseEvent;
+
+namespace qins {
+struct PageStore;
+}
+
+// Inspecting the page in the view: the character under the mouse is outlined and named in the
+// status bar, a click selects it (Esc clears it; Tab and Shift+Tab move it through the
+// characters in line order). It watches the view's keys and its viewport's mouse, and draws
+// the page and what goes over it in the view's paint event. All its state is its own; the
+// page store is only read, but for the boxes the drawing pass computes anyway.
+class PageInspector : public QObject {
+public:
+    PageInspector(QAbstractScrollArea& view, qins::PageStore& store);
+
+    // A page was read, or none is shown any more: what was hovered and selected goes.
+    void PageChanged();
+    // The page and what goes over it, in the view's paint event (painter translated by the
+    // scroll position).
+    void Paint(QPainter& painter);
+
+    std::optional<qins::CharRef> Hovered() const { return HoveredChar; }
+    std::optional<qins::CharRef> Selected() const { return SelectedChar; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool KeyPressed(const QKeyEvent& key);
+    void MouseMoved(QPoint position);
+    void Clicked(QPoint position);
+    std::optional<qins::CharRef> CharacterAt(QPoint position);
+    void Hover(std::optional<qins::CharRef> character);
+    void Select(std::optional<qins::CharRef> character);
+    void MoveSelection(int step);
+    const qins::CharacterIndex& Index();
+    bool PageShown() const;
+    QPoint Scroll() const;
+    void UpdateCharacter(std::optional<qins::CharRef> character);
+    void ShowStatus(std::optional<qins::CharRef> character);
+
+    QAbstractScrollArea& View;
+    qins::PageStore& Store;
+    PagePicture Picture;
+    qins::CharacterIndex CharIndex;
+    bool IndexBuilt = false;
+    std::optional<qins::CharRef> HoveredChar;
+    std::optional<qins::CharRef> SelectedChar;
+    std::optional<QPoint> PressedAt;
+    QString StatusShown;
+};

@@ -1,0 +1,31 @@
+#include "app/inspect/PagePicture.h"
+
+#include "platform/qt/PageDrawing.h"
+#include "sample/PageStore.h"
+
+void PagePicture::Paint(QPainter& painter, qins::PageStore& store, QPoint scroll, QSize size,
+                        qreal ratio) {
+    const Key key{Generation,
+                  store.FileOpen,
+                  store.FileKind,
+                  store.StrokeCount,
+                  store.LineCount,
+                  store.PageCounter,
+                  store.SpacingApplied,
+                  store.ViewScale,
+                  scroll,
+                  size,
+                  ratio};
+    if (!Valid || !(key == Drawn)) {
+        Picture = QImage(size * ratio, QImage::Format_RGB32);
+        Picture.setDevicePixelRatio(ratio);
+        Picture.fill(Qt::white);
+        QPainter picturePainter(&Picture);
+        picturePainter.setFont(painter.font());
+        picturePainter.translate(-scroll);
+        qins::DrawPage(picturePainter, store);
+        Drawn = key;
+        Valid = true;
+    }
+    painter.drawImage(scroll, Picture);
+}

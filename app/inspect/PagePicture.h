@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QSize>
+#include <cstdint>
+
+namespace qins {
+struct PageStore;
+}
+
+// The page as the drawing pass last drew it over the viewport, kept so that a repaint for
+// what is drawn over the page (a highlight following the mouse) copies the pixels instead of
+// running the whole pass again. Drawn again whenever anything the pass depends on may have
+// changed: the page (PageChanged), the spacing, the scale, the scroll position or the size.
+class PagePicture {
+public:
+    void PageChanged() { ++Generation; }
+
+    // Paints the viewport's page in the paint event's painter, translated by -scroll.
+    void Paint(QPainter& painter, qins::PageStore& store, QPoint scroll, QSize size, qreal ratio);
+
+private:
+    struct Key {
+        std::uint64_t Generation;
+        std::int32_t FileOpen, FileKind, StrokeCount, LineCount, PageCounter, SpacingApplied;
+        double ViewScale;
+        QPoint Scroll;
+        QSize Size;
+        qreal Ratio;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    std::uint64_t Generation = 0;
+    Key Drawn{};
+    bool Valid = false;
+    QImage Picture;
+};

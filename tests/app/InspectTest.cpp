@@ -1,0 +1,146 @@
+// Inspecting a page in the window: the character under the mouse, a click and the keys that
+// select, the status text, and the page drawn exactly as before when nothing is picked.
+
+#include "app/inspect/PageInspector.h"
+#include "platform/qt/PageDrawing.h"
+#include "platform/qt/PageOverlays.h"
+#include "sample/PageStore.h"
+#include "tests/app/support/AppTestMain.h"
+#include "tests/app/support/AppWindow.h"
+#include "tests/app/support/SampleFolder.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QStatusBar>
+
+using qins::CharRef;
+using qins::apptest::AppWindow;
+using qins::apptest::SmallSample;
+
+namespace {
+
+QPoint Scroll(CQINSViewView& view) {
+    return {view.horizontalScrollBar()->value(), view.verticalScrollBar()->value()};
+}
+
+// The middle of a character's box, in viewport pixels.
+QPoint CharacterCentre(CQINSViewView& view, CharRef c) {
+    const qins::CharBox& box = view.Store()
+                                   .TextLines[static_cast<std::size_t>(c.Line)]
+                                   .Chars[static_cast<std::size_t>(c.Char)]
+                                   .Box;
+    return qins::DeviceRectOfBox(view.Store(), box).center() - Scroll(view);
+}
+
+QString StatusText(AppWindow& window) {
+    return window.Frame().statusBar()->findChild<QLabel*>(QStringLiteral("ID_SEPARATOR"))->text();
+}
+
+QImage Grab(CQINSViewView& view) {
+    return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The page as the drawing pass alone draws it over the viewport.
+QImage PageAlone(CQINSViewView& view) {
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(-Scroll(view));
+    qins::DrawPage(painter, view.Store());
+    return image;
+}
+
+} // namespace
+
+class InspectTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void hoverAndClickPickACharacterAndNameItInTheStatusBar();
+    void keysMoveAndClearTheSelectionAndAPageStepClearsIt();
+    void aDragIsNotAClick();
+    void nothingPickedDrawsThePageAsBefore();
+};
+
+void InspectTest::hoverAndClickPickACharacterAndNameItInTheStatusBar() {
+    qins::apptest::SampleFolder folder;
+    AppWindow window({folder.Write(QStringLiteral("a.qins"), SmallSample(qins::QINS, 1))});
+    CQINSViewView& view = window.View();
+    const QString caption = window.Caption();
+    const QPoint second = CharacterCentre(view, {0, 1});
+    QTest::mouseMove(view.viewport(), second);
+    QCOMPARE(view.Inspector().Hovered(), std::optional<CharRef>(CharRef{0, 1}));
+    QCOMPARE(StatusText(window),
+             QStringLiteral("Line 0, character 1: FFFF FFFF, 1 stroke: 1, box 40.0 x 30.0"));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    QCOMPARE(view.Inspector().Selected(), std::optional<CharRef>(CharRef{0, 1}));
+    QTest::mouseMove(view.viewport(), CharacterCentre(view, {0, 0}));
+    QCOMPARE(StatusText(window),
+             QStringLiteral("Line 0, character 0: B0A1 \u554A, 1 stroke: 0, box 40.0 x 30.0"));
+    // Off the boxes the selection is named again; a click there clears it.
+    QTest::mouseMove(view.viewport(), QPoint(2, 2));
+    QCOMPARE(view.Inspector().Hovered(), std::nullopt);
+    QVERIFY(StatusText(window).startsWith(QStringLiteral("Line 0, character 1:")));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QCOMPARE(view.Inspector().Selected(), std::nullopt);
+    QCOMPARE(StatusText(window), QStringLiteral("Ready"));
+    QCOMPARE(window.Caption(), caption);
+}
+
+void InspectTest::keysMoveAndClearTheSelectionAndAPageStepClearsIt() {
+    qins::apptest::SampleFolder folder;
+    AppWindow window({folder.Write(QStringLiteral("a.qins"), SmallSample(qins::QINS, 2))});
+    CQINSViewView& view = window.View();
+    const QString caption = window.Caption();
+    const auto selected = [&] { return view.Inspector().Selected(); };
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<CharRef> selected;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::NoModifier, CharRef{0, 0}},
+        {Qt::Key_Tab, Qt::NoModifier, CharRef{0, 1}},
+        {Qt::Key_Tab, Qt::NoModifier, CharRef{0, 0}}, // round again
+        {Qt::Key_Backtab, Qt::ShiftModifier, CharRef{0, 1}},
+        {Qt::Key_Escape, Qt::NoModifier, std::nullopt},
+        {Qt::Key_Backtab, Qt::ShiftModifier, CharRef{0, 1}},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(&view, step.key, step.modifiers);
+        QCOMPARE(selected(), step.selected);
+        QCOMPARE(QApplication::focusWidget(), &view);
+        QCOMPARE(window.Caption(), caption);
+    }
+    QTest::keyClick(&view, Qt::Key_Down);
+    QCOMPARE(view.Store().PageCounter, 2);
+    QCOMPARE(selected(), std::nullopt);
+    QCOMPARE(StatusText(window), QStringLiteral("Ready"));
+}
+
+void InspectTest::aDragIsNotAClick() {
+    qins::apptest::SampleFolder folder;
+    AppWindow window({folder.Write(QStringLiteral("a.qins"), SmallSample(qins::QINS, 1))});
+    CQINSViewView& view = window.View();
+    const QPoint centre = CharacterCentre(view, {0, 0});
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseMove(view.viewport(), centre + QPoint(30, 0));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre + QPoint(30, 0));
+    QCOMPARE(view.Inspector().Selected(), std::nullopt);
+}
+
+void InspectTest::nothingPickedDrawsThePageAsBefore() {
+    qins::apptest::SampleFolder folder;
+    AppWindow window({folder.Write(QStringLiteral("a.qins"), SmallSample(qins::QINS, 1))});
+    CQINSViewView& view = window.View();
+    view.verticalScrollBar()->setValue(40);
+    QCOMPARE(Grab(view), PageAlone(view));
+    const QPoint centre = CharacterCentre(view, {0, 0});
+    QTest::mouseMove(view.viewport(), centre);
+    const QImage hovered = Grab(view);
+    QVERIFY(hovered != PageAlone(view));
+    QTest::mouseMove(view.viewport(), QPoint(2, 2));
+    QCOMPARE(Grab(view), PageAlone(view));
+}
+
+QINS_APP_TEST_MAIN(InspectTest)
+#include "InspectTest.moc"

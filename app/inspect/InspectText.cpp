@@ -2,6 +2,7 @@
 
 #include "display/PageBounds.h"
 #include "platform/qt/CodeText.h"
+#include "sample/PageDamage.h"
 #include "sample/PageStore.h"
 
 namespace {
@@ -52,4 +53,16 @@ QString CharacterStatus(const qins::PageStore& store, qins::CharRef character) {
     else
         text += QStringLiteral(", no ink");
     return text;
+}
+
+QString DamageBannerText(const qins::PageStore& store) {
+    if (store.Damage.Fault == qins::ReadFault::None)
+        return {};
+    const std::int32_t lines = qins::LinesInUse(store);
+    return QStringLiteral("At byte %1: %2 (kept %3, %4)")
+        .arg(store.Damage.Offset)
+        .arg(QString::fromLocal8Bit(qins::DescribePageDamage(store.Damage)))
+        .arg(Strokes(static_cast<std::size_t>(qins::StrokesInUse(store))))
+        .arg(lines == 1 ? QStringLiteral("1 text line")
+                        : QStringLiteral("%1 text lines").arg(lines));
 }

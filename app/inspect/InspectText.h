@@ -12,3 +12,9 @@ struct PageStore;
 // stroke indices are), its code in hex and as drawn, its strokes, and its box in page units.
 // "Line 2, character 5: B0A1 啊, 2 strokes: 14 15, box 30.5 x 41.0"
 QString CharacterStatus(const qins::PageStore& store, qins::CharRef character);
+
+// The damage banner's text: what the reader found wrong with the page, at which byte, and what
+// it kept. Empty for a whole page.
+// "At byte 1234: the page record is cut short by the end of the file (kept 57 strokes, 3 text
+// lines)"
+QString DamageBannerText(const qins::PageStore& store);

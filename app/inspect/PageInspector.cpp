@@ -28,18 +28,44 @@ void PageInspector::PageChanged() {
     HoveredChar.reset();
     SelectedChar.reset();
     PressedAt.reset();
+    BannerHidden = false;
     ShowStatus(std::nullopt);
 }
 
 void PageInspector::Paint(QPainter& painter) {
     Picture.Paint(painter, Store, Scroll(), View.viewport()->size(),
                   View.viewport()->devicePixelRatioF());
-    if (!PageShown())
+    if (PageShown()) {
+        if (SelectedChar)
+            qins::DrawCharacterHighlight(painter, Store, *SelectedChar, qins::SelectColour);
+        if (HoveredChar && HoveredChar != SelectedChar)
+            qins::DrawCharacterHighlight(painter, Store, *HoveredChar, qins::HoverColour);
+    }
+    PaintBanner(painter);
+}
+
+QString PageInspector::Banner() const {
+    return BannerHidden || Store.FileOpen == 0 ? QString() : DamageBannerText(Store);
+}
+
+QRect PageInspector::BannerArea() const {
+    return {0, 0, View.viewport()->width(), View.fontMetrics().height() + 6};
+}
+
+void PageInspector::PaintBanner(QPainter& painter) {
+    const QString text = Banner();
+    if (text.isEmpty())
         return;
-    if (SelectedChar)
-        qins::DrawCharacterHighlight(painter, Store, *SelectedChar, qins::SelectColour);
-    if (HoveredChar && HoveredChar != SelectedChar)
-        qins::DrawCharacterHighlight(painter, Store, *HoveredChar, qins::HoverColour);
+    painter.save();
+    painter.resetTransform();
+    const QRect area = BannerArea();
+    painter.fillRect(area, QColor(200, 0, 0));
+    painter.setPen(Qt::white);
+    painter.setFont(View.font());
+    painter.drawText(area.adjusted(6, 0, -6, 0),
+                     Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                     View.fontMetrics().elidedText(text, Qt::ElideRight, area.width() - 12));
+    painter.restore();
 }
 
 bool PageInspector::eventFilter(QObject* watched, QEvent* event) {
@@ -89,6 +115,11 @@ bool PageInspector::KeyPressed(const QKeyEvent& key) {
     case Qt::Key_Escape:
         if (SelectedChar) {
             Select(std::nullopt);
+            return true;
+        }
+        if (!Banner().isEmpty()) {
+            BannerHidden = true;
+            View.viewport()->update(BannerArea());
             return true;
         }
         return false;

@@ -18,8 +18,9 @@ struct PageStore;
 
 // Inspecting the page in the view: the character under the mouse is outlined and named in the
 // status bar, a click selects it (Esc clears it; Tab and Shift+Tab move it through the
-// characters in line order). It watches the view's keys and its viewport's mouse, and draws
-// the page and what goes over it in the view's paint event. All its state is its own; the
+// characters in line order); a damaged page gets a red banner at the top saying what the
+// reader found (Esc hides it for the page). It watches the view's keys and its viewport's mouse,
+// and draws the page and what goes over it in the view's paint event. All its state is its own; the
 // page store is only read, but for the boxes the drawing pass computes anyway.
 class PageInspector : public QObject {
 public:
@@ -33,6 +34,8 @@ public:
 
     std::optional<qins::CharRef> Hovered() const { return HoveredChar; }
     std::optional<qins::CharRef> Selected() const { return SelectedChar; }
+    // The damage banner's text while it shows; empty otherwise.
+    QString Banner() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +53,8 @@ private:
     QPoint Scroll() const;
     void UpdateCharacter(std::optional<qins::CharRef> character);
     void ShowStatus(std::optional<qins::CharRef> character);
+    void PaintBanner(QPainter& painter);
+    QRect BannerArea() const;
 
     QAbstractScrollArea& View;
     qins::PageStore& Store;
@@ -60,4 +65,5 @@ private:
     std::optional<qins::CharRef> SelectedChar;
     std::optional<QPoint> PressedAt;
     QString StatusShown;
+    bool BannerHidden = false;
 };

@@ -9,6 +9,7 @@
 #include "tests/app/support/AppWindow.h"
 #include "tests/app/support/SampleFolder.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -60,6 +61,7 @@ private slots:
     void keysMoveAndClearTheSelectionAndAPageStepClearsIt();
     void aDragIsNotAClick();
     void nothingPickedDrawsThePageAsBefore();
+    void damagedPageShowsABannerThatEscHides();
 };
 
 void InspectTest::hoverAndClickPickACharacterAndNameItInTheStatusBar() {
@@ -140,6 +142,33 @@ void InspectTest::nothingPickedDrawsThePageAsBefore() {
     QVERIFY(hovered != PageAlone(view));
     QTest::mouseMove(view.viewport(), QPoint(2, 2));
     QCOMPARE(Grab(view), PageAlone(view));
+}
+
+void InspectTest::damagedPageShowsABannerThatEscHides() {
+    qins::apptest::SampleFolder folder;
+    // Two pages; the second is cut short inside its last character's stroke list.
+    std::vector<unsigned char> bytes = qins::fixture::Encode(SmallSample(qins::QINS, 2));
+    bytes.resize(bytes.size() - 3);
+    const QString path = folder.Path(QStringLiteral("cut.qins"));
+    qins::fixture::WriteFile(QFile::encodeName(path).toStdString(), bytes);
+    AppWindow window({path});
+    CQINSViewView& view = window.View();
+    const auto bannerShows = [&] { return Grab(view).pixelColor(3, 3) == QColor(200, 0, 0); };
+    QCOMPARE(view.Inspector().Banner(), QString());
+    QVERIFY(!bannerShows());
+    QTest::keyClick(&view, Qt::Key_Down);
+    QCOMPARE(view.Inspector().Banner(),
+             QStringLiteral("At byte %1: the page record is cut short by the end of the file "
+                            "(kept 2 strokes, 0 text lines)")
+                 .arg(view.Store().Damage.Offset));
+    QVERIFY(bannerShows());
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QCOMPARE(view.Inspector().Banner(), QString());
+    QVERIFY(!bannerShows());
+    // Read again, the page shows its banner again.
+    QTest::keyClick(&view, Qt::Key_Up);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QVERIFY(bannerShows());
 }
 
 QINS_APP_TEST_MAIN(InspectTest)

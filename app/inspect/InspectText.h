@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/CharacterIndex.h"
+#include "display/StrokeListings.h"
 
 #include <QString>
 
@@ -18,3 +19,10 @@ QString CharacterStatus(const qins::PageStore& store, qins::CharRef character);
 // "At byte 1234: the page record is cut short by the end of the file (kept 57 strokes, 3 text
 // lines)"
 QString DamageBannerText(const qins::PageStore& store);
+
+// The status-bar text of a stroke: its index, its points, and the lines and characters that
+// list it, or that no line lists it.
+// "Stroke 57, 34 points: line 2; character 3 of line 2 B0A1 啊"
+// "Stroke 58, 12 points: no line lists it"
+QString StrokeStatus(const qins::PageStore& store, const qins::StrokeListings& listings,
+                     std::int32_t stroke);

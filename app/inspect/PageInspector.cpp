@@ -25,6 +25,8 @@ PageInspector::PageInspector(QAbstractScrollArea& view, qins::PageStore& store)
 void PageInspector::PageChanged() {
     Picture.PageChanged();
     IndexBuilt = false;
+    StrokesBuilt = false;
+    HoveredInk.reset();
     HoveredChar.reset();
     SelectedChar.reset();
     PressedAt.reset();
@@ -33,13 +35,21 @@ void PageInspector::PageChanged() {
 }
 
 void PageInspector::Paint(QPainter& painter) {
+    const std::uint32_t overlays = (ShowLines ? 1u : 0u) | (StrokeOrder ? 2u : 0u);
     Picture.Paint(painter, Store, Scroll(), View.viewport()->size(),
-                  View.viewport()->devicePixelRatioF());
+                  View.viewport()->devicePixelRatioF(), overlays, [this](QPainter& over) {
+                      if (StrokeOrder)
+                          qins::DrawStrokeOrderOverlay(over, Store);
+                      if (ShowLines)
+                          qins::DrawLinesOverlay(over, Store, Listings());
+                  });
     if (PageShown()) {
         if (SelectedChar)
             qins::DrawCharacterHighlight(painter, Store, *SelectedChar, qins::SelectColour);
         if (HoveredChar && HoveredChar != SelectedChar)
             qins::DrawCharacterHighlight(painter, Store, *HoveredChar, qins::HoverColour);
+        if (HoveredInk)
+            qins::DrawStrokeHighlight(painter, Store, *HoveredInk, qins::HoverColour);
     }
     PaintBanner(painter);
 }
@@ -93,6 +103,7 @@ bool PageInspector::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::Leave:
+        HoverStroke(std::nullopt);
         Hover(std::nullopt);
         break;
     default:
@@ -147,19 +158,71 @@ const qins::CharacterIndex& PageInspector::Index() {
     return CharIndex;
 }
 
-std::optional<CharRef> PageInspector::CharacterAt(QPoint position) {
+std::optional<std::pair<double, double>> PageInspector::PagePointAt(QPoint position) const {
     if (!PageShown())
         return std::nullopt;
     const QPoint device = position + Scroll();
     const double scale = Store.ViewScale;
-    // The middle of the pixel, in page units, and a pixel's play around it.
-    const double x = (device.x() + 0.5 - static_cast<float>(Store.DrawOrigin.x)) / scale;
-    const double y = (static_cast<float>(Store.DrawOrigin.y) - (device.y() + 0.5)) / scale;
-    return Index().Find(x, y, 1.0 / scale);
+    // The middle of the pixel, in page units.
+    return std::pair{(device.x() + 0.5 - static_cast<float>(Store.DrawOrigin.x)) / scale,
+                     (static_cast<float>(Store.DrawOrigin.y) - (device.y() + 0.5)) / scale};
+}
+
+std::optional<CharRef> PageInspector::CharacterAt(QPoint position) {
+    const auto point = PagePointAt(position);
+    if (!point)
+        return std::nullopt;
+    // A pixel's play round the box, so that its outline counts as inside.
+    return Index().Find(point->first, point->second, 1.0 / Store.ViewScale);
+}
+
+std::optional<std::int32_t> PageInspector::StrokeAt(QPoint position) {
+    const auto point = PagePointAt(position);
+    if (!point)
+        return std::nullopt;
+    Listings();
+    // Within three pixels of the ink.
+    return StrokeFinder.Find(Store, point->first, point->second, 3.0 / Store.ViewScale);
+}
+
+const qins::StrokeListings& PageInspector::Listings() {
+    if (!StrokesBuilt) {
+        StrokeLists.Build(Store);
+        StrokeFinder.Build(Store);
+        StrokesBuilt = true;
+    }
+    return StrokeLists;
+}
+
+void PageInspector::SetShowLines(bool on) {
+    ShowLines = on;
+    HoverStroke(std::nullopt);
+    View.viewport()->update();
+}
+
+void PageInspector::SetStrokeOrder(bool on) {
+    StrokeOrder = on;
+    View.viewport()->update();
 }
 
 void PageInspector::MouseMoved(QPoint position) {
-    Hover(CharacterAt(position));
+    const std::optional<std::int32_t> stroke = ShowLines ? StrokeAt(position) : std::nullopt;
+    HoverStroke(stroke);
+    Hover(stroke ? std::nullopt : CharacterAt(position));
+    if (HoveredInk)
+        ShowStatusText(StrokeStatus(Store, StrokeLists, *HoveredInk));
+    else
+        ShowStatus(HoveredChar ? HoveredChar : SelectedChar);
+}
+
+void PageInspector::HoverStroke(std::optional<std::int32_t> stroke) {
+    if (stroke == HoveredInk)
+        return;
+    if (HoveredInk)
+        View.viewport()->update(qins::DeviceRectOfStroke(Store, *HoveredInk).translated(-Scroll()));
+    HoveredInk = stroke;
+    if (HoveredInk)
+        View.viewport()->update(qins::DeviceRectOfStroke(Store, *HoveredInk).translated(-Scroll()));
 }
 
 void PageInspector::Clicked(QPoint position) {
@@ -209,7 +272,10 @@ void PageInspector::UpdateCharacter(std::optional<CharRef> character) {
 }
 
 void PageInspector::ShowStatus(std::optional<CharRef> character) {
-    const QString text = character ? CharacterStatus(Store, *character) : QString();
+    ShowStatusText(character ? CharacterStatus(Store, *character) : QString());
+}
+
+void PageInspector::ShowStatusText(const QString& text) {
     if (text == StatusShown)
         return;
     StatusShown = text;

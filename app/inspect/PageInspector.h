@@ -2,6 +2,8 @@
 
 #include "app/inspect/PagePicture.h"
 #include "display/CharacterIndex.h"
+#include "display/StrokeIndex.h"
+#include "display/StrokeListings.h"
 
 #include <QObject>
 #include <QPoint>
@@ -34,8 +36,15 @@ public:
 
     std::optional<qins::CharRef> Hovered() const { return HoveredChar; }
     std::optional<qins::CharRef> Selected() const { return SelectedChar; }
+    std::optional<std::int32_t> HoveredStroke() const { return HoveredInk; }
     // The damage banner's text while it shows; empty otherwise.
     QString Banner() const;
+
+    // "Show lines": each line's strokes in its colour with its index, orphans in red, and the
+    // stroke under the mouse named in the status bar.
+    void SetShowLines(bool on);
+    // "Colour strokes by order".
+    void SetStrokeOrder(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +54,10 @@ private:
     void MouseMoved(QPoint position);
     void Clicked(QPoint position);
     std::optional<qins::CharRef> CharacterAt(QPoint position);
+    std::optional<std::int32_t> StrokeAt(QPoint position);
+    void HoverStroke(std::optional<std::int32_t> stroke);
+    const qins::StrokeListings& Listings();
+    std::optional<std::pair<double, double>> PagePointAt(QPoint position) const;
     void Hover(std::optional<qins::CharRef> character);
     void Select(std::optional<qins::CharRef> character);
     void MoveSelection(int step);
@@ -53,6 +66,7 @@ private:
     QPoint Scroll() const;
     void UpdateCharacter(std::optional<qins::CharRef> character);
     void ShowStatus(std::optional<qins::CharRef> character);
+    void ShowStatusText(const QString& text);
     void PaintBanner(QPainter& painter);
     QRect BannerArea() const;
 
@@ -61,6 +75,12 @@ private:
     PagePicture Picture;
     qins::CharacterIndex CharIndex;
     bool IndexBuilt = false;
+    qins::StrokeListings StrokeLists;
+    qins::StrokeIndex StrokeFinder;
+    bool StrokesBuilt = false;
+    std::optional<std::int32_t> HoveredInk;
+    bool ShowLines = false;
+    bool StrokeOrder = false;
     std::optional<qins::CharRef> HoveredChar;
     std::optional<qins::CharRef> SelectedChar;
     std::optional<QPoint> PressedAt;

@@ -4,7 +4,8 @@
 #include "sample/PageStore.h"
 
 void PagePicture::Paint(QPainter& painter, qins::PageStore& store, QPoint scroll, QSize size,
-                        qreal ratio) {
+                        qreal ratio, std::uint32_t overlays,
+                        const std::function<void(QPainter&)>& drawOver) {
     const Key key{Generation,
                   store.FileOpen,
                   store.FileKind,
@@ -15,7 +16,8 @@ void PagePicture::Paint(QPainter& painter, qins::PageStore& store, QPoint scroll
                   store.ViewScale,
                   scroll,
                   size,
-                  ratio};
+                  ratio,
+                  overlays};
     if (!Valid || !(key == Drawn)) {
         Picture = QImage(size * ratio, QImage::Format_RGB32);
         Picture.setDevicePixelRatio(ratio);
@@ -24,6 +26,7 @@ void PagePicture::Paint(QPainter& painter, qins::PageStore& store, QPoint scroll
         picturePainter.setFont(painter.font());
         picturePainter.translate(-scroll);
         qins::DrawPage(picturePainter, store);
+        drawOver(picturePainter);
         Drawn = key;
         Valid = true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/CharacterIndex.h"
+#include "display/StrokeListings.h"
 #include "sample/PageStore.h"
 
 #include <QColor>
@@ -28,5 +29,18 @@ void DrawCharacterHighlight(QPainter& painter, PageStore& store, CharRef charact
 void DrawStrokeHighlight(QPainter& painter, PageStore& store, std::int32_t stroke,
                          const QColor& colour);
 QRect DeviceRectOfStroke(PageStore& store, std::int32_t stroke);
+
+// The colour "Show lines" draws line l's strokes in: two colours by turns. Orphans in red.
+QColor LineColour(std::int32_t line);
+inline const QColor OrphanColour(230, 0, 0);
+
+// "Show lines": every stroke over its ink in the colour of the first line that lists it, red
+// when no line lists it, and each line's index at the left of its ink.
+void DrawLinesOverlay(QPainter& painter, PageStore& store, const StrokeListings& listings);
+
+// "Colour strokes by order": every stroke over its ink in a colour running from blue for the
+// first stroke through green and yellow to red for the last.
+void DrawStrokeOrderOverlay(QPainter& painter, PageStore& store);
+QColor StrokeOrderColour(std::int32_t stroke, std::int32_t strokes);
 
 } // namespace qins

@@ -2,6 +2,7 @@
 // select, the status text, and the page drawn exactly as before when nothing is picked.
 
 #include "app/inspect/PageInspector.h"
+#include "display/DeviceMapping.h"
 #include "platform/qt/PageDrawing.h"
 #include "platform/qt/PageOverlays.h"
 #include "sample/PageStore.h"
@@ -62,6 +63,7 @@ private slots:
     void aDragIsNotAClick();
     void nothingPickedDrawsThePageAsBefore();
     void damagedPageShowsABannerThatEscHides();
+    void showLinesNamesTheStrokeUnderTheMouse();
 };
 
 void InspectTest::hoverAndClickPickACharacterAndNameItInTheStatusBar() {
@@ -169,6 +171,38 @@ void InspectTest::damagedPageShowsABannerThatEscHides() {
     QTest::keyClick(&view, Qt::Key_Up);
     QTest::keyClick(&view, Qt::Key_Down);
     QVERIFY(bannerShows());
+}
+
+void InspectTest::showLinesNamesTheStrokeUnderTheMouse() {
+    qins::apptest::SampleFolder folder;
+    qins::fixture::Sample sample = SmallSample(qins::QINS, 1);
+    sample.pages[0].strokes.push_back({{{1300, 2100}, {1400, 2300}}}); // listed by no line
+    AppWindow window({folder.Write(QStringLiteral("a.qins"), sample)});
+    CQINSViewView& view = window.View();
+    const auto pointOf = [&](std::int32_t stroke) {
+        const qins::InkPoint& p = view.Store().InkPoints[static_cast<std::size_t>(
+            view.Store().StrokeStarts[static_cast<std::size_t>(stroke)])];
+        const qins::DevicePoint d = qins::DevicePointOf(view.Store(), p);
+        return QPoint(d.x, d.y) - Scroll(view);
+    };
+    const QImage plain = Grab(view);
+    window.Command("ID_VIEW_SHOW_LINES").trigger();
+    QVERIFY(Grab(view) != plain);
+    const struct {
+        std::int32_t stroke;
+        const char* status;
+    } cases[] = {
+        {0, "Stroke 0, 3 points: line 0; character 0 of line 0 B0A1 \u554A"},
+        {2, "Stroke 2, 2 points: no line lists it"},
+    };
+    for (const auto& c : cases) {
+        QTest::mouseMove(view.viewport(), pointOf(c.stroke));
+        QCOMPARE(view.Inspector().HoveredStroke(), std::optional<std::int32_t>(c.stroke));
+        QCOMPARE(StatusText(window), QString::fromUtf8(c.status));
+    }
+    window.Command("ID_VIEW_SHOW_LINES").trigger();
+    QTest::mouseMove(view.viewport(), QPoint(2, 2));
+    QCOMPARE(Grab(view), plain);
 }
 
 QINS_APP_TEST_MAIN(InspectTest)

@@ -22,4 +22,5 @@ template <class Set> void BindCheck(CMainFrame& frame, int id, Set set) {
 void BindInspectCommands(CMainFrame& frame, PageInspector& inspector) {
     BindCheck(frame, ID_VIEW_SHOW_LINES, [&inspector](bool on) { inspector.SetShowLines(on); });
     BindCheck(frame, ID_VIEW_STROKE_ORDER, [&inspector](bool on) { inspector.SetStrokeOrder(on); });
+    frame.Bind(ID_VIEW_REPLAY_STROKES, [&inspector] { inspector.StartReplay(); });
 }

@@ -1,6 +1,7 @@
 #include "app/inspect/PageInspector.h"
 
 #include "app/inspect/InspectText.h"
+#include "display/PageBounds.h"
 #include "display/PageGeometry.h"
 #include "platform/qt/PageOverlays.h"
 #include "sample/PageStore.h"
@@ -16,13 +17,14 @@
 using qins::CharRef;
 
 PageInspector::PageInspector(QAbstractScrollArea& view, qins::PageStore& store)
-    : QObject(&view), View(view), Store(store) {
+    : QObject(&view), View(view), Store(store), Replayer([this] { ReplayFrame(); }) {
     View.viewport()->setMouseTracking(true);
     View.viewport()->installEventFilter(this);
     View.installEventFilter(this);
 }
 
 void PageInspector::PageChanged() {
+    Replayer.Stop();
     Picture.PageChanged();
     IndexBuilt = false;
     StrokesBuilt = false;
@@ -35,6 +37,11 @@ void PageInspector::PageChanged() {
 }
 
 void PageInspector::Paint(QPainter& painter) {
+    if (Replayer.Running()) {
+        Replayer.Paint(painter, Store, Scroll(), View.viewport()->size(),
+                       View.viewport()->devicePixelRatioF());
+        return;
+    }
     const std::uint32_t overlays = (ShowLines ? 1u : 0u) | (StrokeOrder ? 2u : 0u);
     Picture.Paint(painter, Store, Scroll(), View.viewport()->size(),
                   View.viewport()->devicePixelRatioF(), overlays, [this](QPainter& over) {
@@ -87,6 +94,11 @@ bool PageInspector::eventFilter(QObject* watched, QEvent* event) {
         MouseMoved(static_cast<QMouseEvent*>(event)->position().toPoint());
         break;
     case QEvent::MouseButtonPress: {
+        if (Replayer.Running()) {
+            Replayer.Stop();
+            PressedAt.reset();
+            return true;
+        }
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton)
             PressedAt = mouse->position().toPoint();
@@ -112,7 +124,53 @@ bool PageInspector::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+bool PageInspector::ReplayKeyPressed(const QKeyEvent& key) {
+    const QString text = key.text();
+    if (text == QLatin1String("["))
+        Replayer.Slower();
+    else if (text == QLatin1String("]"))
+        Replayer.Faster();
+    else if (key.key() == Qt::Key_Space)
+        Replayer.FastForward();
+    else {
+        Replayer.Stop();
+        // The key stops the replay and then does what it does (a page key steps on); Esc and
+        // R only stop it.
+        return key.key() == Qt::Key_Escape || key.key() == Qt::Key_R;
+    }
+    ReplayFrame();
+    return true;
+}
+
+void PageInspector::StartReplay() {
+    if (!PageShown() || Replayer.Running())
+        return;
+    Replayer.Start(qins::PointsInUse(Store));
+}
+
+void PageInspector::ReplayFrame() {
+    View.viewport()->update();
+    if (!Replayer.Running()) {
+        ShowStatus(HoveredChar ? HoveredChar : SelectedChar);
+        return;
+    }
+    ShowStatusText(QStringLiteral("Replaying the strokes: %1 of %2 points, %3 points a second "
+                                  "(\"[\" slower, \"]\" faster, Space fast-forward, any other "
+                                  "key stops)")
+                       .arg(Replayer.PointsShown())
+                       .arg(qins::PointsInUse(Store))
+                       .arg(Replayer.Pace(), 0, 'f', 0));
+}
+
 bool PageInspector::KeyPressed(const QKeyEvent& key) {
+    if (Replayer.Running())
+        return ReplayKeyPressed(key);
+    const bool plain =
+        !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && key.key() == Qt::Key_R && PageShown()) {
+        StartReplay();
+        return true;
+    }
     switch (key.key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:

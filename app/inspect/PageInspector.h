@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/inspect/PagePicture.h"
+#include "app/inspect/StrokeReplay.h"
 #include "display/CharacterIndex.h"
 #include "display/StrokeIndex.h"
 #include "display/StrokeListings.h"
@@ -21,7 +22,8 @@ struct PageStore;
 // Inspecting the page in the view: the character under the mouse is outlined and named in the
 // status bar, a click selects it (Esc clears it; Tab and Shift+Tab move it through the
 // characters in line order); a damaged page gets a red banner at the top saying what the
-// reader found (Esc hides it for the page). It watches the view's keys and its viewport's mouse,
+// reader found (Esc hides it for the page); the lines, the stroke order and a replay of the
+// strokes can be shown over the page. It watches the view's keys and its viewport's mouse,
 // and draws the page and what goes over it in the view's paint event. All its state is its own; the
 // page store is only read, but for the boxes the drawing pass computes anyway.
 class PageInspector : public QObject {
@@ -45,12 +47,18 @@ public:
     void SetShowLines(bool on);
     // "Colour strokes by order".
     void SetStrokeOrder(bool on);
+    // "Replay strokes" (R): the page's strokes drawn one by one in pen order; "[" and "]" set
+    // the pace, Space fast-forwards, any other key or a click stops it and shows the page.
+    void StartReplay();
+    const StrokeReplay& Replay() const { return Replayer; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool KeyPressed(const QKeyEvent& key);
+    bool ReplayKeyPressed(const QKeyEvent& key);
+    void ReplayFrame();
     void MouseMoved(QPoint position);
     void Clicked(QPoint position);
     std::optional<qins::CharRef> CharacterAt(QPoint position);
@@ -86,4 +94,5 @@ private:
     std::optional<QPoint> PressedAt;
     QString StatusShown;
     bool BannerHidden = false;
+    StrokeReplay Replayer;
 };

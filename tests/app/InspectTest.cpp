@@ -64,6 +64,7 @@ private slots:
     void nothingPickedDrawsThePageAsBefore();
     void damagedPageShowsABannerThatEscHides();
     void showLinesNamesTheStrokeUnderTheMouse();
+    void replayDrawsTheStrokesAndEndsWithTheWholePage();
 };
 
 void InspectTest::hoverAndClickPickACharacterAndNameItInTheStatusBar() {
@@ -203,6 +204,43 @@ void InspectTest::showLinesNamesTheStrokeUnderTheMouse() {
     window.Command("ID_VIEW_SHOW_LINES").trigger();
     QTest::mouseMove(view.viewport(), QPoint(2, 2));
     QCOMPARE(Grab(view), plain);
+}
+
+void InspectTest::replayDrawsTheStrokesAndEndsWithTheWholePage() {
+    qins::apptest::SampleFolder folder;
+    AppWindow window({folder.Write(QStringLiteral("a.qins"), SmallSample(qins::QINS, 2))});
+    CQINSViewView& view = window.View();
+    const QImage page = PageAlone(view);
+    const StrokeReplay& replay = view.Inspector().Replay();
+
+    // Played to its end, fast-forwarded, it leaves the whole page.
+    QTest::keyClick(&view, Qt::Key_R);
+    QVERIFY(replay.Running());
+    QVERIFY(Grab(view) != page);
+    const double pace = replay.Pace();
+    QTest::keyClick(&view, Qt::Key_BracketRight, Qt::NoModifier);
+    QVERIFY(replay.Pace() > pace);
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(&view, Qt::Key_Space);
+    QVERIFY(replay.Running());
+    QTRY_VERIFY(!replay.Running());
+    QCOMPARE(Grab(view), page);
+
+    // Any other key or a click stops it at once; a page key also steps on.
+    QTest::keyClick(&view, Qt::Key_R);
+    QTest::keyClick(&view, Qt::Key_A);
+    QVERIFY(!replay.Running());
+    QCOMPARE(Grab(view), page);
+    window.Command("ID_VIEW_REPLAY_STROKES").trigger();
+    QVERIFY(replay.Running());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      CharacterCentre(view, {0, 0}));
+    QVERIFY(!replay.Running());
+    QCOMPARE(view.Inspector().Selected(), std::nullopt);
+    QTest::keyClick(&view, Qt::Key_R);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QVERIFY(!replay.Running());
+    QCOMPARE(view.Store().PageCounter, 2);
 }
 
 QINS_APP_TEST_MAIN(InspectTest)

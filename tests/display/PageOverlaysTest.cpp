@@ -4,9 +4,12 @@
 #include "display/PageGeometry.h"
 #include "platform/qt/PageDrawing.h"
 #include "tests/display/ReadPage.h"
+#include "tools/qinstool/RenderCommand.h"
 
 #include <QImage>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace qins {
 namespace {
@@ -28,8 +31,8 @@ int CountColour(const QImage& image, QColor colour) {
     return count;
 }
 
-template <class Over> QImage Drawn(PageStore& store, Over over) {
-    QImage image(400, 300, QImage::Format_RGB32);
+template <class Over> QImage Drawn(PageStore& store, Over over, QSize size = QSize(400, 300)) {
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     DrawPage(painter, store);
@@ -66,6 +69,40 @@ TEST(PageOverlaysTest, StrokeOrderRunsFromBlueToRed) {
     for (std::int32_t k = 0; k < 3; ++k)
         EXPECT_GT(CountColour(order, StrokeOrderColour(k, 3)), 30) << k;
     EXPECT_EQ(CountColour(order, Qt::blue), 0);
+}
+
+// qinstool render draws the same overlays when asked, and without the options exactly the page.
+TEST(PageOverlaysTest, RenderDrawsTheOverlaysOnlyWhenAsked) {
+    const auto folder = std::filesystem::temp_directory_path();
+    const std::string file = (folder / "qins-overlays.qinl").string();
+    fixture::WriteFile(file, fixture::Encode({QINL, 54, {PageWithAnOrphan()}}));
+    std::string problem;
+    const auto render = [&](std::vector<std::string> args, const char* name) {
+        args.insert(args.begin(), file);
+        args.insert(args.end(), {"--scale", "0.5", "-o", (folder / name).string()});
+        const auto options = ParseRenderArguments(args, problem);
+        EXPECT_TRUE(options) << problem;
+        std::ostringstream errors;
+        EXPECT_EQ(RunRender(*options, errors), 0) << errors.str();
+        return QImage(QString::fromStdString(options->Output))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = render({}, "qins-overlays-plain.png");
+    const QImage lines = render({"--lines"}, "qins-overlays-lines.png");
+    const QImage order = render({"--stroke-order"}, "qins-overlays-order.png");
+
+    auto store = testing::ReadFirstPage(PageWithAnOrphan(), QINL);
+    store->ViewScale = 0.5;
+    EXPECT_EQ(plain, Drawn(
+                         *store, [](QPainter&) {}, plain.size()));
+    StrokeListings listings;
+    listings.Build(*store);
+    EXPECT_EQ(lines, Drawn(
+                         *store, [&](QPainter& p) { DrawLinesOverlay(p, *store, listings); },
+                         lines.size()));
+    EXPECT_GT(CountColour(lines, OrphanColour), 10);
+    EXPECT_EQ(CountColour(order, Qt::blue), 0);
+    EXPECT_GT(CountColour(order, StrokeOrderColour(2, 3)), 10);
 }
 
 } // namespace

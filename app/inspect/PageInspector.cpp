@@ -3,7 +3,7 @@
 #include "app/inspect/InspectText.h"
 #include "display/PageBounds.h"
 #include "display/PageGeometry.h"
-#include "platform/qt/PageOverlays.h"
+#include "display/qt/PageOverlays.h"
 #include "sample/PageStore.h"
 
 #include <QAbstractScrollArea>

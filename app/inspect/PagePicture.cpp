@@ -1,6 +1,6 @@
 #include "app/inspect/PagePicture.h"
 
-#include "platform/qt/PageDrawing.h"
+#include "display/qt/PageDrawing.h"
 #include "sample/PageStore.h"
 
 void PagePicture::Paint(QPainter& painter, qins::PageStore& store, QPoint scroll, QSize size,

@@ -2,7 +2,7 @@
 
 #include "display/PageBounds.h"
 #include "display/PageRenderer.h"
-#include "platform/qt/QtCDC.h"
+#include "display/qt/QtCDC.h"
 #include "sample/PageStore.h"
 
 #include <QPainter>

@@ -8,8 +8,8 @@
 #include "app/inspect/PageInspector.h"
 #include "display/CharacterIndex.h"
 #include "display/PageGeometry.h"
-#include "platform/qt/PageDrawing.h"
-#include "platform/qt/PageOverlays.h"
+#include "display/qt/PageDrawing.h"
+#include "display/qt/PageOverlays.h"
 #include "sample/PageStore.h"
 #include "tests/support/SampleFixture.h"
 

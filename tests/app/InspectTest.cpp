@@ -3,8 +3,8 @@
 
 #include "app/inspect/PageInspector.h"
 #include "display/DeviceMapping.h"
-#include "platform/qt/PageDrawing.h"
-#include "platform/qt/PageOverlays.h"
+#include "display/qt/PageDrawing.h"
+#include "display/qt/PageOverlays.h"
 #include "sample/PageStore.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"

@@ -3,9 +3,9 @@
 #include "browse/PageRead.h"
 #include "display/PageGeometry.h"
 #include "display/Zoom.h"
+#include "display/qt/PageDrawing.h"
+#include "display/qt/PageOverlays.h"
 #include "platform/AsciiCase.h"
-#include "platform/qt/PageDrawing.h"
-#include "platform/qt/PageOverlays.h"
 #include "sample/FileKind.h"
 #include "sample/SampleReader.h"
 

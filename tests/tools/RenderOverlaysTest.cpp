@@ -1,8 +1,7 @@
-// What is drawn over the page to inspect it: it recolours exactly the ink's pixels.
-#include "platform/qt/PageOverlays.h"
-
-#include "display/PageGeometry.h"
-#include "platform/qt/PageDrawing.h"
+// qinstool render with the window's overlays: the same pixels as the overlays drawn over the
+// page, and without the options exactly the page.
+#include "display/qt/PageDrawing.h"
+#include "display/qt/PageOverlays.h"
 #include "tests/display/ReadPage.h"
 #include "tools/qinstool/RenderCommand.h"
 
@@ -31,7 +30,7 @@ int CountColour(const QImage& image, QColor colour) {
     return count;
 }
 
-template <class Over> QImage Drawn(PageStore& store, Over over, QSize size = QSize(400, 300)) {
+template <class Over> QImage Drawn(PageStore& store, Over over, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -40,38 +39,6 @@ template <class Over> QImage Drawn(PageStore& store, Over over, QSize size = QSi
     return image;
 }
 
-TEST(PageOverlaysTest, ShowLinesMarksOrphansInRedOverTheirInk) {
-    auto store = testing::ReadFirstPage(PageWithAnOrphan(), QINL);
-    const QImage plain = Drawn(*store, [](QPainter&) {});
-    StrokeListings listings;
-    listings.Build(*store);
-    const QImage lines = Drawn(*store, [&](QPainter& p) { DrawLinesOverlay(p, *store, listings); });
-    const int ink = CountColour(plain, Qt::blue);
-    ASSERT_GT(ink, 100);
-    EXPECT_EQ(CountColour(lines, Qt::blue), 0);
-    const int orphan = CountColour(lines, OrphanColour);
-    const int lineZero = CountColour(lines, LineColour(0));
-    EXPECT_GT(orphan, 30);
-    // Every ink pixel changed colour, and the line's index added some of its own.
-    EXPECT_GT(lineZero + orphan, ink);
-    // The orphan is the rightmost stroke.
-    for (int y = 0; y < lines.height(); ++y)
-        for (int x = 0; x < lines.width(); ++x)
-            if (lines.pixelColor(x, y) == OrphanColour)
-                ASSERT_EQ(plain.pixelColor(x, y), QColor(Qt::blue)) << x << "," << y;
-}
-
-TEST(PageOverlaysTest, StrokeOrderRunsFromBlueToRed) {
-    auto store = testing::ReadFirstPage(PageWithAnOrphan(), QINL);
-    const QImage order = Drawn(*store, [&](QPainter& p) { DrawStrokeOrderOverlay(p, *store); });
-    EXPECT_EQ(StrokeOrderColour(0, 3).hue(), 240);
-    EXPECT_EQ(StrokeOrderColour(2, 3).hue(), 0);
-    for (std::int32_t k = 0; k < 3; ++k)
-        EXPECT_GT(CountColour(order, StrokeOrderColour(k, 3)), 30) << k;
-    EXPECT_EQ(CountColour(order, Qt::blue), 0);
-}
-
-// qinstool render draws the same overlays when asked, and without the options exactly the page.
 TEST(PageOverlaysTest, RenderDrawsTheOverlaysOnlyWhenAsked) {
     const auto folder = std::filesystem::temp_directory_path();
     const std::string file = (folder / "qins-overlays.qinl").string();

@@ -1,10 +1,10 @@
-#include "platform/qt/PageOverlays.h"
+#include "display/qt/PageOverlays.h"
 
 #include "display/DeviceMapping.h"
 #include "display/PageBounds.h"
 #include "display/PageRenderer.h"
 #include "display/Saturating.h"
-#include "platform/qt/QtCDC.h"
+#include "display/qt/QtCDC.h"
 
 #include <QFontMetrics>
 #include <QPen>

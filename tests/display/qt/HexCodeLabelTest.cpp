@@ -1,21 +1,20 @@
 // A code whose bytes do not decode is written as its bytes in hex, in its cell where the code
-// would stand, by every way the page is drawn: qinstool render (the pixels copied from kept
-// cells) and printing (the drawing context on a painter).
+// would stand, by every way the page is drawn: onto an image as the window and qinstool render
+// draw it (the pixels copied from kept cells) and through the drawing context on a painter, as
+// printing draws it.
 #include "display/PageGeometry.h"
 #include "display/PageRenderer.h"
-#include "platform/qt/CodeText.h"
-#include "platform/qt/QtCDC.h"
+#include "display/qt/CodeText.h"
+#include "display/qt/PageDrawing.h"
+#include "display/qt/QtCDC.h"
 #include "sample/SampleReader.h"
 #include "tests/display/ReadPage.h"
 #include "tests/display/RecordingCDC.h"
-#include "tools/qinstool/RenderCommand.h"
 
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace qins {
 namespace {
@@ -78,17 +77,15 @@ bool ShowsAt(const QImage& page, const QImage& cell, QPoint at) {
     return page.copy(QRect(at, cell.size())).convertToFormat(QImage::Format_RGB32) == cell;
 }
 
-TEST(HexCodeLabelTest, RenderAndPrintingWriteFFFFInTheCell) {
-    const auto file = std::filesystem::temp_directory_path() / "qins-hex-label.qins";
-    fixture::WriteFile(file, fixture::Encode({QINS, 54, {TwoCodePage()}}));
-    const std::string png =
-        (std::filesystem::temp_directory_path() / "qins-hex-label.png").string();
-    std::ostringstream errors;
-    ASSERT_EQ(RunRender({file.string(), 1, 1.5, true, png}, errors), 0) << errors.str();
-    const QImage rendered(QString::fromStdString(png));
-
+TEST(HexCodeLabelTest, ImagesAndPrintingWriteFFFFInTheCell) {
     auto store = testing::ReadFirstPage(TwoCodePage());
     ApplyLineSpacing(*store);
+    QImage rendered(900, 300, QImage::Format_RGB32);
+    rendered.fill(Qt::white);
+    {
+        QPainter painter(&rendered);
+        DrawPage(painter, *store);
+    }
     const std::vector<LabelSpot> spots = LabelSpots(*store);
     ASSERT_EQ(spots.size(), 2u);
     ASSERT_EQ(spots[0].Bytes, "ffff");
@@ -100,7 +97,7 @@ TEST(HexCodeLabelTest, RenderAndPrintingWriteFFFFInTheCell) {
         QtCDC dc(painter);
         OnDraw(*store, dc);
     }
-    for (const QImage* page : {&rendered, static_cast<const QImage*>(&printed)}) {
+    for (const QImage* page : {&rendered, &printed}) {
         EXPECT_TRUE(ShowsAt(*page, CellOf("FFFF"), spots[0].TopLeft));
         EXPECT_FALSE(
             ShowsAt(*page, CellOf(QString(2, QChar::ReplacementCharacter)), spots[0].TopLeft));

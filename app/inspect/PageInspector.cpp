@@ -26,8 +26,8 @@ PageInspector::PageInspector(QAbstractScrollArea& view, qins::PageStore& store)
 void PageInspector::PageChanged() {
     Replayer.Stop();
     Picture.PageChanged();
-    IndexBuilt = false;
-    StrokesBuilt = false;
+    IndexSpacing = -1;
+    StrokesSpacing = -1;
     HoveredInk.reset();
     HoveredChar.reset();
     SelectedChar.reset();
@@ -206,12 +206,12 @@ QPoint PageInspector::Scroll() const {
 }
 
 const qins::CharacterIndex& PageInspector::Index() {
-    if (!IndexBuilt) {
+    if (IndexSpacing != Store.SpacingApplied) {
         // The boxes as the drawing pass computes them, also before the page was first painted.
         if (PageShown() && Store.FileKind == qins::QINS)
             qins::ComputeCharBoxes(Store);
         CharIndex.Build(Store);
-        IndexBuilt = true;
+        IndexSpacing = Store.SpacingApplied;
     }
     return CharIndex;
 }
@@ -244,10 +244,10 @@ std::optional<std::int32_t> PageInspector::StrokeAt(QPoint position) {
 }
 
 const qins::StrokeListings& PageInspector::Listings() {
-    if (!StrokesBuilt) {
+    if (StrokesSpacing != Store.SpacingApplied) {
         StrokeLists.Build(Store);
         StrokeFinder.Build(Store);
-        StrokesBuilt = true;
+        StrokesSpacing = Store.SpacingApplied;
     }
     return StrokeLists;
 }

@@ -82,10 +82,12 @@ private:
     qins::PageStore& Store;
     PagePicture Picture;
     qins::CharacterIndex CharIndex;
-    bool IndexBuilt = false;
+    // The spacing the index was built at (-1: none built for this page): "Larger" and
+    // "Normal" move the ink without a new page.
+    std::int32_t IndexSpacing = -1;
     qins::StrokeListings StrokeLists;
     qins::StrokeIndex StrokeFinder;
-    bool StrokesBuilt = false;
+    std::int32_t StrokesSpacing = -1;
     std::optional<std::int32_t> HoveredInk;
     bool ShowLines = false;
     bool StrokeOrder = false;

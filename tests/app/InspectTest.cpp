@@ -90,6 +90,10 @@ void InspectTest::hoverAndClickPickACharacterAndNameItInTheStatusBar() {
     QCOMPARE(view.Inspector().Selected(), std::nullopt);
     QCOMPARE(StatusText(window), QStringLiteral("Ready"));
     QCOMPARE(window.Caption(), caption);
+    // "Normal" moves the line 100 page units down: the character is found where it is now.
+    window.Command("ID_SPACING_NORMAL").trigger();
+    QTest::mouseMove(view.viewport(), CharacterCentre(view, {0, 0}));
+    QCOMPARE(view.Inspector().Hovered(), std::optional<CharRef>(CharRef{0, 0}));
 }
 
 void InspectTest::keysMoveAndClearTheSelectionAndAPageStepClearsIt() {

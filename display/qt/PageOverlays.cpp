@@ -16,6 +16,19 @@ namespace {
 
 constexpr int ThickWidth = 3;
 
+// Rectangles are kept this far inside the int range, so that widening them cannot overflow at a
+// far zoom; what lies beyond shows nowhere anyway.
+constexpr int Far = 1 << 30;
+
+QPoint Near(QPoint p) {
+    return {std::clamp(p.x(), -Far, Far), std::clamp(p.y(), -Far, Far)};
+}
+
+// The rectangle between two device points, widened by margin on every side.
+QRect RectBetween(QPoint a, QPoint b, int margin) {
+    return QRect(Near(a), Near(b)).normalized().adjusted(-margin, -margin, margin, margin);
+}
+
 QPoint DeviceOf(const PageStore& store, float x, float y) {
     const DevicePoint p = DevicePointOf(store, {x, y});
     return {p.x, p.y};
@@ -67,15 +80,14 @@ QPen ThickPen(const QColor& colour) {
 QRect DeviceRectOfBox(const PageStore& store, const CharBox& box) {
     if (!(box.Left <= box.Right && box.Bottom <= box.Top))
         return {};
-    return QRect(DeviceOf(store, box.Left, box.Top), DeviceOf(store, box.Right, box.Bottom))
-        .normalized()
-        .adjusted(-ThickWidth, -ThickWidth, ThickWidth, ThickWidth);
+    return RectBetween(DeviceOf(store, box.Left, box.Top), DeviceOf(store, box.Right, box.Bottom),
+                       ThickWidth);
 }
 
 QRect DeviceRectOfStroke(PageStore& store, std::int32_t stroke) {
     QRect covered;
     for (const InkPoint& p : StrokePoints(store, stroke))
-        covered |= QRect(DeviceOf(store, p.x, p.y), QSize(1, 1));
+        covered |= QRect(Near(DeviceOf(store, p.x, p.y)), QSize(1, 1));
     return covered.adjusted(-ThickWidth, -ThickWidth, ThickWidth, ThickWidth);
 }
 
@@ -98,9 +110,7 @@ void DrawCharacterHighlight(QPainter& painter, PageStore& store, CharRef charact
     painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(
-        QRect(DeviceOf(store, box.Left, box.Top), DeviceOf(store, box.Right, box.Bottom))
-            .normalized()
-            .adjusted(-1, -1, 1, 1));
+        RectBetween(DeviceOf(store, box.Left, box.Top), DeviceOf(store, box.Right, box.Bottom), 1));
     painter.restore();
 }
 
@@ -132,7 +142,8 @@ void DrawLinesOverlay(QPainter& painter, PageStore& store, const StrokeListings&
     });
     painter.save();
     QFont font = painter.font();
-    font.setPixelSize(std::max(9, TruncToInt32(12.0 * store.ViewScale)));
+    // Read at any zoom: not smaller than 9 pixels, and never a glyph larger than a label.
+    font.setPixelSize(std::clamp(TruncToInt32(12.0 * store.ViewScale), 9, 96));
     font.setBold(true);
     painter.setFont(font);
     const int height = QFontMetrics(font).height();
@@ -140,7 +151,7 @@ void DrawLinesOverlay(QPainter& painter, PageStore& store, const StrokeListings&
         const CharBox& box = listings.LineBox(l);
         if (!(box.Left <= box.Right))
             continue;
-        const QPoint left = DeviceOf(store, box.Left, (box.Top + box.Bottom) / 2);
+        const QPoint left = Near(DeviceOf(store, box.Left, (box.Top + box.Bottom) / 2));
         painter.setPen(LineColour(l));
         painter.drawText(
             QRect(left.x() - 6 - 8 * height, left.y() - height / 2, 8 * height, height),

@@ -65,6 +65,7 @@ private slots:
     void damagedPageShowsABannerThatEscHides();
     void showLinesNamesTheStrokeUnderTheMouse();
     void replayDrawsTheStrokesAndEndsWithTheWholePage();
+    void farZoomKeepsHoverAndLinesInBounds();
 };
 
 void InspectTest::hoverAndClickPickACharacterAndNameItInTheStatusBar() {
@@ -245,6 +246,25 @@ void InspectTest::replayDrawsTheStrokesAndEndsWithTheWholePage() {
     QTest::keyClick(&view, Qt::Key_Down);
     QVERIFY(!replay.Running());
     QCOMPARE(view.Store().PageCounter, 2);
+}
+
+// At a far zoom the boxes and strokes run far beyond the int range of the window: picking a
+// character and drawing the overlays stay within bounds (the sanitizer build checks them).
+void InspectTest::farZoomKeepsHoverAndLinesInBounds() {
+    qins::apptest::SampleFolder folder;
+    AppWindow window({folder.Write(QStringLiteral("a.qins"), SmallSample(qins::QINS, 1))});
+    CQINSViewView& view = window.View();
+    view.Store().ViewScale = 1000000.0;
+    window.Command("ID_VIEW_SHOW_LINES").trigger();
+    window.Command("ID_VIEW_STROKE_ORDER").trigger();
+    view.viewport()->repaint();
+    for (const QPoint at : {QPoint(10, 10), QPoint(300, 200), QPoint(600, 400)}) {
+        QTest::mouseMove(view.viewport(), at);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    QTest::keyClick(&view, Qt::Key_Tab);
+    QVERIFY(view.Inspector().Selected().has_value());
+    view.viewport()->repaint();
 }
 
 QINS_APP_TEST_MAIN(InspectTest)

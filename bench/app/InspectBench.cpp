@@ -1,6 +1,7 @@
 // Inspecting a page at the store's capacity (20,000 characters, 500,000 points), each figure
 // beside its baseline from the same run:
-// - building the character index once for the page, beside the drawing pass onto an image;
+// - building the character index once for the page (and the stroke index of "Show lines"),
+//   beside the drawing pass onto an image;
 // - the mouse moving from one character to another, to its highlight repainted in the window,
 //   beside a full repaint of the window's page.
 #include "app/CQINSViewApp.h"
@@ -8,6 +9,8 @@
 #include "app/inspect/PageInspector.h"
 #include "display/CharacterIndex.h"
 #include "display/PageGeometry.h"
+#include "display/StrokeIndex.h"
+#include "display/StrokeListings.h"
 #include "display/qt/PageDrawing.h"
 #include "display/qt/PageOverlays.h"
 #include "sample/PageStore.h"
@@ -75,6 +78,18 @@ void BuildCharacterIndex(benchmark::State& state) {
         index.Build(store);
     });
     state.counters["characters"] = static_cast<double>(index.InLineOrder().size());
+}
+
+// What "Show lines" builds once per page: the listers of every stroke and the stroke index.
+void BuildStrokeIndex(benchmark::State& state) {
+    Window window;
+    qins::PageStore& store = window.View().Store();
+    qins::StrokeListings listings;
+    qins::StrokeIndex index;
+    Timed(state, [&] {
+        listings.Build(store);
+        index.Build(store);
+    });
 }
 
 // Baseline: the drawing pass alone on the same page, onto an image of the viewport's size.
@@ -156,6 +171,7 @@ constexpr int Times = 30;
 } // namespace
 
 BENCHMARK(BuildCharacterIndex)->Iterations(Times)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildStrokeIndex)->Iterations(Times)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawingPass)->Iterations(Times)->Unit(benchmark::kMillisecond);
 BENCHMARK(HoverToHighlight)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRepaint)->Iterations(Times)->Unit(benchmark::kMillisecond);

@@ -52,7 +52,8 @@ TEST(CommandLineTest, HelpDescribesEveryOption) {
          {"--recursive", "--files-from", "--null", "--kind", "--jobs", "--quiet", "--format",
           "--codes", "Exit status"}},
 #ifdef QINS_WITH_DRAW
-        {{"render", "--help"}, {"--page", "--scale", "--spacing", "-o OUT", "Exit status"}},
+        {{"render", "--help"},
+         {"--page", "--scale", "--spacing", "--lines", "--stroke-order", "-o OUT", "Exit status"}},
 #endif
     };
     for (const auto& [args, words] : cases) {

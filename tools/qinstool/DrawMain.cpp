@@ -10,10 +10,12 @@
 namespace {
 
 constexpr const char* RenderUsage =
-    "usage: qinstool render FILE [--page N] [--scale S] [--spacing larger|normal] -o OUT\n";
+    "usage: qinstool render FILE [--page N] [--scale S] [--spacing larger|normal] [--lines]\n"
+    "                       [--stroke-order] -o OUT\n";
 
 constexpr const char* RenderHelp =
-    "usage: qinstool render FILE [--page N] [--scale S] [--spacing larger|normal] -o OUT\n"
+    "usage: qinstool render FILE [--page N] [--scale S] [--spacing larger|normal] [--lines]\n"
+    "                       [--stroke-order] -o OUT\n"
     "Draws one page of the sample file as the viewer draws it, on a white page as large as the\n"
     "viewer's scroll extents, without a display.\n"
     "  FILE                    a sample file; the kind from its extension, QINS when it has none\n"
@@ -21,6 +23,10 @@ constexpr const char* RenderHelp =
     "  --scale S               the viewer's scale (default 1.5)\n"
     "  --spacing larger|normal the text lines spread apart as the viewer shows them after every\n"
     "                          page read (larger, the default), or as in the file (normal)\n"
+    "  --lines                 over the page, each text line's strokes in its colour with its\n"
+    "                          index, and the strokes no line lists in red (View > Show lines)\n"
+    "  --stroke-order          over the page, each stroke coloured from blue (first) to red\n"
+    "                          (last) (View > Colour strokes by order)\n"
     "  -o OUT                  the image to write: an SVG or a PDF when OUT ends in .svg or\n"
     "                          .pdf, a PNG otherwise\n"
     "Exit status: 0 the page is written, 1 it is written but damaged, 2 the file cannot be\n"

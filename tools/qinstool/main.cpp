@@ -20,7 +20,8 @@ constexpr const char* Usage =
     "                      [--format text|jsonl] [-q]\n"
     "       qinstool stats PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"
     "                      [--format text|json] [--codes N|all] [-q]\n"
-    "       qinstool render FILE [--page N] [--scale S] [--spacing larger|normal] -o OUT\n"
+    "       qinstool render FILE [--page N] [--scale S] [--spacing larger|normal] [--lines]\n"
+    "                       [--stroke-order] -o OUT\n"
     "       qinstool --help | --version\n";
 
 constexpr const char* Commands =
@@ -30,7 +31,8 @@ constexpr const char* Commands =
     "  stats   what the files hold: totals, distributions, character boxes and codes\n"
     "  render  page N (default 1) drawn as the viewer draws it at scale S (default 1.5), its\n"
     "          lines spread (larger, the default) or as in the file (normal), into a PNG, or\n"
-    "          an SVG or PDF when OUT ends so\n"
+    "          an SVG or PDF when OUT ends so; --lines and --stroke-order draw the window's\n"
+    "          Show lines and Colour strokes by order over it\n"
     "qinstool COMMAND --help describes a command and every option of it.\n"
     "Exit status: 0 every file is sound, 1 a page is damaged (every file could be opened),\n"
     "2 a file cannot be opened or the command line is wrong.\n";

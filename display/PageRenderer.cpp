@@ -1,8 +1,10 @@
 #include "display/PageRenderer.h"
 
+#include "display/DeviceMapping.h"
 #include "display/PageBounds.h"
 #include "display/PageGeometry.h"
 #include "display/Saturating.h"
+#include "platform/CodeDecoding.h"
 
 namespace qins {
 namespace {
@@ -36,20 +38,8 @@ PageExtents ExtentsOf(const PageStore& store) {
     return {TruncToInt32(minX), TruncToInt32(maxY)};
 }
 
-// Every point of the page goes through here: inline keeps it inside the drawing loop.
-inline DevicePoint DeviceMapping(const InkPoint& p, float ox, float oy, double s) {
-    return {TruncToInt32(ox + s * p.x), TruncToInt32(oy - s * p.y)};
-}
-
 bool IsMarked(const CharRecord& character) {
     return character.Code[0] == 0xFF && character.Code[1] == 0xFF;
-}
-
-// The code as a zero-terminated byte string: both bytes, the first alone, or nothing.
-std::int32_t CodeLength(const CharRecord& character) {
-    if (character.Code[0] == 0)
-        return 0;
-    return character.Code[1] == 0 ? 1 : 2;
 }
 
 void DrawBoxes(PageStore& store, CDC& dc, float ox, float oy) {
@@ -82,7 +72,8 @@ void DrawCodes(PageStore& store, CDC& dc, const PageExtents& extents) {
             // The device point of (Left + 2, Top), reckoned from the extents, not the origin.
             const auto xT = static_cast<float>(20.0 + ((cell.Left + 2.0) * s - extents.MinX));
             const auto yT = static_cast<float>(20.0 + (extents.MaxY - cell.Top * s));
-            dc.TextOut(TruncToInt32(xT), TruncToInt32(yT), character.Code, CodeLength(character));
+            dc.TextOut(TruncToInt32(xT), TruncToInt32(yT), character.Code,
+                       CodeByteCount(character.Code));
         }
     }
 }

@@ -26,7 +26,7 @@ fixture::Page ListedPage() {
 }
 
 TEST(StrokeListingsTest, NamesEveryListerOnceAndFindsOrphans) {
-    auto store = testing::ReadFirstPage(ListedPage());
+    auto store = testkit::ReadFirstPage(ListedPage());
     StrokeListings listings;
     listings.Build(*store);
     const struct {
@@ -57,7 +57,7 @@ TEST(StrokeListingsTest, NamesEveryListerOnceAndFindsOrphans) {
 }
 
 TEST(StrokeIndexTest, FindsTheNearestStrokeWithinTheTolerance) {
-    auto store = testing::ReadFirstPage(ListedPage());
+    auto store = testkit::ReadFirstPage(ListedPage());
     StrokeIndex index;
     index.Build(*store);
     const struct {

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace qins::testing {
+namespace qins::testkit {
 namespace {
 
 using fixture::ByteWriter;
@@ -357,4 +357,4 @@ TEST(CheckCommandTest, AFolderWithoutReadPermission) {
 }
 
 } // namespace
-} // namespace qins::testing
+} // namespace qins::testkit

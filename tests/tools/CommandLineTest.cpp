@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-namespace qins::testing {
+namespace qins::testkit {
 namespace {
 
 TEST(CommandLineTest, WrongCommandLinesGiveTheUsageAndStatus2) {
@@ -92,4 +92,4 @@ TEST(CommandLineTest, TheCompanionThatDraws) {
 }
 
 } // namespace
-} // namespace qins::testing
+} // namespace qins::testkit

@@ -10,7 +10,7 @@
 namespace qins::dataset {
 namespace {
 
-using testing::ScratchFolder;
+using testkit::ScratchFolder;
 
 FileSearch Search(std::vector<std::string> paths) {
     FileSearch search;

@@ -84,7 +84,7 @@ TEST(OrderedRunTest, NoFilesNoWork) {
 // Files change between the listing and the reading: each is reported on its own and the run
 // goes on.
 TEST(OrderedRunTest, FilesThatVanishOrShrinkAfterTheListing) {
-    testing::ScratchFolder folder;
+    testkit::ScratchFolder folder;
     folder.Sample("a.qins", QINS, {1, 2});
     folder.Sample("b.qins", QINS, {1, 2});
     folder.Sample("c.qins", QINS, {1, 2});
@@ -125,7 +125,7 @@ TEST(OrderedRunTest, FilesThatVanishOrShrinkAfterTheListing) {
 }
 
 TEST(OrderedRunTest, ReadingStopsWhenThePageSaysSo) {
-    testing::ScratchFolder folder;
+    testkit::ScratchFolder folder;
     const std::string path = folder.Sample("a.qins", QINS, {7, 8, 9});
     auto store = std::make_unique<PageStore>();
     Worker worker{0, *store};

@@ -58,7 +58,7 @@ TEST(PageOverlaysTest, RenderDrawsTheOverlaysOnlyWhenAsked) {
     const QImage lines = render({"--lines"}, "qins-overlays-lines.png");
     const QImage order = render({"--stroke-order"}, "qins-overlays-order.png");
 
-    auto store = testing::ReadFirstPage(PageWithAnOrphan(), QINL);
+    auto store = testkit::ReadFirstPage(PageWithAnOrphan(), QINL);
     store->ViewScale = 0.5;
     EXPECT_EQ(plain, Drawn(
                          *store, [](QPainter&) {}, plain.size()));

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace qins::testing {
+namespace qins::testkit {
 namespace {
 
 using nlohmann::json;
@@ -123,4 +123,4 @@ TEST(StatsCommandTest, TheSameCensusWhateverTheNumberOfWorkers) {
 }
 
 } // namespace
-} // namespace qins::testing
+} // namespace qins::testkit

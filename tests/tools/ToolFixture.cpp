@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace qins::testing {
+namespace qins::testkit {
 
 ScratchFolder::ScratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "qins-tool-XXXXXX").string();
@@ -49,4 +49,4 @@ fixture::Page SmallPage(std::int32_t number, unsigned char first, unsigned char 
     return page;
 }
 
-} // namespace qins::testing
+} // namespace qins::testkit

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace qins::testing {
+namespace qins::testkit {
 
 // A folder of its own under the temporary folder, removed with everything in it.
 class ScratchFolder {
@@ -33,4 +33,4 @@ private:
 fixture::Page SmallPage(std::int32_t number, unsigned char first = 0xB0,
                         unsigned char second = 0xA1);
 
-} // namespace qins::testing
+} // namespace qins::testkit

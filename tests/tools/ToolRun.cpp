@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace qins::testing {
+namespace qins::testkit {
 namespace {
 
 std::string Slurp(const std::string& path) {
@@ -64,4 +64,4 @@ std::vector<std::string> LinesOf(const std::string& text) {
     return lines;
 }
 
-} // namespace qins::testing
+} // namespace qins::testkit

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace qins::testing {
+namespace qins::testkit {
 
 struct ToolRun {
     int Status = -1; // the exit status; -1 when the program did not exit by itself
@@ -22,4 +22,4 @@ ToolRun RunQinstool(const std::vector<std::string>& args, const std::string& inp
 // The lines of a text.
 std::vector<std::string> LinesOf(const std::string& text);
 
-} // namespace qins::testing
+} // namespace qins::testkit

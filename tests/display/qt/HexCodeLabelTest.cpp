@@ -50,7 +50,7 @@ struct LabelSpot {
 };
 
 std::vector<LabelSpot> LabelSpots(PageStore& store) {
-    testing::RecordingCDC recorder;
+    testkit::RecordingCDC recorder;
     OnDraw(store, recorder);
     std::vector<LabelSpot> spots;
     for (const std::string& call : recorder.Calls) {
@@ -78,7 +78,7 @@ bool ShowsAt(const QImage& page, const QImage& cell, QPoint at) {
 }
 
 TEST(HexCodeLabelTest, ImagesAndPrintingWriteFFFFInTheCell) {
-    auto store = testing::ReadFirstPage(TwoCodePage());
+    auto store = testkit::ReadFirstPage(TwoCodePage());
     ApplyLineSpacing(*store);
     QImage rendered(900, 300, QImage::Format_RGB32);
     rendered.fill(Qt::white);

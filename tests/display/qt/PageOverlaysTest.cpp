@@ -38,7 +38,7 @@ template <class Over> QImage Drawn(PageStore& store, Over over, QSize size = QSi
 }
 
 TEST(PageOverlaysTest, ShowLinesMarksOrphansInRedOverTheirInk) {
-    auto store = testing::ReadFirstPage(PageWithAnOrphan(), QINL);
+    auto store = testkit::ReadFirstPage(PageWithAnOrphan(), QINL);
     const QImage plain = Drawn(*store, [](QPainter&) {});
     StrokeListings listings;
     listings.Build(*store);
@@ -61,7 +61,7 @@ TEST(PageOverlaysTest, ShowLinesMarksOrphansInRedOverTheirInk) {
 }
 
 TEST(PageOverlaysTest, StrokeOrderRunsFromBlueToRed) {
-    auto store = testing::ReadFirstPage(PageWithAnOrphan(), QINL);
+    auto store = testkit::ReadFirstPage(PageWithAnOrphan(), QINL);
     const QImage order = Drawn(*store, [&](QPainter& p) { DrawStrokeOrderOverlay(p, *store); });
     EXPECT_EQ(StrokeOrderColour(0, 3).hue(), 240);
     EXPECT_EQ(StrokeOrderColour(2, 3).hue(), 0);

@@ -13,8 +13,15 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() {
+    namespace fs = std::filesystem;
     std::error_code ignored;
-    std::filesystem::remove_all(Root, ignored);
+    // Folders a test made unreadable are opened again, so that they can be removed.
+    for (auto i = fs::recursive_directory_iterator(
+             Root, fs::directory_options::skip_permission_denied, ignored);
+         i != fs::recursive_directory_iterator(); i.increment(ignored))
+        if (i->is_directory(ignored) && !i->is_symlink(ignored))
+            fs::permissions(i->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(Root, ignored);
 }
 
 } // namespace qins::testkit

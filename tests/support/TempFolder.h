@@ -5,8 +5,9 @@
 
 namespace qins::testkit {
 
-// A folder of its own under the system's temporary folder, removed with everything in it when
-// the test is done with it, so that runs side by side never share a name.
+// A folder of its own under the system's temporary folder, removed with everything in it (its
+// unreadable folders too) when the test is done with it, so that runs side by side never share
+// a name.
 class TempFolder {
 public:
     TempFolder();

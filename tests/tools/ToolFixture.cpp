@@ -1,28 +1,6 @@
 #include "tests/tools/ToolFixture.h"
 
-#include <cstdlib>
-#include <stdexcept>
-
 namespace qins::testkit {
-
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qins-tool-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    Root = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    // Folders a test made unreadable are opened again, so that they can be removed.
-    for (auto i = std::filesystem::recursive_directory_iterator(
-             Root, std::filesystem::directory_options::skip_permission_denied, ignored);
-         i != std::filesystem::recursive_directory_iterator(); i.increment(ignored))
-        if (i->is_directory(ignored) && !i->is_symlink(ignored))
-            std::filesystem::permissions(i->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(Root, ignored);
-}
 
 std::string ScratchFolder::Sample(const std::string& name, std::int32_t kind,
                                   std::vector<std::int32_t> pages) const {

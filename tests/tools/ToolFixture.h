@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/SampleFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <string>
@@ -8,14 +9,9 @@
 
 namespace qins::testkit {
 
-// A folder of its own under the temporary folder, removed with everything in it.
+// A temporary folder of its own, with the tools' way of naming paths in it.
 class ScratchFolder {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
     // The path of name in the folder, as the tools name it: the folder, "/", the name.
     std::string operator/(const std::string& name) const { return Root + "/" + name; }
     const std::string& Path() const { return Root; }
@@ -26,7 +22,8 @@ public:
     std::string Bytes(const std::string& name, const std::vector<unsigned char>& bytes) const;
 
 private:
-    std::string Root;
+    TempFolder Folder;
+    std::string Root = Folder.Path().string();
 };
 
 // A page of one stroke of two points in one text line; for QINS, one character of the code.

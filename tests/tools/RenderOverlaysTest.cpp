@@ -3,6 +3,7 @@
 #include "display/qt/PageDrawing.h"
 #include "display/qt/PageOverlays.h"
 #include "tests/display/ReadPage.h"
+#include "tests/support/TempFolder.h"
 #include "tools/qinstool/RenderCommand.h"
 
 #include <QImage>
@@ -40,7 +41,8 @@ template <class Over> QImage Drawn(PageStore& store, Over over, QSize size) {
 }
 
 TEST(PageOverlaysTest, RenderDrawsTheOverlaysOnlyWhenAsked) {
-    const auto folder = std::filesystem::temp_directory_path();
+    const testkit::TempFolder temp;
+    const std::filesystem::path& folder = temp.Path();
     const std::string file = (folder / "qins-overlays.qinl").string();
     fixture::WriteFile(file, fixture::Encode({QINL, 54, {PageWithAnOrphan()}}));
     std::string problem;

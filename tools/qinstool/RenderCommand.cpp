@@ -7,7 +7,10 @@
 #include "platform/qt/PageDrawing.h"
 #include "sample/FileKind.h"
 #include "sample/SampleReader.h"
+#include "tools/output/OutputFile.h"
+#include "tools/output/PngWriter.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
@@ -51,53 +54,81 @@ bool ReadToPage(PageStore& store, const RenderOptions& options, std::ostream& er
     return false;
 }
 
+PixelRows PixelsOf(const QImage& image) {
+    return {reinterpret_cast<const std::uint32_t*>(image.constBits()), image.bytesPerLine() / 4,
+            image.width(), image.height()};
+}
+
 void DrawWhitePage(QPainter& painter, PageStore& store, const ScrollSizes& size) {
     painter.fillRect(QRect(0, 0, size.Width, size.Height), Qt::white);
     DrawPage(painter, store);
 }
 
-bool WritePng(PageStore& store, const ScrollSizes& size, const QString& path,
-              std::ostream& errors) {
-    if (static_cast<std::int64_t>(size.Width) * size.Height > MaxPixels) {
-        errors << "an image of " << size.Width << " x " << size.Height
-               << " pixels is too large; at most " << MaxPixels << " pixels\n";
-        return false;
-    }
+// Each writer returns why the output cannot be written, or an empty text when it is written.
+
+std::string WritePng(PageStore& store, const ScrollSizes& size, const std::string& path) {
+    if (static_cast<std::int64_t>(size.Width) * size.Height > MaxPixels)
+        return "an image of " + std::to_string(size.Width) + " x " + std::to_string(size.Height) +
+               " pixels is too large (at most " + std::to_string(MaxPixels) +
+               "); take a smaller --scale";
     QImage image(size.Width, size.Height, QImage::Format_RGB32);
-    if (image.isNull()) {
-        errors << "no memory for an image of " << size.Width << " x " << size.Height << " pixels\n";
-        return false;
-    }
+    if (image.isNull())
+        return "no memory for an image of " + std::to_string(size.Width) + " x " +
+               std::to_string(size.Height) + " pixels";
     QPainter painter(&image);
     DrawWhitePage(painter, store, size);
     painter.end();
-    return image.save(path, "PNG");
+    OutputFile out;
+    PngWriter png;
+    if (out.Open(path) && png.Write(PixelsOf(image), out) && out.Commit())
+        return {};
+    return out.Problem().empty() ? "the image cannot be compressed" : out.Problem();
 }
 
-bool WriteSvg(PageStore& store, const ScrollSizes& size, const QString& path) {
+// Vector output is made in memory, then written whole.
+std::string WriteMadeFile(const QBuffer& made, bool painted, const std::string& path) {
+    if (!painted)
+        return "the drawing cannot be made";
+    std::string problem;
+    WriteWholeFile(path, made.data().constData(), static_cast<std::size_t>(made.data().size()),
+                   problem);
+    return problem;
+}
+
+std::string WriteSvg(PageStore& store, const ScrollSizes& size, const std::string& path) {
+    QBuffer made;
     QSvgGenerator svg;
-    svg.setFileName(path);
+    svg.setOutputDevice(&made);
     svg.setSize(QSize(size.Width, size.Height));
     svg.setViewBox(QRect(0, 0, size.Width, size.Height));
     QPainter painter;
-    if (!painter.begin(&svg))
-        return false;
-    DrawWhitePage(painter, store, size);
-    return painter.end();
+    bool painted = painter.begin(&svg);
+    if (painted) {
+        DrawWhitePage(painter, store, size);
+        painted = painter.end();
+    }
+    return WriteMadeFile(made, painted, path);
 }
 
 // A page of the extents at 96 device units an inch, the image's own resolution.
-bool WritePdf(PageStore& store, const ScrollSizes& size, const QString& path) {
-    QPdfWriter pdf(path);
-    pdf.setResolution(96);
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setPageSize(QPageSize(QSizeF(size.Width * 0.75, size.Height * 0.75), QPageSize::Point,
-                              QString(), QPageSize::ExactMatch));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return false;
-    DrawWhitePage(painter, store, size);
-    return painter.end();
+std::string WritePdf(PageStore& store, const ScrollSizes& size, const std::string& path) {
+    QBuffer made;
+    made.open(QIODevice::WriteOnly);
+    bool painted = false;
+    {
+        QPdfWriter pdf(&made);
+        pdf.setResolution(96);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setPageSize(QPageSize(QSizeF(size.Width * 0.75, size.Height * 0.75), QPageSize::Point,
+                                  QString(), QPageSize::ExactMatch));
+        QPainter painter;
+        painted = painter.begin(&pdf);
+        if (painted) {
+            DrawWhitePage(painter, store, size);
+            painted = painter.end();
+        }
+    }
+    return WriteMadeFile(made, painted, path);
 }
 
 } // namespace
@@ -143,6 +174,12 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
 }
 
 int RunRender(const RenderOptions& options, std::ostream& errors) {
+    // Refused before the page is read, so that nothing is written and a FIFO is never opened.
+    if (const std::string problem = OutputPathProblem(options.Output, IdentitiesOf({options.File}));
+        !problem.empty()) {
+        errors << options.Output << ": cannot be written: " << problem << '\n';
+        return 2;
+    }
     auto store = std::make_unique<PageStore>();
     store->FileKind = FileKindFromPath(options.File).value_or(QINS);
     std::string failure;
@@ -162,13 +199,13 @@ int RunRender(const RenderOptions& options, std::ostream& errors) {
         errors << "at scale " << options.Scale << " the page has no pixel\n";
         return 2;
     }
-    const QString path = QString::fromLocal8Bit(options.Output.c_str());
-    const bool written =
-        EndsWithIgnoringAsciiCase(options.Output, ".svg")   ? WriteSvg(*store, size, path)
-        : EndsWithIgnoringAsciiCase(options.Output, ".pdf") ? WritePdf(*store, size, path)
-                                                            : WritePng(*store, size, path, errors);
-    if (!written) {
-        errors << options.Output << ": cannot be written\n";
+    const std::string& path = options.Output;
+    const std::string problem =
+        EndsWithIgnoringAsciiCase(path, ".svg")   ? WriteSvg(*store, size, path)
+        : EndsWithIgnoringAsciiCase(path, ".pdf") ? WritePdf(*store, size, path)
+                                                  : WritePng(*store, size, path);
+    if (!problem.empty()) {
+        errors << path << ": cannot be written: " << problem << '\n';
         return 2;
     }
     if (store->Damage.Fault != ReadFault::None) {

@@ -8,9 +8,16 @@
 
 #include <QFile>
 #include <QImage>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace qins {
 namespace {
@@ -20,11 +27,27 @@ namespace fs = std::filesystem;
 const std::string Samples = QINS_SAMPLES_DIR;
 const std::string DemoFile = Samples + "/01-tang-quatrains.qins";
 
+// Each test writes into a folder of its own that goes when it ends.
 class RenderCommandTest : public ::testing::Test {
 protected:
-    std::string Output(const std::string& name) {
-        return (fs::temp_directory_path() / ("qins-render-test-" + name)).string();
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "qins-render-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Folder = pattern;
     }
+    void TearDown() override {
+        if (!Folder.empty())
+            fs::remove_all(Folder);
+    }
+    std::string Output(const std::string& name) { return (Folder / name).string(); }
+    // The names in the test's folder.
+    std::set<std::string> Listed() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    fs::path Folder;
     int Render(RenderOptions options) {
         Errors.str("");
         return RunRender(options, Errors);
@@ -158,6 +181,124 @@ INSTANTIATE_TEST_SUITE_P(
                     "Cannot open the QINL file"},
         FailureCase{"BeyondTheLastPage", DemoFile, 6, "there is no page 6: the file has 5 pages"},
         FailureCase{"FileWithoutPages", Samples + "/empty.qins", 1, "the file has no page"}));
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct RefusedOutputCase {
+    const char* name;
+    // Makes the output in the folder, beside the input "in.qins"; returns its path.
+    std::function<std::string(const fs::path& folder)> make;
+    const char* message;
+};
+
+void PrintTo(const RefusedOutputCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RefusedOutputTest : public RenderCommandTest,
+                          public ::testing::WithParamInterface<RefusedOutputCase> {};
+
+// An output that is the sample, under any name, or that cannot be written without opening
+// something else than a file is refused before anything is read or written.
+TEST_P(RefusedOutputTest, ExitsWith2AndWritesNothing) {
+    const RefusedOutputCase& c = GetParam();
+    const std::string input = Output("in.qins");
+    fs::copy_file(DemoFile, input);
+    const std::string output = c.make(Folder);
+    const std::set<std::string> before = Listed();
+    EXPECT_EQ(Render({input, 1, 1.5, true, output}), 2);
+    EXPECT_NE(Errors.str().find(output + ": cannot be written: " + c.message), std::string::npos)
+        << Errors.str();
+    EXPECT_EQ(ReadBytes(input), ReadBytes(DemoFile));
+    EXPECT_EQ(Listed(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedOutputTest,
+    ::testing::Values(
+        RefusedOutputCase{"TheInputItself",
+                          [](const fs::path& folder) { return (folder / "in.qins").string(); },
+                          "is one of the input files"},
+        RefusedOutputCase{"LinkToTheInput",
+                          [](const fs::path& folder) {
+                              fs::create_symlink("in.qins", folder / "link.png");
+                              return (folder / "link.png").string();
+                          },
+                          "is one of the input files"},
+        RefusedOutputCase{"HardLinkToTheInput",
+                          [](const fs::path& folder) {
+                              fs::create_hard_link(folder / "in.qins", folder / "hard.pdf");
+                              return (folder / "hard.pdf").string();
+                          },
+                          "is one of the input files"},
+        RefusedOutputCase{"Fifo",
+                          [](const fs::path& folder) {
+                              const std::string fifo = (folder / "pipe.png").string();
+                              EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+                              return fifo;
+                          },
+                          "is not a regular file"},
+        RefusedOutputCase{"Device", [](const fs::path&) { return std::string("/dev/full"); },
+                          "is not a regular file"},
+        RefusedOutputCase{"Folder", [](const fs::path& folder) { return folder.string(); },
+                          "is not a regular file"},
+        RefusedOutputCase{"LinkToNothing",
+                          [](const fs::path& folder) {
+                              fs::create_symlink("gone.png", folder / "dangling.png");
+                              return (folder / "dangling.png").string();
+                          },
+                          "is a link to nothing"},
+        RefusedOutputCase{
+            "MissingFolder",
+            [](const fs::path& folder) { return (folder / "no" / "page.svg").string(); },
+            "No such file or directory"}));
+
+// A file system that takes no more: the writes fail (as on a full disk), the output keeps
+// what it held and nothing is left beside it.
+TEST_F(RenderCommandTest, WriteFailureKeepsTheOldOutputAndLeavesNothing) {
+    for (const char* name : {"page.png", "page.svg", "page.pdf"}) {
+        const std::string output = Output(name);
+        std::ofstream(output) << "old";
+        const std::set<std::string> before = Listed();
+        struct rlimit saved {};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const int status = Render({DemoFile, 1, 1.5, true, output});
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(status, 2) << name;
+        EXPECT_NE(Errors.str().find(output + ": cannot be written: File too large"),
+                  std::string::npos)
+            << Errors.str();
+        EXPECT_EQ(ReadBytes(output), "old") << name;
+        EXPECT_EQ(Listed(), before) << name;
+    }
+}
+
+// Through a link to another file the file is replaced and the link stays.
+TEST_F(RenderCommandTest, WritesThroughALinkToTheFileItNames) {
+    std::ofstream(Output("target.png")) << "old";
+    fs::create_symlink("target.png", Folder / "link.png");
+    ASSERT_EQ(Render({DemoFile, 1, 0.5, true, Output("link.png")}), 0) << Errors.str();
+    EXPECT_TRUE(fs::is_symlink(Folder / "link.png"));
+    EXPECT_EQ(QImage(QString::fromStdString(Output("target.png"))).size(), QSize(750, 1000));
+    EXPECT_EQ(Listed(), (std::set<std::string>{"link.png", "target.png"}));
+}
+
+// An image too large to make is said once, with what to do about it.
+TEST_F(RenderCommandTest, TooLargeAnImageIsOneClearMessage) {
+    const std::string output = Output("big.png");
+    EXPECT_EQ(Render({DemoFile, 1, 10, true, output}), 2);
+    EXPECT_EQ(Errors.str(), output + ": cannot be written: an image of 15000 x 20000 pixels is "
+                                     "too large (at most 268435456); take a smaller --scale\n");
+    EXPECT_TRUE(Listed().empty());
+}
 
 TEST(RenderArgumentsTest, TakesTheOptionsInAnyOrderAndRefusesWhatMakesNoSense) {
     std::string problem;

@@ -48,19 +48,74 @@ private:
     std::vector<std::uint32_t> Colours;
 };
 
+// How many pixels from x on have the colour, counted in blocks of 8 (0 when the block at x
+// does not all have it): a page is mostly runs of one colour, and a block compares at once.
+std::int32_t SameRun(const std::uint32_t* row, std::int32_t x, std::int32_t width,
+                     std::uint32_t colour) {
+    constexpr std::int32_t Block = 8;
+    std::int32_t run = 0;
+    while (x + run + Block <= width) {
+        std::uint32_t differs = 0;
+        for (std::int32_t k = 0; k < Block; ++k)
+            differs |= row[x + run + k] ^ colour;
+        if ((differs & ColourMask) != 0)
+            break;
+        run += Block;
+    }
+    return run;
+}
+
+unsigned char* IndexRow(const std::uint32_t* row, std::int32_t width, ColourTable& table,
+                        unsigned char* at) {
+    if (width <= 0)
+        return at;
+    std::uint32_t last = row[0] & ColourMask;
+    unsigned char index = 0;
+    table.Index(last, index);
+    for (std::int32_t x = 0; x < width;) {
+        if (const std::int32_t same = SameRun(row, x, width, last); same > 0) {
+            std::fill(at, at + same, index);
+            at += same;
+            x += same;
+            continue;
+        }
+        const std::uint32_t colour = row[x++] & ColourMask;
+        if (colour != last) {
+            table.Index(colour, index);
+            last = colour;
+        }
+        *at++ = index;
+    }
+    return at;
+}
+
+unsigned char* RgbRow(const std::uint32_t* row, std::int32_t width, unsigned char* at) {
+    for (std::int32_t x = 0; x < width; ++x) {
+        at[0] = static_cast<unsigned char>(row[x] >> 16);
+        at[1] = static_cast<unsigned char>(row[x] >> 8);
+        at[2] = static_cast<unsigned char>(row[x]);
+        at += 3;
+    }
+    return at;
+}
+
 // Whether the image has at most 256 colours; their table when it has.
 bool FindPalette(const PixelRows& image, ColourTable& table) {
-    std::uint32_t last = NoColour;
+    if (image.Width <= 0 || image.Height <= 0)
+        return true;
+    std::uint32_t last = image.Bits[0] & ColourMask;
     unsigned char index = 0;
+    table.Index(last, index);
     for (std::int32_t y = 0; y < image.Height; ++y) {
         const std::uint32_t* row = image.Bits + y * image.Stride;
-        for (std::int32_t x = 0; x < image.Width; ++x) {
-            const std::uint32_t colour = row[x] & ColourMask;
-            if (colour != last) {
-                if (!table.Index(colour, index))
-                    return false;
-                last = colour;
+        for (std::int32_t x = 0; x < image.Width;) {
+            if (const std::int32_t same = SameRun(row, x, image.Width, last); same > 0) {
+                x += same;
+                continue;
             }
+            last = row[x++] & ColourMask;
+            if (!table.Index(last, index))
+                return false;
         }
     }
     return true;
@@ -153,29 +208,16 @@ bool PngWriter::Write(const PixelRows& image, OutputFile& out) {
     const std::int32_t step =
         static_cast<std::int32_t>(std::max<std::size_t>(1, ChunkData / rowBytes));
     Rows.resize(rowBytes * static_cast<std::size_t>(step));
-    std::uint32_t last = NoColour;
-    unsigned char lastIndex = 0;
     for (std::int32_t first = 0; first < image.Height; first += step) {
         const std::int32_t count = std::min(step, image.Height - first);
         unsigned char* at = Rows.data();
         for (std::int32_t y = first; y < first + count; ++y) {
             const std::uint32_t* row = image.Bits + y * image.Stride;
             *at++ = 0; // filter: none
-            for (std::int32_t x = 0; x < image.Width; ++x) {
-                const std::uint32_t colour = row[x] & ColourMask;
-                if (indexed) {
-                    if (colour != last) {
-                        table.Index(colour, lastIndex);
-                        last = colour;
-                    }
-                    *at++ = lastIndex;
-                } else {
-                    at[0] = static_cast<unsigned char>(colour >> 16);
-                    at[1] = static_cast<unsigned char>(colour >> 8);
-                    at[2] = static_cast<unsigned char>(colour);
-                    at += 3;
-                }
-            }
+            if (indexed)
+                at = IndexRow(row, image.Width, table, at);
+            else
+                at = RgbRow(row, image.Width, at);
         }
         const bool lastRows = first + count >= image.Height;
         if (!Deflate(out, Rows.data(), static_cast<std::size_t>(at - Rows.data()), lastRows))

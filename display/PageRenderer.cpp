@@ -3,6 +3,7 @@
 #include "display/PageBounds.h"
 #include "display/PageGeometry.h"
 #include "display/Saturating.h"
+#include "platform/CodeDecoding.h"
 
 namespace qins {
 namespace {
@@ -45,13 +46,6 @@ bool IsMarked(const CharRecord& character) {
     return character.Code[0] == 0xFF && character.Code[1] == 0xFF;
 }
 
-// The code as a zero-terminated byte string: both bytes, the first alone, or nothing.
-std::int32_t CodeLength(const CharRecord& character) {
-    if (character.Code[0] == 0)
-        return 0;
-    return character.Code[1] == 0 ? 1 : 2;
-}
-
 void DrawBoxes(PageStore& store, CDC& dc, float ox, float oy) {
     ComputeCharBoxes(store);
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
@@ -82,7 +76,8 @@ void DrawCodes(PageStore& store, CDC& dc, const PageExtents& extents) {
             // The device point of (Left + 2, Top), reckoned from the extents, not the origin.
             const auto xT = static_cast<float>(20.0 + ((cell.Left + 2.0) * s - extents.MinX));
             const auto yT = static_cast<float>(20.0 + (extents.MaxY - cell.Top * s));
-            dc.TextOut(TruncToInt32(xT), TruncToInt32(yT), character.Code, CodeLength(character));
+            dc.TextOut(TruncToInt32(xT), TruncToInt32(yT), character.Code,
+                       CodeByteCount(character.Code));
         }
     }
 }

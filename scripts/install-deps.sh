@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ make pkg-config clang-format
   # core tests, benchmarks, sanitizer build and fuzz target
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # qinstool's JSON output
+  nlohmann-json3-dev
   # the Qt shell
   qt6-base-dev qt6-svg-dev libx11-dev
   # qinstool: the PNG encoder (igzip, zlib's CRC) and the JSON Lines export

@@ -1,5 +1,6 @@
 // qinstool-draw: the commands of qinstool that draw, on Qt. qinstool runs it for them with its
 // own arguments, so that its other commands never load Qt.
+#include "tools/qinstool/ExportCommand.h"
 #include "tools/qinstool/RenderCommand.h"
 #include "version/Version.h"
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
         std::cout << "qinstool-draw " << qins::ProgramVersion << '\n';
         return 0;
     }
+    if (!args.empty() && args[0] == "export")
+        return qins::RunExportCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "render")
         return RenderMain(argc, argv, std::vector<std::string>(args.begin() + 1, args.end()));
     std::cerr << "qinstool-draw: the commands that draw, run by qinstool: " << RenderUsage;

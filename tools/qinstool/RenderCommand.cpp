@@ -3,20 +3,12 @@
 #include "browse/PageRead.h"
 #include "display/PageGeometry.h"
 #include "display/Zoom.h"
-#include "platform/AsciiCase.h"
-#include "platform/qt/PageDrawing.h"
 #include "sample/FileKind.h"
 #include "sample/SampleReader.h"
 #include "tools/output/OutputFile.h"
-#include "tools/output/PngWriter.h"
+#include "tools/qinstool/PageImage.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -25,9 +17,6 @@
 
 namespace qins {
 namespace {
-
-// A PNG of at most this many pixels (1 GiB of image in memory): scale 9 or so.
-constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
 
 template <class Number> bool ParseNumber(const std::string& text, Number& value) {
     const char* end = text.data() + text.size();
@@ -52,83 +41,6 @@ bool ReadToPage(PageStore& store, const RenderOptions& options, std::ostream& er
     else
         errors << store.PageCounter << (store.PageCounter == 1 ? " page\n" : " pages\n");
     return false;
-}
-
-PixelRows PixelsOf(const QImage& image) {
-    return {reinterpret_cast<const std::uint32_t*>(image.constBits()), image.bytesPerLine() / 4,
-            image.width(), image.height()};
-}
-
-void DrawWhitePage(QPainter& painter, PageStore& store, const ScrollSizes& size) {
-    painter.fillRect(QRect(0, 0, size.Width, size.Height), Qt::white);
-    DrawPage(painter, store);
-}
-
-// Each writer returns why the output cannot be written, or an empty text when it is written.
-
-std::string WritePng(PageStore& store, const ScrollSizes& size, const std::string& path) {
-    if (static_cast<std::int64_t>(size.Width) * size.Height > MaxPixels)
-        return "an image of " + std::to_string(size.Width) + " x " + std::to_string(size.Height) +
-               " pixels is too large (at most " + std::to_string(MaxPixels) +
-               "); take a smaller --scale";
-    QImage image(size.Width, size.Height, QImage::Format_RGB32);
-    if (image.isNull())
-        return "no memory for an image of " + std::to_string(size.Width) + " x " +
-               std::to_string(size.Height) + " pixels";
-    QPainter painter(&image);
-    DrawWhitePage(painter, store, size);
-    painter.end();
-    OutputFile out;
-    PngWriter png;
-    if (out.Open(path) && png.Write(PixelsOf(image), out) && out.Commit())
-        return {};
-    return out.Problem().empty() ? "the image cannot be compressed" : out.Problem();
-}
-
-// Vector output is made in memory, then written whole.
-std::string WriteMadeFile(const QBuffer& made, bool painted, const std::string& path) {
-    if (!painted)
-        return "the drawing cannot be made";
-    std::string problem;
-    WriteWholeFile(path, made.data().constData(), static_cast<std::size_t>(made.data().size()),
-                   problem);
-    return problem;
-}
-
-std::string WriteSvg(PageStore& store, const ScrollSizes& size, const std::string& path) {
-    QBuffer made;
-    QSvgGenerator svg;
-    svg.setOutputDevice(&made);
-    svg.setSize(QSize(size.Width, size.Height));
-    svg.setViewBox(QRect(0, 0, size.Width, size.Height));
-    QPainter painter;
-    bool painted = painter.begin(&svg);
-    if (painted) {
-        DrawWhitePage(painter, store, size);
-        painted = painter.end();
-    }
-    return WriteMadeFile(made, painted, path);
-}
-
-// A page of the extents at 96 device units an inch, the image's own resolution.
-std::string WritePdf(PageStore& store, const ScrollSizes& size, const std::string& path) {
-    QBuffer made;
-    made.open(QIODevice::WriteOnly);
-    bool painted = false;
-    {
-        QPdfWriter pdf(&made);
-        pdf.setResolution(96);
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setPageSize(QPageSize(QSizeF(size.Width * 0.75, size.Height * 0.75), QPageSize::Point,
-                                  QString(), QPageSize::ExactMatch));
-        QPainter painter;
-        painted = painter.begin(&pdf);
-        if (painted) {
-            DrawWhitePage(painter, store, size);
-            painted = painter.end();
-        }
-    }
-    return WriteMadeFile(made, painted, path);
 }
 
 } // namespace
@@ -200,10 +112,8 @@ int RunRender(const RenderOptions& options, std::ostream& errors) {
         return 2;
     }
     const std::string& path = options.Output;
-    const std::string problem =
-        EndsWithIgnoringAsciiCase(path, ".svg")   ? WriteSvg(*store, size, path)
-        : EndsWithIgnoringAsciiCase(path, ".pdf") ? WritePdf(*store, size, path)
-                                                  : WritePng(*store, size, path);
+    PageCanvas canvas;
+    const std::string problem = WritePageFile(*store, size, path, canvas);
     if (!problem.empty()) {
         errors << path << ": cannot be written: " << problem << '\n';
         return 2;

@@ -161,8 +161,11 @@ void RenderTypicalPage(benchmark::State& state, std::int32_t kind) {
     const std::string file = TypicalFile(kind);
     const std::string path = (Folder() / "render.png").string();
     std::ostringstream errors;
+    RenderOptions options;
+    options.File = file;
+    options.Output = path;
     for (auto _ : state)
-        if (RunRender({file, 1, Scale, true, path}, errors) != 0)
+        if (RunRender(options, errors) != 0)
             state.SkipWithError("not rendered");
     Report(state, path);
 }

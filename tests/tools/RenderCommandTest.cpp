@@ -55,6 +55,18 @@ protected:
     std::ostringstream Errors;
 };
 
+RenderOptions Options(const std::string& file, std::int32_t page, double scale, bool spread,
+                      const std::string& output) {
+    RenderOptions options;
+    options.File = file;
+    options.Page = page;
+    options.Scale = scale;
+    options.Spread = spread;
+    options.Output = output;
+    options.Dataset.Search.Paths = {file};
+    return options;
+}
+
 int CountColour(const QImage& image, QRgb colour) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -67,7 +79,7 @@ int CountColour(const QImage& image, QRgb colour) {
 // character, and the first code written in its cell where the pass puts it.
 TEST_F(RenderCommandTest, DrawsTheDemoPageInItsColoursWithItsCodes) {
     const std::string png = Output("page1.png");
-    ASSERT_EQ(Render({DemoFile, 1, 1.5, true, png}), 0) << Errors.str();
+    ASSERT_EQ(Render(Options(DemoFile, 1, 1.5, true, png)), 0) << Errors.str();
     const QImage image(QString::fromStdString(png));
     ASSERT_EQ(image.size(), QSize(2250, 3000));
     EXPECT_FALSE(image.hasAlphaChannel());
@@ -103,7 +115,7 @@ TEST_F(RenderCommandTest, PageWithoutStrokesIsWhite) {
     const std::string file = Output("no-strokes.qins");
     fixture::WriteFile(file, fixture::Encode({QINS, 54, {page}}));
     const std::string png = Output("white.png");
-    ASSERT_EQ(Render({file, 1, 1.0, true, png}), 0) << Errors.str();
+    ASSERT_EQ(Render(Options(file, 1, 1.0, true, png)), 0) << Errors.str();
     const QImage image(QString::fromStdString(png));
     ASSERT_EQ(image.size(), QSize(1500, 2000));
     EXPECT_EQ(CountColour(image, qRgb(255, 255, 255)), 1500 * 2000);
@@ -119,7 +131,7 @@ TEST_F(RenderCommandTest, DamagedPageIsDrawnAndReported) {
     const std::string file = Output("cut-short.qins");
     fixture::WriteFile(file, bytes);
     const std::string png = Output("cut-short.png");
-    EXPECT_EQ(Render({file, 1, 1.5, true, png}), 1);
+    EXPECT_EQ(Render(Options(file, 1, 1.5, true, png)), 1);
     EXPECT_NE(Errors.str().find("page 1, byte"), std::string::npos) << Errors.str();
     EXPECT_GT(CountColour(QImage(QString::fromStdString(png)), qRgb(0, 0, 255)), 50);
 }
@@ -131,20 +143,20 @@ TEST_F(RenderCommandTest, PageSpacingScaleAndKindEachChangeThePicture) {
         EXPECT_EQ(Render(options), 0) << Errors.str();
         return QImage(QString::fromStdString(options.Output));
     };
-    const QImage first = draw({DemoFile, 1, 0.5, true, Output("a.png")});
-    EXPECT_NE(draw({DemoFile, 3, 0.5, true, Output("b.png")}), first);
-    EXPECT_NE(draw({DemoFile, 1, 0.5, false, Output("c.png")}), first);
-    EXPECT_EQ(draw({DemoFile, 1, 1.2999999999999998, true, Output("d.png")}).size(),
+    const QImage first = draw(Options(DemoFile, 1, 0.5, true, Output("a.png")));
+    EXPECT_NE(draw(Options(DemoFile, 3, 0.5, true, Output("b.png"))), first);
+    EXPECT_NE(draw(Options(DemoFile, 1, 0.5, false, Output("c.png"))), first);
+    EXPECT_EQ(draw(Options(DemoFile, 1, 1.2999999999999998, true, Output("d.png"))).size(),
               QSize(1949, 2599));
     const QImage inkOnly =
-        draw({Samples + "/04-three-characters.qinl", 1, 0.5, true, Output("e.png")});
+        draw(Options(Samples + "/04-three-characters.qinl", 1, 0.5, true, Output("e.png")));
     EXPECT_GT(CountColour(inkOnly, qRgb(0, 0, 255)), 1000);
     EXPECT_EQ(CountColour(inkOnly, qRgb(0, 0, 0)), 0);
 }
 
 TEST_F(RenderCommandTest, WritesSvgAndPdfThroughTheSamePass) {
     for (const char* name : {"page.svg", "page.PDF"}) {
-        ASSERT_EQ(Render({DemoFile, 1, 1.5, true, Output(name)}), 0) << Errors.str();
+        ASSERT_EQ(Render(Options(DemoFile, 1, 1.5, true, Output(name))), 0) << Errors.str();
         QFile file(QString::fromStdString(Output(name)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray head = file.read(64);
@@ -169,7 +181,7 @@ class RenderFailureTest : public RenderCommandTest,
 
 TEST_P(RenderFailureTest, ExitsWith2AndSaysWhy) {
     const FailureCase& c = GetParam();
-    EXPECT_EQ(Render({c.file, c.page, 1.5, true, Output("failed.png")}), 2);
+    EXPECT_EQ(Render(Options(c.file, c.page, 1.5, true, Output("failed.png"))), 2);
     EXPECT_NE(Errors.str().find(c.message), std::string::npos) << Errors.str();
 }
 
@@ -209,7 +221,7 @@ TEST_P(RefusedOutputTest, ExitsWith2AndWritesNothing) {
     fs::copy_file(DemoFile, input);
     const std::string output = c.make(Folder);
     const std::set<std::string> before = Listed();
-    EXPECT_EQ(Render({input, 1, 1.5, true, output}), 2);
+    EXPECT_EQ(Render(Options(input, 1, 1.5, true, output)), 2);
     EXPECT_NE(Errors.str().find(output + ": cannot be written: " + c.message), std::string::npos)
         << Errors.str();
     EXPECT_EQ(ReadBytes(input), ReadBytes(DemoFile));
@@ -269,7 +281,7 @@ TEST_F(RenderCommandTest, WriteFailureKeepsTheOldOutputAndLeavesNothing) {
         struct rlimit small = saved;
         small.rlim_cur = 4096;
         setrlimit(RLIMIT_FSIZE, &small);
-        const int status = Render({DemoFile, 1, 1.5, true, output});
+        const int status = Render(Options(DemoFile, 1, 1.5, true, output));
         setrlimit(RLIMIT_FSIZE, &saved);
         signal(SIGXFSZ, oldHandler);
         EXPECT_EQ(status, 2) << name;
@@ -285,7 +297,7 @@ TEST_F(RenderCommandTest, WriteFailureKeepsTheOldOutputAndLeavesNothing) {
 TEST_F(RenderCommandTest, WritesThroughALinkToTheFileItNames) {
     std::ofstream(Output("target.png")) << "old";
     fs::create_symlink("target.png", Folder / "link.png");
-    ASSERT_EQ(Render({DemoFile, 1, 0.5, true, Output("link.png")}), 0) << Errors.str();
+    ASSERT_EQ(Render(Options(DemoFile, 1, 0.5, true, Output("link.png"))), 0) << Errors.str();
     EXPECT_TRUE(fs::is_symlink(Folder / "link.png"));
     EXPECT_EQ(QImage(QString::fromStdString(Output("target.png"))).size(), QSize(750, 1000));
     EXPECT_EQ(Listed(), (std::set<std::string>{"link.png", "target.png"}));
@@ -294,7 +306,7 @@ TEST_F(RenderCommandTest, WritesThroughALinkToTheFileItNames) {
 // An image too large to make is said once, with what to do about it.
 TEST_F(RenderCommandTest, TooLargeAnImageIsOneClearMessage) {
     const std::string output = Output("big.png");
-    EXPECT_EQ(Render({DemoFile, 1, 10, true, output}), 2);
+    EXPECT_EQ(Render(Options(DemoFile, 1, 10, true, output)), 2);
     EXPECT_EQ(Errors.str(), output + ": cannot be written: an image of 15000 x 20000 pixels is "
                                      "too large (at most 268435456); take a smaller --scale\n");
     EXPECT_TRUE(Listed().empty());

@@ -5,7 +5,9 @@
 #include "display/Zoom.h"
 #include "sample/FileKind.h"
 #include "sample/SampleReader.h"
+#include "tools/dataset/Arguments.h"
 #include "tools/output/OutputFile.h"
+#include "tools/qinstool/BatchRender.h"
 #include "tools/qinstool/PageImage.h"
 
 #include <QGuiApplication>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <sys/stat.h>
 
 namespace qins {
 namespace {
@@ -43,45 +46,97 @@ bool ReadToPage(PageStore& store, const RenderOptions& options, std::ostream& er
     return false;
 }
 
+// --pages all, N or A-B.
+bool ParsePages(const std::string& text, RenderOptions& options) {
+    if (text == "all") {
+        options.Page = 1;
+        options.LastPage = AllPages;
+        return true;
+    }
+    const std::size_t dash = text.find('-');
+    std::int32_t first = 0, last = 0;
+    if (dash == std::string::npos) {
+        if (!ParseNumber(text, first) || first < 1)
+            return false;
+        options.Page = first;
+        options.LastPage = 0;
+        return true;
+    }
+    if (!ParseNumber(text.substr(0, dash), first) || !ParseNumber(text.substr(dash + 1), last) ||
+        first < 1 || last < first)
+        return false;
+    options.Page = first;
+    options.LastPage = last == first ? 0 : last;
+    return true;
+}
+
+// --fit WxH.
+bool ParseFit(const std::string& text, RenderOptions& options) {
+    const std::size_t x = text.find('x');
+    std::int32_t width = 0, height = 0;
+    if (x == std::string::npos || !ParseNumber(text.substr(0, x), width) ||
+        !ParseNumber(text.substr(x + 1), height))
+        return false;
+    // Above the margins of 4 pixels on each side.
+    if (width <= 8 || height <= 8 || width > 16384 || height > 16384)
+        return false;
+    options.FitWidth = width;
+    options.FitHeight = height;
+    return true;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 } // namespace
 
 std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args,
                                                   std::string& problem) {
     RenderOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--page" && hasValue) {
-            if (!ParseNumber(args[++i], options.Page) || options.Page < 1) {
+    dataset::ArgumentCursor cursor(args);
+    bool scaled = false;
+    while (!cursor.AtEnd() && problem.empty()) {
+        const dataset::Taken taken = dataset::TakeDatasetOption(cursor, options.Dataset, problem);
+        if (taken != dataset::Taken::No)
+            continue;
+        if (const auto page = cursor.Value("page", problem)) {
+            if (!problem.empty() || !ParseNumber(*page, options.Page) || options.Page < 1)
                 problem = "--page takes a page number from 1 on";
-                return std::nullopt;
-            }
-        } else if (arg == "--scale" && hasValue) {
-            if (!ParseNumber(args[++i], options.Scale) || !std::isfinite(options.Scale) ||
-                options.Scale <= 0) {
+            options.LastPage = 0;
+        } else if (const auto pages = cursor.Value("pages", problem)) {
+            if (!problem.empty() || !ParsePages(*pages, options))
+                problem = "--pages takes all, a page number N or a range A-B";
+        } else if (const auto scale = cursor.Value("scale", problem)) {
+            if (!problem.empty() || !ParseNumber(*scale, options.Scale) ||
+                !std::isfinite(options.Scale) || options.Scale <= 0)
                 problem = "--scale takes a decimal above 0";
-                return std::nullopt;
-            }
-        } else if (arg == "--spacing" && hasValue) {
-            const std::string& spacing = args[++i];
-            if (spacing != "larger" && spacing != "normal") {
+            scaled = true;
+        } else if (const auto fit = cursor.Value("fit", problem)) {
+            if (!problem.empty() || !ParseFit(*fit, options))
+                problem = "--fit takes WxH, each from 9 to 16384 pixels";
+        } else if (const auto spacing = cursor.Value("spacing", problem)) {
+            if (!problem.empty() || (*spacing != "larger" && *spacing != "normal"))
                 problem = "--spacing takes larger or normal";
-                return std::nullopt;
-            }
-            options.Spread = spacing == "larger";
-        } else if (arg == "-o" && hasValue) {
-            options.Output = args[++i];
-        } else if (!arg.starts_with("-") && options.File.empty()) {
-            options.File = arg;
+            options.Spread = *spacing == "larger";
+        } else if (const auto output = cursor.Value('o', "output", problem)) {
+            options.Output = *output;
+        } else if (cursor.AtOption()) {
+            problem = "render does not take '" + cursor.OptionAtHand() + "' here";
         } else {
-            problem = "render does not take '" + arg + "' here";
-            return std::nullopt;
+            options.Dataset.Search.Paths.push_back(cursor.Operand());
         }
     }
-    if (options.File.empty() || options.Output.empty()) {
+    if (problem.empty() && scaled && options.FitWidth > 0)
+        problem = "render takes --scale or --fit, not both";
+    if (problem.empty() && (options.Output.empty() || (options.Dataset.Search.Paths.empty() &&
+                                                       options.Dataset.Search.Lists.empty())))
         problem = "render needs a file and -o OUT";
+    if (!problem.empty())
         return std::nullopt;
-    }
+    if (!options.Dataset.Search.Paths.empty())
+        options.File = options.Dataset.Search.Paths.front();
     return options;
 }
 
@@ -126,12 +181,21 @@ int RunRender(const RenderOptions& options, std::ostream& errors) {
     return 0;
 }
 
+int RunRenderPaths(const RenderOptions& options, std::ostream& errors) {
+    const dataset::FileSearch& search = options.Dataset.Search;
+    const bool onePage = options.LastPage == 0 && options.FitWidth == 0;
+    if (onePage && search.Paths.size() == 1 && search.Lists.empty() && !search.Kind &&
+        !IsFolder(search.Paths.front()))
+        return RunRender(options, errors);
+    return RunBatchRender(options, errors);
+}
+
 int RunRenderCommand(int argc, char** argv, const RenderOptions& options) {
     // The same pixels with or without a display, and no display needed.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
-    return RunRender(options, std::cerr);
+    return RunRenderPaths(options, std::cerr);
 }
 
 } // namespace qins

@@ -1,0 +1,185 @@
+#include "tools/qinstool/BatchRender.h"
+
+#include "display/PageGeometry.h"
+#include "tools/dataset/Dataset.h"
+#include "tools/output/OutputFile.h"
+#include "tools/qinstool/FileStatus.h"
+#include "tools/qinstool/PageImage.h"
+#include "tools/qinstool/Thumbnail.h"
+
+#include <filesystem>
+#include <map>
+
+namespace qins {
+namespace {
+
+std::string NameOf(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+struct Rendered {
+    FileStatus Status = FileStatus::Sound;
+    std::string Messages; // for standard error, in path order
+};
+
+void Worsen(Rendered& result, FileStatus status) {
+    result.Status = std::max(result.Status, status);
+}
+
+std::int32_t LastOf(const RenderOptions& options) {
+    return options.LastPage == 0 ? options.Page : options.LastPage;
+}
+
+// Why the outputs cannot be told apart, or an empty text.
+std::string PatternProblem(const RenderOptions& options,
+                           const std::vector<dataset::FoundFile>& files) {
+    const bool named = options.Output.find("{name}") != std::string::npos;
+    const bool paged = options.Output.find("{page}") != std::string::npos;
+    if (files.size() > 1 && !named && !paged)
+        return "-o OUT needs {name} or {page} for several outputs";
+    if (options.LastPage != 0 && !paged && (files.size() == 1 || !named))
+        return "-o OUT needs {page} for several pages of a file";
+    if (files.size() > 1 && !named)
+        return "-o OUT needs {name} for several files";
+    if (!named)
+        return {};
+    std::map<std::string, std::string> byName;
+    std::string clashes;
+    for (const dataset::FoundFile& file : files) {
+        const auto [at, added] = byName.emplace(NameOf(file.Path), file.Path);
+        if (!added)
+            clashes += "\n  " + at->second + " and " + file.Path + " are both " + at->first;
+    }
+    return clashes.empty() ? "" : "two inputs would be written to the same outputs:" + clashes;
+}
+
+// Refuses outputs that are inputs or cannot be files, for the pages known before reading (the
+// first when the range is open: the others are checked as they come).
+bool OutputsAllowed(const RenderOptions& options, const std::vector<dataset::FoundFile>& files,
+                    const FileIdentities& inputs, std::ostream& errors) {
+    const std::int32_t last = options.LastPage == AllPages ? options.Page : LastOf(options);
+    bool allowed = true;
+    for (const dataset::FoundFile& file : files) {
+        for (std::int32_t page = options.Page; page <= last; ++page) {
+            const std::string output = OutputFor(options.Output, NameOf(file.Path), page);
+            if (const std::string problem = OutputPathProblem(output, inputs); !problem.empty()) {
+                errors << output << ": cannot be written: " << problem << '\n';
+                allowed = false;
+            }
+            if (options.Output.find("{page}") == std::string::npos)
+                break;
+        }
+    }
+    return allowed;
+}
+
+// The page held, drawn as chosen and written; a message when it cannot be.
+void RenderPage(PageStore& store, const RenderOptions& options, const std::string& output,
+                const FileIdentities& inputs, PageCanvas& canvas, Rendered& result) {
+    std::string problem = OutputPathProblem(output, inputs);
+    if (problem.empty()) {
+        if (options.Spread)
+            ApplyLineSpacing(store);
+        if (options.FitWidth > 0) {
+            problem = WriteThumbnail(store, options.FitWidth, options.FitHeight, output, canvas);
+        } else {
+            store.ViewScale = options.Scale;
+            problem = WritePageFile(store, ScrollExtents(options.Scale), output, canvas);
+        }
+    }
+    if (!problem.empty()) {
+        result.Messages += output + ": cannot be written: " + problem + "\n";
+        Worsen(result, FileStatus::Unreadable);
+    }
+}
+
+Rendered RenderFile(dataset::Worker& worker, const dataset::FoundFile& file,
+                    const RenderOptions& options, const FileIdentities& inputs) {
+    // Each worker draws on one canvas and compresses with one writer for all its pages.
+    thread_local PageCanvas canvas;
+    Rendered result;
+    const std::int32_t last = LastOf(options);
+    std::int32_t pages = 0;
+    std::string error;
+    const bool opened = dataset::ReadWholeFile(
+        worker, file,
+        [&](PageStore& store) {
+            pages = store.PageCounter;
+            if (pages < options.Page)
+                return true;
+            if (store.Damage.Fault != ReadFault::None) {
+                result.Messages += file.Path + ": page " + std::to_string(pages) + ", byte " +
+                                   std::to_string(store.Damage.Offset) + ": " +
+                                   DescribePageDamage(store.Damage) + "\n";
+                Worsen(result, FileStatus::Damaged);
+            }
+            RenderPage(store, options, OutputFor(options.Output, NameOf(file.Path), pages), inputs,
+                       canvas, result);
+            return pages < last;
+        },
+        error);
+    if (!opened) {
+        result.Messages += file.Path + ": cannot be opened: " + error + "\n";
+        Worsen(result, FileStatus::Unreadable);
+    } else if (options.LastPage != AllPages && pages < last) {
+        result.Messages += file.Path + ": there is no page " +
+                           std::to_string(std::max(pages + 1, options.Page)) + ": the file has " +
+                           std::to_string(pages) + (pages == 1 ? " page\n" : " pages\n");
+        Worsen(result, FileStatus::Unreadable);
+    }
+    return result;
+}
+
+} // namespace
+
+std::string OutputFor(const std::string& pattern, const std::string& name, std::int32_t page) {
+    std::string out;
+    for (std::size_t at = 0; at < pattern.size();) {
+        if (pattern.compare(at, 6, "{name}") == 0) {
+            out += name;
+            at += 6;
+        } else if (pattern.compare(at, 6, "{page}") == 0) {
+            out += std::to_string(page);
+            at += 6;
+        } else {
+            out += pattern[at++];
+        }
+    }
+    return out;
+}
+
+int RunBatchRender(const RenderOptions& options, std::ostream& errors) {
+    std::vector<dataset::FoundFile> files;
+    std::string problem;
+    if (!dataset::FindSampleFiles(options.Dataset.Search, files, problem)) {
+        errors << "qinstool: " << problem << '\n';
+        return 2;
+    }
+    if (files.empty()) {
+        errors << "qinstool: no sample file found\n";
+        return 2;
+    }
+    if (const std::string pattern = PatternProblem(options, files); !pattern.empty()) {
+        errors << "qinstool: " << pattern << '\n';
+        return 2;
+    }
+    std::vector<std::string> paths;
+    for (const dataset::FoundFile& file : files)
+        paths.push_back(file.Path);
+    const FileIdentities inputs = IdentitiesOf(paths);
+    if (!OutputsAllowed(options, files, inputs, errors))
+        return 2;
+    StatusCounts counts;
+    dataset::RunInPathOrder(
+        files, options.Dataset.Run(),
+        [&](dataset::Worker& worker, const dataset::FoundFile& file) {
+            return RenderFile(worker, file, options, inputs);
+        },
+        [&](const dataset::FoundFile&, const Rendered& result) {
+            counts.Add(result.Status);
+            errors << result.Messages;
+        });
+    return counts.ExitStatus();
+}
+
+} // namespace qins

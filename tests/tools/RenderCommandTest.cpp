@@ -338,10 +338,46 @@ TEST(RenderArgumentsTest, TakesTheOptionsInAnyOrderAndRefusesWhatMakesNoSense) {
         {"f.qins", "-o", "out.png", "--scale", "0"},
         {"f.qins", "-o", "out.png", "--scale", "inf"},
         {"f.qins", "-o", "out.png", "--spacing", "wide"},
-        {"f.qins", "g.qins", "-o", "out.png"},
-        {"f.qins", "-o", "out.png", "--page"}};
+        {"f.qins", "-o", "out.png", "--page"},
+        {"f.qins", "-o", "out.png", "--pages", "3-2"},
+        {"f.qins", "-o", "out.png", "--pages", "0"},
+        {"f.qins", "-o", "out.png", "--pages", "some"},
+        {"f.qins", "-o", "out.png", "--fit", "300"},
+        {"f.qins", "-o", "out.png", "--fit", "8x100"},
+        {"f.qins", "-o", "out.png", "--fit", "300x400", "--scale", "2"}};
     for (const auto& args : refused)
         EXPECT_FALSE(ParseRenderArguments(args, problem)) << args.back();
+}
+
+// Several files (told apart when run, see the batch tests), page ranges and thumbnails.
+TEST(RenderArgumentsTest, TakesPathsPagesAndFit) {
+    const struct {
+        std::vector<std::string> args;
+        std::int32_t page, lastPage, fitWidth, fitHeight;
+        std::size_t paths;
+    } cases[] = {
+        {{"f.qins", "g.qins", "-o", "{name}.png"}, 1, 0, 0, 0, 2},
+        {{"dir", "-r", "-j", "2", "--pages", "all", "-o", "{name}-{page}.png"},
+         1,
+         AllPages,
+         0,
+         0,
+         1},
+        {{"f.qins", "--pages", "2-5", "-o", "{page}.png"}, 2, 5, 0, 0, 1},
+        {{"f.qins", "--pages", "4", "-o", "p.png"}, 4, 0, 0, 0, 1},
+        {{"f.qins", "--pages", "3-3", "-o", "p.png"}, 3, 0, 0, 0, 1},
+        {{"f.qins", "--fit", "300x400", "-o", "t.png"}, 1, 0, 300, 400, 1},
+    };
+    for (const auto& c : cases) {
+        std::string problem;
+        const auto options = ParseRenderArguments(c.args, problem);
+        ASSERT_TRUE(options) << problem;
+        EXPECT_EQ(options->Page, c.page) << c.args[2];
+        EXPECT_EQ(options->LastPage, c.lastPage) << c.args[2];
+        EXPECT_EQ(options->FitWidth, c.fitWidth);
+        EXPECT_EQ(options->FitHeight, c.fitHeight);
+        EXPECT_EQ(options->Dataset.Search.Paths.size(), c.paths);
+    }
 }
 
 } // namespace

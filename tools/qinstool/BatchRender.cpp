@@ -93,8 +93,16 @@ void RenderPage(PageStore& store, const RenderOptions& options, const std::strin
     }
 }
 
+// One slice of a file's pages: those at positions K with (K - 1) % slices == slice. Every
+// slice reads the file whole (reading costs little beside drawing), so that the pages of a
+// large file are drawn on all workers; what concerns the file as a whole is said by slice 0.
+struct Slice {
+    std::size_t Index = 0;
+    std::size_t Count = 1;
+};
+
 Rendered RenderFile(dataset::Worker& worker, const dataset::FoundFile& file,
-                    const RenderOptions& options, const FileIdentities& inputs) {
+                    const RenderOptions& options, const FileIdentities& inputs, Slice slice) {
     // Each worker draws on one canvas and compresses with one writer for all its pages.
     thread_local PageCanvas canvas;
     Rendered result;
@@ -105,8 +113,9 @@ Rendered RenderFile(dataset::Worker& worker, const dataset::FoundFile& file,
         worker, file,
         [&](PageStore& store) {
             pages = store.PageCounter;
-            if (pages < options.Page)
-                return true;
+            if (pages < options.Page ||
+                static_cast<std::size_t>(pages - 1) % slice.Count != slice.Index)
+                return pages < last;
             if (store.Damage.Fault != ReadFault::None) {
                 result.Messages += file.Path + ": page " + std::to_string(pages) + ", byte " +
                                    std::to_string(store.Damage.Offset) + ": " +
@@ -119,9 +128,10 @@ Rendered RenderFile(dataset::Worker& worker, const dataset::FoundFile& file,
         },
         error);
     if (!opened) {
-        result.Messages += file.Path + ": cannot be opened: " + error + "\n";
+        if (slice.Index == 0)
+            result.Messages += file.Path + ": cannot be opened: " + error + "\n";
         Worsen(result, FileStatus::Unreadable);
-    } else if (options.LastPage != AllPages && pages < last) {
+    } else if (slice.Index == 0 && options.LastPage != AllPages && pages < last) {
         result.Messages += file.Path + ": there is no page " +
                            std::to_string(std::max(pages + 1, options.Page)) + ": the file has " +
                            std::to_string(pages) + (pages == 1 ? " page\n" : " pages\n");
@@ -169,11 +179,19 @@ int RunBatchRender(const RenderOptions& options, std::ostream& errors) {
     const FileIdentities inputs = IdentitiesOf(paths);
     if (!OutputsAllowed(options, files, inputs, errors))
         return 2;
+    // With fewer files than workers, each file is taken in slices of its pages.
+    const std::size_t workers = dataset::JobCount(options.Dataset.Jobs);
+    const std::size_t slices =
+        std::max<std::size_t>(1, (workers + files.size() - 1) / files.size());
+    std::vector<dataset::FoundFile> work;
+    for (const dataset::FoundFile& file : files)
+        work.insert(work.end(), slices, file);
     StatusCounts counts;
     dataset::RunInPathOrder(
-        files, options.Dataset.Run(),
+        work, options.Dataset.Run(),
         [&](dataset::Worker& worker, const dataset::FoundFile& file) {
-            return RenderFile(worker, file, options, inputs);
+            const auto index = static_cast<std::size_t>(&file - work.data());
+            return RenderFile(worker, file, options, inputs, {index % slices, slices});
         },
         [&](const dataset::FoundFile&, const Rendered& result) {
             counts.Add(result.Status);

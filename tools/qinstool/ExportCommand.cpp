@@ -136,6 +136,12 @@ int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
         files, options.Run(),
         [](dataset::Worker& worker, const dataset::FoundFile& found) {
             Exported result;
+            // About three bytes of text for each byte of points: grown once, not copied along.
+            std::error_code error;
+            const std::uintmax_t size = std::filesystem::file_size(found.Path, error);
+            if (!error)
+                result.Text.reserve(static_cast<std::size_t>(
+                    std::min<std::uintmax_t>(3 * size, std::uintmax_t{1} << 30)));
             ReadFile(worker, found, result, [&](PageStore& store) {
                 AppendPageJson(result.Text, found.Path, store, store.PageCounter);
             });

@@ -2,7 +2,6 @@
 
 #include "sample/PageStore.h"
 
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,11 +10,15 @@ namespace qins {
 
 // The point's coordinates as the file holds them (file units, y down): the reader keeps x / 10
 // and -y / 10 as floats, which give the 16-bit integers back exactly.
+inline std::int32_t FileUnits(float pageUnits) {
+    const double units = static_cast<double>(pageUnits) * 10.0;
+    return static_cast<std::int32_t>(units + (units < 0 ? -0.5 : 0.5));
+}
 inline std::int32_t FileX(const InkPoint& point) {
-    return static_cast<std::int32_t>(std::lround(static_cast<double>(point.x) * 10.0));
+    return FileUnits(point.x);
 }
 inline std::int32_t FileY(const InkPoint& point) {
-    return static_cast<std::int32_t>(std::lround(static_cast<double>(point.y) * -10.0));
+    return -FileUnits(point.y);
 }
 
 // The two code bytes in lower-case hex ("b0a1").

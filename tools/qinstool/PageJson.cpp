@@ -35,20 +35,25 @@ void AppendIndices(std::string& out, const std::int16_t* indices, std::int16_t c
 void AppendStrokes(std::string& out, const PageStore& store) {
     out += "\"strokes\":[";
     for (std::int32_t s = 0; s < store.StrokeCount; ++s) {
-        if (s > 0)
-            out += ',';
-        out += '[';
         const std::int32_t first = store.StrokeStarts[static_cast<std::size_t>(s)];
         const std::int32_t count = store.StrokePointCounts[static_cast<std::size_t>(s)];
+        // Written in place: at most "-32768," twice a point, and the brackets and a comma.
+        const std::size_t start = out.size();
+        out.resize(start + 14 * static_cast<std::size_t>(count) + 3);
+        char* at = out.data() + start;
+        if (s > 0)
+            *at++ = ',';
+        *at++ = '[';
         for (std::int32_t p = first; p < first + count; ++p) {
             if (p > first)
-                out += ',';
+                *at++ = ',';
             const InkPoint& point = store.InkPoints[static_cast<std::size_t>(p)];
-            AppendNumber(out, FileX(point));
-            out += ',';
-            AppendNumber(out, FileY(point));
+            at = std::to_chars(at, at + 6, FileX(point)).ptr;
+            *at++ = ',';
+            at = std::to_chars(at, at + 6, FileY(point)).ptr;
         }
-        out += ']';
+        *at++ = ']';
+        out.resize(static_cast<std::size_t>(at - out.data()));
     }
     out += ']';
 }
@@ -59,7 +64,9 @@ void AppendChars(std::string& out, const TextLine& line) {
         const CharRecord& record = line.Chars[static_cast<std::size_t>(c)];
         if (c > 0)
             out += ',';
-        out += "{\"code\":\"" + CodeHex(record.Code) + "\",\"text\":";
+        out += "{\"code\":\"";
+        out += CodeHex(record.Code);
+        out += "\",\"text\":";
         if (const auto text = CodeTextUtf8(record.Code))
             AppendString(out, *text);
         else

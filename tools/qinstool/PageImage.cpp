@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <algorithm>
 
 namespace qins {
 namespace {
@@ -101,6 +102,30 @@ QImage* PageCanvas::White(std::int32_t width, std::int32_t height, std::string& 
     }
     Image.fill(Qt::white);
     return &Image;
+}
+
+QImage* PageCanvas::WhiteArea(std::int32_t width, std::int32_t height, std::string& problem) {
+    if (static_cast<std::int64_t>(width) * height > MaxPixels) {
+        problem = "an image of " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels is too large (at most " + std::to_string(MaxPixels) + ")";
+        return nullptr;
+    }
+    if (Large.width() < width || Large.height() < height) {
+        const int largeWidth = std::max(width, Large.width());
+        const int largeHeight = std::max(height, Large.height());
+        Large = QImage();
+        Large = QImage(largeWidth, largeHeight, QImage::Format_RGB32);
+    }
+    if (Large.isNull()) {
+        problem = "no memory for an image of " + std::to_string(width) + " x " +
+                  std::to_string(height) + " pixels";
+        return nullptr;
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(Large.scanLine(y));
+        std::fill(row, row + width, qRgb(255, 255, 255));
+    }
+    return &Large;
 }
 
 PixelRows PixelsOf(const QImage& image) {

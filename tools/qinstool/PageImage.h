@@ -13,11 +13,17 @@ namespace qins {
 // the PNG writer with its compressor.
 struct PageCanvas {
     QImage Image;
+    QImage Large; // grown as needed, never shrunk: see WhiteArea
     PngWriter Png;
 
     // The canvas at the size, white; null when it is too large or there is no memory for it,
     // with why in problem.
     QImage* White(std::int32_t width, std::int32_t height, std::string& problem);
+
+    // An image of at least the size whose top-left width x height pixels are white, for
+    // drawings whose size changes from page to page: the image is kept as it grows, so that a
+    // worker does not take and give back memory for every page.
+    QImage* WhiteArea(std::int32_t width, std::int32_t height, std::string& problem);
 };
 
 // The view of the image's pixels that the PNG writer takes.

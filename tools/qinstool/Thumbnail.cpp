@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qins {
 namespace {
@@ -42,12 +43,18 @@ QRect InkBox(const PageStore& store) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// The box of the pixels that are not white.
-QRect DrawnBox(const QImage& image) {
-    int left = image.width(), right = -1, top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
+// The box of the pixels that are not white in the top-left width x height of the image.
+QRect DrawnBox(const QImage& image, int width, int height) {
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        // Most rows are white: told at once, a whole row compared in one pass.
+        QRgb all = 0xffffffffu;
+        for (int x = 0; x < width; ++x)
+            all &= row[x];
+        if ((all & 0xffffffu) == 0xffffffu)
+            continue;
+        for (int x = 0; x < width; ++x) {
             if ((row[x] & 0xffffffu) == 0xffffffu)
                 continue;
             left = std::min(left, x);
@@ -57,6 +64,60 @@ QRect DrawnBox(const QImage& image) {
         }
     }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The drawing shrunk by a whole factor, each pixel the mean of a factor x factor block, so that
+// the smooth scaling after it works on a small image: it is then quick, and stays on the
+// worker's own thread.
+QImage Reduced(const QImage& image, const QRect& box, int factor) {
+    const int width = box.width() / factor, height = box.height() / factor;
+    QImage reduced(width, height, QImage::Format_RGB32);
+    if (reduced.isNull())
+        return reduced;
+    const int area = factor * factor;
+    std::vector<std::uint32_t> sums(3 * static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int dy = 0; dy < factor; ++dy) {
+            const auto* row =
+                reinterpret_cast<const QRgb*>(image.constScanLine(box.top() + y * factor + dy)) +
+                box.left();
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t red = 0, green = 0, blue = 0;
+                for (const QRgb* pixel = row + x * factor; pixel < row + (x + 1) * factor;
+                     ++pixel) {
+                    red += (*pixel >> 16) & 0xff;
+                    green += (*pixel >> 8) & 0xff;
+                    blue += *pixel & 0xff;
+                }
+                std::uint32_t* sum = &sums[3 * static_cast<std::size_t>(x)];
+                sum[0] += red;
+                sum[1] += green;
+                sum[2] += blue;
+            }
+        }
+        auto* out = reinterpret_cast<QRgb*>(reduced.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t* sum = &sums[3 * static_cast<std::size_t>(x)];
+            out[x] = qRgb(static_cast<int>((sum[0] + static_cast<std::uint32_t>(area) / 2) /
+                                           static_cast<std::uint32_t>(area)),
+                          static_cast<int>((sum[1] + static_cast<std::uint32_t>(area) / 2) /
+                                           static_cast<std::uint32_t>(area)),
+                          static_cast<int>((sum[2] + static_cast<std::uint32_t>(area) / 2) /
+                                           static_cast<std::uint32_t>(area)));
+        }
+    }
+    return reduced;
+}
+
+// The drawing in its box, scaled to fit width x height as large as it can.
+QImage Fitted(const QImage& image, const QRect& box, int width, int height) {
+    const double shrink = std::min(static_cast<double>(width) / box.width(),
+                                   static_cast<double>(height) / box.height());
+    // Down to within twice the final size by whole blocks, the rest smoothly.
+    const int factor = shrink < 1 ? static_cast<int>(std::floor(1 / shrink / 2)) : 1;
+    const QImage source = factor > 1 ? Reduced(image, box, factor) : image.copy(box);
+    return source.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -75,7 +136,7 @@ std::string WriteThumbnail(PageStore& store, std::int32_t width, std::int32_t he
         const int areaWidth = std::min(area.width(), Largest);
         const int areaHeight = std::min(area.height(), Largest);
         std::string problem;
-        QImage* drawn = canvas.White(areaWidth, areaHeight, problem);
+        QImage* drawn = canvas.WhiteArea(areaWidth, areaHeight, problem);
         if (!drawn)
             return problem;
         {
@@ -83,11 +144,9 @@ std::string WriteThumbnail(PageStore& store, std::int32_t width, std::int32_t he
             painter.translate(-area.left(), -area.top());
             DrawPage(painter, store);
         }
-        const QRect box = DrawnBox(*drawn);
+        const QRect box = DrawnBox(*drawn, areaWidth, areaHeight);
         if (!box.isEmpty()) {
-            const QImage scaled =
-                drawn->copy(box).scaled(width - 2 * Margin, height - 2 * Margin,
-                                        Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const QImage scaled = Fitted(*drawn, box, width - 2 * Margin, height - 2 * Margin);
             QPainter painter(&thumbnail);
             painter.drawImage((width - scaled.width()) / 2, (height - scaled.height()) / 2, scaled);
         }

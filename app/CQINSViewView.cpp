@@ -8,7 +8,7 @@
 #include "browse/OpenCommand.h"
 #include "display/SpacingCommands.h"
 #include "display/Zoom.h"
-#include "platform/qt/PageDrawing.h"
+#include "display/qt/PageDrawing.h"
 #include "res/ResourceIds.h"
 #include "sample/PageStore.h"
 

@@ -4,7 +4,7 @@
 // RGB image with filter NONE and zlib level 1.
 #include "browse/PageRead.h"
 #include "display/Zoom.h"
-#include "platform/qt/PageDrawing.h"
+#include "display/qt/PageDrawing.h"
 #include "sample/SampleReader.h"
 #include "tests/support/SampleFixture.h"
 #include "tools/output/PngWriter.h"

@@ -1,7 +1,7 @@
 #include "tools/output/PngWriter.h"
 
 #include "display/Zoom.h"
-#include "platform/qt/PageDrawing.h"
+#include "display/qt/PageDrawing.h"
 #include "tests/display/ReadPage.h"
 #include "tests/support/SampleFixture.h"
 

@@ -1,7 +1,7 @@
 #include "tools/qinstool/PageImage.h"
 
 #include "platform/AsciiCase.h"
-#include "platform/qt/PageDrawing.h"
+#include "display/qt/PageDrawing.h"
 #include "tools/output/OutputFile.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "tools/qinstool/Thumbnail.h"
 
-#include "platform/qt/PageDrawing.h"
+#include "display/qt/PageDrawing.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -60,12 +61,14 @@ void RenderPages(benchmark::State& state, bool fit) {
         options.FitHeight = 400;
     }
     std::ostringstream errors;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         if (RunRenderPaths(options, errors) != 0)
             state.SkipWithError(errors.str().c_str());
-    state.counters["ms_a_page"] = benchmark::Counter(static_cast<double>(RenderedPages) * 1e-3,
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - start;
+    state.counters["ms_a_page"] =
+        spent.count() / static_cast<double>(state.iterations() * RenderedPages);
     state.counters["workers"] = static_cast<double>(dataset::JobCount(options.Dataset.Jobs));
 }
 

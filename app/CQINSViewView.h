@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,11 @@ public:
     // Opens a path as the Open command does after its dialog (the command line, the
     // recent-file list). True when the file is shown.
     bool OpenPath(const QString& path);
+    // The same for a path as its bytes, which need not be valid UTF-8.
+    bool OpenLocalPath(const QByteArray& path);
+    // Messages go to sink, as one line of text, instead of a message box (printing with no
+    // window, where nobody may be there to close a box).
+    void SendMessagesTo(std::function<void(const QString&)> sink) { MessageSink = std::move(sink); }
 
     void OnFileOpen();
     void OnZoomIn();
@@ -67,4 +73,5 @@ private:
     CQINSViewDoc& Document;
     std::unique_ptr<qins::PageStore> PageStore;
     QSize TotalSize;
+    std::function<void(const QString&)> MessageSink;
 };

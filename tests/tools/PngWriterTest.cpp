@@ -61,7 +61,9 @@ TEST_P(PngWriterTest, DecodesToTheSamePixels) {
     OutputFile out;
     PngWriter png;
     ASSERT_TRUE(out.Open(path)) << out.Problem();
-    // Twice through one writer, as a worker writes its pages.
+    // Twice through one writer, as a worker writes its pages, with another image between: the
+    // same image, the same bytes.
+    std::string first;
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(png.Write({reinterpret_cast<const std::uint32_t*>(image.constBits()),
                                image.bytesPerLine() / 4, image.width(), image.height()},
@@ -74,8 +76,21 @@ TEST_P(PngWriterTest, DecodesToTheSamePixels) {
         const QImage decoded(QString::fromStdString(path), "PNG");
         ASSERT_FALSE(decoded.isNull());
         EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), image);
+        std::ifstream whole(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(whole), {}};
         if (round == 0) {
+            first = bytes;
             ASSERT_TRUE(out.Open(path)) << out.Problem();
+            // Another image between, as the next page of a worker.
+            const QImage other = image.mirrored(true, true);
+            OutputFile between;
+            ASSERT_TRUE(between.Open(folder + "/between.png"));
+            ASSERT_TRUE(png.Write({reinterpret_cast<const std::uint32_t*>(other.constBits()),
+                                   other.bytesPerLine() / 4, other.width(), other.height()},
+                                  between));
+            ASSERT_TRUE(between.Commit());
+        } else {
+            EXPECT_EQ(bytes, first);
         }
     }
     fs::remove_all(folder);

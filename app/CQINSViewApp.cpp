@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/FileDrop.h"
 #include "app/ResourceText.h"
+#include "app/inspect/InspectCommands.h"
 #include "res/ResourceIds.h"
 #include "version/Version.h"
 
@@ -161,6 +162,7 @@ void CQINSViewApp::BindCommands() {
     for (int index = 0; index < RecentFileCount; ++index) {
         frame.Bind(ID_FILE_MRU_FILE1 + index, [this, index] { OnOpenRecentFile(index); });
     }
+    BindInspectCommands(frame, view.Inspector());
 }
 
 void CQINSViewApp::AddRecentFile(const QString& path) {

@@ -6,6 +6,7 @@
 #include "app/OpenDialog.h"
 #include "app/PrintToFile.h"
 #include "app/ResourceText.h"
+#include "app/inspect/PageInspector.h"
 #include "browse/KeyNavigation.h"
 #include "browse/OpenCommand.h"
 #include "display/SpacingCommands.h"
@@ -36,7 +37,8 @@ std::string LocalPath(const QString& path) {
 
 CQINSViewView::CQINSViewView(CQINSViewDoc& document, QWidget* parent)
     : QAbstractScrollArea(parent), Document(document),
-      PageStore(std::make_unique<qins::PageStore>()) {
+      PageStore(std::make_unique<qins::PageStore>()),
+      PageInspector(std::make_unique<::PageInspector>(*this, *PageStore)) {
     setObjectName(QStringLiteral("CQINSViewView"));
     setFocusPolicy(Qt::StrongFocus);
     QPalette blank = viewport()->palette();
@@ -170,13 +172,14 @@ std::optional<std::string> CQINSViewView::RunOpenDialog() {
 }
 
 void CQINSViewView::ShowPageStatus(const std::string& text) {
+    PageInspector->PageChanged();
     emit pageStatusChanged(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void CQINSViewView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    qins::DrawPage(painter, *PageStore);
+    PageInspector->Paint(painter);
 }
 
 void CQINSViewView::keyPressEvent(QKeyEvent* event) {

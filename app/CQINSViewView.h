@@ -10,6 +10,7 @@
 #include <optional>
 
 class CQINSViewDoc;
+class PageInspector;
 class QPrinter;
 
 namespace qins {
@@ -27,6 +28,7 @@ public:
 
     qins::PageStore& Store() { return *PageStore; }
     QSize ScrollSize() const { return TotalSize; }
+    ::PageInspector& Inspector() { return *PageInspector; }
 
     void OnInitialUpdate();
     // Opens a path as the Open command does after its dialog (the command line, the
@@ -72,6 +74,7 @@ private:
 
     CQINSViewDoc& Document;
     std::unique_ptr<qins::PageStore> PageStore;
+    std::unique_ptr<::PageInspector> PageInspector;
     QSize TotalSize;
     std::function<void(const QString&)> MessageSink;
 };

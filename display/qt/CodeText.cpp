@@ -10,4 +10,14 @@ QString DecodeCodeBytes(const unsigned char* bytes, std::int32_t count) {
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString CodeLabelText(const unsigned char* bytes, std::int32_t count) {
+    QString text = DecodeCodeBytes(bytes, count);
+    if (!text.contains(QChar::ReplacementCharacter))
+        return text;
+    text.clear();
+    for (std::int32_t i = 0; i < count; ++i)
+        text += QStringLiteral("%1").arg(bytes[i], 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
 } // namespace qins

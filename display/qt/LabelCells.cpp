@@ -68,7 +68,7 @@ const QImage* LabelCells::Find(const unsigned char* bytes, std::int32_t count) {
 }
 
 QImage LabelCells::DrawCell(const unsigned char* bytes, std::int32_t count) {
-    const ShapedLabel label = ShapeLabel(Face, DecodeCodeBytes(bytes, count));
+    const ShapedLabel label = ShapeLabel(Face, CodeLabelText(bytes, count));
     const int width = label.Width;
     if (width <= 0)
         return {};

@@ -81,10 +81,12 @@ void RenderPage(PageStore& store, const RenderOptions& options, const std::strin
         if (options.Spread)
             ApplyLineSpacing(store);
         if (options.FitWidth > 0) {
-            problem = WriteThumbnail(store, options.FitWidth, options.FitHeight, output, canvas);
+            problem = WriteThumbnail(store, options.FitWidth, options.FitHeight, output,
+                                     {options.Lines, options.StrokeOrder}, canvas);
         } else {
             store.ViewScale = options.Scale;
-            problem = WritePageFile(store, ScrollExtents(options.Scale), output, canvas);
+            problem = WritePageFile(store, ScrollExtents(options.Scale), output,
+                                    {options.Lines, options.StrokeOrder}, canvas);
         }
     }
     if (!problem.empty()) {
@@ -134,7 +136,9 @@ Rendered RenderFile(dataset::Worker& worker, const dataset::FoundFile& file,
     } else if (slice.Index == 0 && options.LastPage != AllPages && pages < last) {
         result.Messages += file.Path + ": there is no page " +
                            std::to_string(std::max(pages + 1, options.Page)) + ": the file has " +
-                           std::to_string(pages) + (pages == 1 ? " page\n" : " pages\n");
+                           (pages == 0   ? std::string("no page\n")
+                            : pages == 1 ? std::string("1 page\n")
+                                         : std::to_string(pages) + " pages\n");
         Worsen(result, FileStatus::Unreadable);
     }
     return result;

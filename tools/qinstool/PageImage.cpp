@@ -1,7 +1,8 @@
 #include "tools/qinstool/PageImage.h"
 
-#include "platform/AsciiCase.h"
 #include "display/qt/PageDrawing.h"
+#include "display/qt/PageOverlays.h"
+#include "platform/AsciiCase.h"
 #include "tools/output/OutputFile.h"
 
 #include <QBuffer>
@@ -17,21 +18,22 @@ namespace {
 // An image of at most this many pixels (1 GiB in memory): scale 9 or so.
 constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
 
-void DrawWhitePage(QPainter& painter, PageStore& store, const ScrollSizes& size) {
+void DrawWhitePage(QPainter& painter, PageStore& store, const ScrollSizes& size,
+                   const PageOverlays& overlays) {
     painter.fillRect(QRect(0, 0, size.Width, size.Height), Qt::white);
-    DrawPage(painter, store);
+    DrawPageWithOverlays(painter, store, overlays);
 }
 
 // Each writer returns why the output cannot be written, or an empty text when it is written.
 
 std::string WritePng(PageStore& store, const ScrollSizes& size, const std::string& path,
-                     PageCanvas& canvas) {
+                     const PageOverlays& overlays, PageCanvas& canvas) {
     std::string problem;
     QImage* image = canvas.White(size.Width, size.Height, problem);
     if (!image)
         return problem;
     QPainter painter(image);
-    DrawPage(painter, store);
+    DrawPageWithOverlays(painter, store, overlays);
     painter.end();
     return WritePngFile(*image, path, canvas.Png);
 }
@@ -46,7 +48,8 @@ std::string WriteMadeFile(const QBuffer& made, bool painted, const std::string& 
     return problem;
 }
 
-std::string WriteSvg(PageStore& store, const ScrollSizes& size, const std::string& path) {
+std::string WriteSvg(PageStore& store, const ScrollSizes& size, const std::string& path,
+                     const PageOverlays& overlays) {
     QBuffer made;
     QSvgGenerator svg;
     svg.setOutputDevice(&made);
@@ -55,14 +58,15 @@ std::string WriteSvg(PageStore& store, const ScrollSizes& size, const std::strin
     QPainter painter;
     bool painted = painter.begin(&svg);
     if (painted) {
-        DrawWhitePage(painter, store, size);
+        DrawWhitePage(painter, store, size, overlays);
         painted = painter.end();
     }
     return WriteMadeFile(made, painted, path);
 }
 
 // A page of the extents at 96 device units an inch, the image's own resolution.
-std::string WritePdf(PageStore& store, const ScrollSizes& size, const std::string& path) {
+std::string WritePdf(PageStore& store, const ScrollSizes& size, const std::string& path,
+                     const PageOverlays& overlays) {
     QBuffer made;
     made.open(QIODevice::WriteOnly);
     bool painted = false;
@@ -75,7 +79,7 @@ std::string WritePdf(PageStore& store, const ScrollSizes& size, const std::strin
         QPainter painter;
         painted = painter.begin(&pdf);
         if (painted) {
-            DrawWhitePage(painter, store, size);
+            DrawWhitePage(painter, store, size, overlays);
             painted = painter.end();
         }
     }
@@ -140,13 +144,24 @@ std::string WritePngFile(const QImage& image, const std::string& path, PngWriter
     return out.Problem().empty() ? "the image cannot be compressed" : out.Problem();
 }
 
+void DrawPageWithOverlays(QPainter& painter, PageStore& store, const PageOverlays& overlays) {
+    DrawPage(painter, store);
+    if (overlays.StrokeOrder)
+        DrawStrokeOrderOverlay(painter, store);
+    if (overlays.Lines) {
+        StrokeListings listings;
+        listings.Build(store);
+        DrawLinesOverlay(painter, store, listings);
+    }
+}
+
 std::string WritePageFile(PageStore& store, const ScrollSizes& size, const std::string& path,
-                          PageCanvas& canvas) {
+                          const PageOverlays& overlays, PageCanvas& canvas) {
     if (EndsWithIgnoringAsciiCase(path, ".svg"))
-        return WriteSvg(store, size, path);
+        return WriteSvg(store, size, path, overlays);
     if (EndsWithIgnoringAsciiCase(path, ".pdf"))
-        return WritePdf(store, size, path);
-    return WritePng(store, size, path, canvas);
+        return WritePdf(store, size, path, overlays);
+    return WritePng(store, size, path, overlays, canvas);
 }
 
 } // namespace qins

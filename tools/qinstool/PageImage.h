@@ -5,6 +5,7 @@
 #include "tools/output/PngWriter.h"
 
 #include <QImage>
+#include <QPainter>
 #include <string>
 
 namespace qins {
@@ -29,11 +30,20 @@ struct PageCanvas {
 // The view of the image's pixels that the PNG writer takes.
 PixelRows PixelsOf(const QImage& image);
 
-// Draws the page held at its ViewScale onto a white page of the size, with no scroll offset,
-// and writes it to path: an SVG or PDF when path ends so, a PNG otherwise. Why it cannot be
-// written, or an empty text.
+// The window's overlays to draw over the page.
+struct PageOverlays {
+    bool Lines = false;       // "Show lines"
+    bool StrokeOrder = false; // "Colour strokes by order"
+};
+
+// The drawing pass, then the overlays asked for, as the window draws them.
+void DrawPageWithOverlays(QPainter& painter, PageStore& store, const PageOverlays& overlays);
+
+// Draws the page held at its ViewScale, with the overlays, onto a white page of the size, with
+// no scroll offset, and writes it to path: an SVG or PDF when path ends so, a PNG otherwise.
+// Why it cannot be written, or an empty text.
 std::string WritePageFile(PageStore& store, const ScrollSizes& size, const std::string& path,
-                          PageCanvas& canvas);
+                          const PageOverlays& overlays, PageCanvas& canvas);
 
 // Writes the image as a PNG, whole or not at all; why not, or an empty text.
 std::string WritePngFile(const QImage& image, const std::string& path, PngWriter& png);

@@ -120,6 +120,10 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
             if (!problem.empty() || (*spacing != "larger" && *spacing != "normal"))
                 problem = "--spacing takes larger or normal";
             options.Spread = *spacing == "larger";
+        } else if (cursor.Flag("lines")) {
+            options.Lines = true;
+        } else if (cursor.Flag("stroke-order")) {
+            options.StrokeOrder = true;
         } else if (const auto output = cursor.Value('o', "output", problem)) {
             options.Output = *output;
         } else if (cursor.AtOption()) {
@@ -168,7 +172,8 @@ int RunRender(const RenderOptions& options, std::ostream& errors) {
     }
     const std::string& path = options.Output;
     PageCanvas canvas;
-    const std::string problem = WritePageFile(*store, size, path, canvas);
+    const std::string problem =
+        WritePageFile(*store, size, path, {options.Lines, options.StrokeOrder}, canvas);
     if (!problem.empty()) {
         errors << path << ": cannot be written: " << problem << '\n';
         return 2;

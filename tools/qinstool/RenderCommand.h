@@ -11,13 +11,16 @@
 namespace qins {
 
 // qinstool render PATH... [--page N | --pages all|N|A-B] [--scale S | --fit WxH]
-//                 [--spacing larger|normal] -o OUT [the dataset options]
+//                 [--spacing larger|normal] [--lines] [--stroke-order] -o OUT
+//                 [the dataset options]
 struct RenderOptions {
     std::string File;
     std::int32_t Page = 1;
     double Scale = 1.5;
-    bool Spread = true; // --spacing larger: the lines as every page read leaves them
-    std::string Output; // .svg and .pdf give vector output; any other name a PNG
+    bool Spread = true;       // --spacing larger: the lines as every page read leaves them
+    std::string Output;       // .svg and .pdf give vector output; any other name a PNG
+    bool Lines = false;       // --lines: the window's "Show lines" over the page
+    bool StrokeOrder = false; // --stroke-order: its "Colour strokes by order"
     // Pages Page to LastPage (AllPages: to the end); 0: Page alone.
     std::int32_t LastPage = 0;
     // --fit WxH: a thumbnail of exactly this size; 0: none.

@@ -1,7 +1,5 @@
 #include "tools/qinstool/Thumbnail.h"
 
-#include "display/qt/PageDrawing.h"
-
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -123,7 +121,8 @@ QImage Fitted(const QImage& image, const QRect& box, int width, int height) {
 } // namespace
 
 std::string WriteThumbnail(PageStore& store, std::int32_t width, std::int32_t height,
-                           const std::string& path, PageCanvas& canvas) {
+                           const std::string& path, const PageOverlays& overlays,
+                           PageCanvas& canvas) {
     QImage thumbnail(width, height, QImage::Format_RGB32);
     if (thumbnail.isNull())
         return "no memory for an image of " + std::to_string(width) + " x " +
@@ -142,7 +141,7 @@ std::string WriteThumbnail(PageStore& store, std::int32_t width, std::int32_t he
         {
             QPainter painter(drawn);
             painter.translate(-area.left(), -area.top());
-            DrawPage(painter, store);
+            DrawPageWithOverlays(painter, store, overlays);
         }
         const QRect box = DrawnBox(*drawn, areaWidth, areaHeight);
         if (!box.isEmpty()) {

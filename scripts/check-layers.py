@@ -38,8 +38,6 @@ LAYERS = {
               "tools/dataset"} | CORE,
     "fuzz": {"tests/support"} | CORE,
 }
-# A test of qinstool that still sits among the display tests keeps the rules of tests/tools.
-LAYERS["tests/display/RenderCommandTest.cpp"] = LAYERS["tests/tools"]
 
 # The core and its tests never see Qt.
 QT_FREE = CORE | {"tests/support", "tests/platform", "tests/sample", "tests/display",
@@ -50,8 +48,8 @@ QT_HEADER = re.compile(r"^\s*#\s*include\s+<(Q|qt)")
 
 
 def layer_of(path):
-    """The longest folder of LAYERS that holds path (or path itself), or None."""
-    for parent in [PurePosixPath(path), *PurePosixPath(path).parents]:
+    """The longest folder of LAYERS that holds path, or None."""
+    for parent in PurePosixPath(path).parents:
         if str(parent) in LAYERS:
             return str(parent)
     return None

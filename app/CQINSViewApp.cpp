@@ -89,8 +89,6 @@ bool CQINSViewApp::InitInstance(const QStringList& arguments) {
 }
 
 bool CQINSViewApp::InitInstance(const CommandLineInfo& info) {
-    // Windows registers its common controls and starts OLE and the control container here;
-    // Qt needs none of them on Linux, so these steps have no counterpart and cannot fail.
     NameProgram();
     if (const std::optional<int> exit = AnswerWithoutWindow(info)) {
         Exit = *exit;

@@ -11,8 +11,8 @@ namespace qins {
 // CurrentFileIndex of a file that is shown but not in FileList: its position reads 0.
 inline constexpr std::int32_t NotListed = -1;
 
-// Whether name a sorts before b: compared without regard to case (ASCII letters folded to
-// capitals, the order in which Windows lists an NTFS folder), ties in byte order.
+// Whether name a sorts before b: compared with the ASCII letters folded to capitals, ties in
+// byte order.
 bool FileNameLess(const std::string& a, const std::string& b);
 
 // Lists every entry of FileFolder that matches the pattern of FileKind into the first

@@ -71,9 +71,9 @@ void WalkLine(std::int64_t u0, std::int64_t v0, std::uint64_t du, std::uint64_t 
 
 } // namespace line_detail
 
-// The line rule of the drawing context, as Windows draws a line: the pixels from (x0, y0) up
-// to, but not including, (x1, y1), one for each step along the longer axis; a line to its own
-// start has none. So a polyline drawn segment by segment sets each joint once, and the last
+// The line rule of the drawing context: the end point of a line is not drawn. The pixels from
+// (x0, y0) up to, but not including, (x1, y1), one for each step along the longer axis; a line to
+// its own start has none. So a polyline drawn segment by segment sets each joint once, and the last
 // point of a stroke is left to the next segment. Only the pixels inside clip are visited.
 template <class Plot>
 void ForEachLinePixel(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,

@@ -5,7 +5,7 @@
 
 namespace qins {
 
-// A pen: solid, one device unit wide, in a COLORREF colour (0x00BBGGRR).
+// A pen: solid, one device unit wide, its colour as 0x00BBGGRR.
 struct CPen {
     std::uint32_t Colour;
 };
@@ -16,7 +16,7 @@ struct CFont {
     std::string FaceName;
 };
 
-// The device context the drawing pass draws through: integer device units, y growing
+// The drawing context the drawing pass draws through: integer device units, y growing
 // downward. Implemented on a QPainter for the window, printing and images, and by a
 // recording context in tests.
 class CDC {

@@ -14,7 +14,7 @@ struct StringEntry {
 // The zoom and spacing commands have no entry, so they show no prompt.
 constexpr StringEntry Strings[] = {
     // The document template's seven fields: window title, document name, new-file type name,
-    // filter name, filter extension, registry type id and registry type name.
+    // filter name, filter extension, file type id and file type name.
     {IDR_MAINFRAME, "QINSView\n\nQINSView\n\n\nQINSView.Document\nQINSView.Document"},
     {AFX_IDS_APP_TITLE, "QINSView"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},

@@ -11,7 +11,7 @@
 
 namespace qins {
 
-// A label font as a Windows device context makes it: the requested height is the cell height
+// A label font as the drawing pass asks for it: the requested height is the cell height
 // (ascent plus descent) in device units, and text is written with the cell's top-left corner
 // at the given point, black on an opaque white cell as wide as the text.
 struct LabelFace {

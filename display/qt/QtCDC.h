@@ -13,7 +13,7 @@ namespace qins {
 
 // The drawing context on a QPainter: windows, images, printers, PDF and SVG output. Pens are
 // solid, one device unit wide and never antialiased. Where the painter draws onto pixels,
-// lines set exactly the pixels of the Windows rule (ForEachLinePixel); elsewhere they are
+// lines set exactly the pixels of the line rule (ForEachLinePixel); elsewhere they are
 // drawn as geometry between the pixel centres. The painter's state is restored at the end.
 class QtCDC final : public CDC {
 public:

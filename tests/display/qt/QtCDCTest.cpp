@@ -38,7 +38,7 @@ struct SegmentCase {
 
 class QtCDCLineTest : public ::testing::TestWithParam<SegmentCase> {};
 
-// The Windows rule on a real image: the start pixel set, the end pixel not, in the exact
+// The line rule on a real image: the start pixel set, the end pixel not, in the exact
 // colour, no pixel shaded; and the painter's translation (the scroll offset) is kept.
 TEST_P(QtCDCLineTest, DrawsUpToButNotIncludingTheEndPoint) {
     const SegmentCase& c = GetParam();

@@ -51,7 +51,7 @@ void CMainFrame::SetView(QWidget* view) {
 
 void CMainFrame::ShowDocumentTitle(const QString& title) {
     // "[*]" in a title is Qt's mark for unsaved changes; doubled, it shows as written.
-    QString caption = title + QStringLiteral(" - ") + ResourceString(AFX_IDS_APP_TITLE);
+    QString caption = title + QStringLiteral(" - ") + ResourceString(IDS_APP_TITLE);
     caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     setWindowTitle(caption);
 }

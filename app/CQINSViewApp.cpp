@@ -52,12 +52,12 @@ QString PrinterProblem(const CommandLineInfo& info) {
 } // namespace
 
 CQINSViewApp::CQINSViewApp()
-    : Settings(OpenSettingsFile(SettingsOrganisation, ResourceString(AFX_IDS_APP_TITLE))) {}
+    : Settings(OpenSettingsFile(SettingsOrganisation, ResourceString(IDS_APP_TITLE))) {}
 
 CQINSViewApp::~CQINSViewApp() = default;
 
 void CQINSViewApp::NameProgram() {
-    QCoreApplication::setApplicationName(ResourceString(AFX_IDS_APP_TITLE));
+    QCoreApplication::setApplicationName(ResourceString(IDS_APP_TITLE));
     QCoreApplication::setOrganizationName(SettingsOrganisation);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(qins::ProgramVersion));
 }

@@ -13,6 +13,6 @@ void CQINSViewDoc::SetTitle(const QString& title) {
 }
 
 bool CQINSViewDoc::OnNewDocument() {
-    SetTitle(ResourceString(qins::res::AFX_IDS_UNTITLED));
+    SetTitle(ResourceString(qins::res::IDS_UNTITLED));
     return true;
 }

@@ -145,7 +145,7 @@ void CQINSViewView::ShowMessage(std::string_view text, const std::string& detail
                                          QLatin1Char(')'));
         return;
     }
-    QMessageBox box(QMessageBox::Warning, ResourceString(qins::res::AFX_IDS_APP_TITLE),
+    QMessageBox box(QMessageBox::Warning, ResourceString(qins::res::IDS_APP_TITLE),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                     QMessageBox::Ok, window());
     const NormalCursor waitingForTheUser;

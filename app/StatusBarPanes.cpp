@@ -82,5 +82,5 @@ bool StatusBarPanes::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString StatusBarPanes::IdleText() const {
-    return PageStatus.isEmpty() ? ResourceString(AFX_IDS_IDLEMESSAGE) : PageStatus;
+    return PageStatus.isEmpty() ? ResourceString(IDS_IDLE_MESSAGE) : PageStatus;
 }

@@ -43,9 +43,9 @@ inline constexpr int ID_INDICATOR_SCRL = 59139;
 inline constexpr int ID_INDICATOR_OVR = 59140;
 inline constexpr int ID_INDICATOR_REC = 59141;
 
-inline constexpr int AFX_IDS_APP_TITLE = 57344;
-inline constexpr int AFX_IDS_IDLEMESSAGE = 57345;
-inline constexpr int AFX_IDS_UNTITLED = 61443;
+inline constexpr int IDS_APP_TITLE = 57344;
+inline constexpr int IDS_IDLE_MESSAGE = 57345;
+inline constexpr int IDS_UNTITLED = 61443;
 
 // The recent-file list holds at most this many entries, ID_FILE_MRU_FILE1 onwards.
 inline constexpr int RecentFileCount = 4;

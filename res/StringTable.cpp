@@ -16,9 +16,9 @@ constexpr StringEntry Strings[] = {
     // The document template's seven fields: window title, document name, new-file type name,
     // filter name, filter extension, file type id and file type name.
     {IDR_MAINFRAME, "QINSView\n\nQINSView\n\n\nQINSView.Document\nQINSView.Document"},
-    {AFX_IDS_APP_TITLE, "QINSView"},
-    {AFX_IDS_IDLEMESSAGE, "Ready"},
-    {AFX_IDS_UNTITLED, "Untitled"},
+    {IDS_APP_TITLE, "QINSView"},
+    {IDS_IDLE_MESSAGE, "Ready"},
+    {IDS_UNTITLED, "Untitled"},
     {ID_FILE_NEW, "Create a new document\nNew"},
     {ID_FILE_OPEN, "Open an existing document\nOpen"},
     {ID_FILE_SAVE, "Save the active document\nSave"},

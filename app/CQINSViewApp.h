@@ -41,7 +41,6 @@ public:
     CMainFrame& MainFrame() { return *Frame; }
     CQINSViewView& View() { return *ViewWidget; }
     CQINSViewDoc& Document() { return *Doc; }
-    const RecentFileList& RecentFiles() const { return Recent; }
 
     void OnAppAbout();
     void OnFileNew();

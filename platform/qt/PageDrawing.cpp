@@ -52,21 +52,104 @@ void DrawThroughLayer(QPainter& painter, PageStore& store, QPoint offset) {
     painter.restore();
 }
 
+QPainter& WithFont(QPainter& painter, const QFont& font) {
+    painter.setFont(font);
+    return painter;
+}
+
+// For a painter onto pixels at a device pixel ratio other than 1: the lines go onto a layer of
+// the painter's own units, which is laid on at the ratio before the first code, as a pen one
+// unit wide draws at that ratio; the codes, which the pass writes last, then go through the
+// painter at the device's full resolution, so that they stay sharp. A line after a code goes
+// through the painter too, so the order of the pass holds.
+class LayeredCDC final : public CDC {
+public:
+    LayeredCDC(QPainter& painter, QImage& layer, QRect area, QPoint layerOffset)
+        : Painter(painter), Layer(layer), Area(area), LayerPainter(&layer),
+          Lines(layer, WithFont(LayerPainter, painter.font()), layerOffset), Codes(painter) {
+        LayerPainter.translate(layerOffset);
+    }
+    ~LayeredCDC() override { LayOn(); }
+    LayeredCDC(const LayeredCDC&) = delete;
+    LayeredCDC& operator=(const LayeredCDC&) = delete;
+
+    const CPen* SelectObject(const CPen* pen) override {
+        Codes.SelectObject(pen);
+        return Lines.SelectObject(pen);
+    }
+    const CFont* SelectObject(const CFont* font) override {
+        Codes.SelectObject(font);
+        return Lines.SelectObject(font);
+    }
+    void MoveTo(std::int32_t x, std::int32_t y) override {
+        Lines.MoveTo(x, y);
+        Codes.MoveTo(x, y);
+    }
+    void LineTo(std::int32_t x, std::int32_t y) override {
+        if (LaidOn) {
+            Codes.LineTo(x, y);
+            return;
+        }
+        Lines.LineTo(x, y);
+        Codes.MoveTo(x, y);
+    }
+    void TextOut(std::int32_t x, std::int32_t y, const unsigned char* text,
+                 std::int32_t count) override {
+        LayOn();
+        Codes.TextOut(x, y, text, count);
+    }
+
+private:
+    void LayOn() {
+        if (LaidOn)
+            return;
+        LaidOn = true;
+        LayerPainter.end();
+        Painter.drawImage(Area, Layer);
+    }
+
+    QPainter& Painter;
+    QImage& Layer;
+    const QRect Area;
+    QPainter LayerPainter;
+    ImageCDC Lines;
+    QtCDC Codes;
+    bool LaidOn = false;
+};
+
+void DrawThroughScaledLayer(QPainter& painter, PageStore& store) {
+    const PixelClip reach = ReachableArea(painter);
+    const QRect area(QPoint(reach.Left, reach.Top), QPoint(reach.Right - 1, reach.Bottom - 1));
+    if (area.isEmpty())
+        return;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return;
+    layer.fill(Qt::transparent);
+    LayeredCDC dc(painter, layer, area, -area.topLeft());
+    OnDraw(store, dc);
+}
+
 } // namespace
 
 void DrawPage(QPainter& painter, PageStore& store) {
-    const std::optional<QPoint> offset = PixelOffset(painter);
-    if (!offset || !DrawsOpaque(painter)) {
-        QtCDC dc(painter);
-        OnDraw(store, dc);
-        return;
+    if (DrawsOpaque(painter)) {
+        if (const std::optional<QPoint> offset = PixelOffset(painter)) {
+            if (QImage* image = PlainImage(painter)) {
+                ImageCDC dc(*image, painter, *offset);
+                OnDraw(store, dc);
+                return;
+            }
+            DrawThroughLayer(painter, store, *offset);
+            return;
+        }
+        if (ScaledPixelOffset(painter)) {
+            DrawThroughScaledLayer(painter, store);
+            return;
+        }
     }
-    if (QImage* image = PlainImage(painter)) {
-        ImageCDC dc(*image, painter, *offset);
-        OnDraw(store, dc);
-        return;
-    }
-    DrawThroughLayer(painter, store, *offset);
+    QtCDC dc(painter);
+    OnDraw(store, dc);
 }
 
 } // namespace qins

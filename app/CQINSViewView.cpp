@@ -52,6 +52,7 @@ void CQINSViewView::OnInitialUpdate() {
 }
 
 bool CQINSViewView::OpenPath(const QString& path) {
+    KeyState = {};
     if (!qins::OpenChosenPath(*PageStore, *this, LocalPath(path))) {
         return false;
     }
@@ -138,6 +139,8 @@ std::optional<std::string> CQINSViewView::RunOpenDialog() {
     if (!choice) {
         return std::nullopt;
     }
+    // An Open past its dialog lists the folder anew, whatever the keys kept.
+    KeyState = {};
     return LocalPath(*choice);
 }
 
@@ -154,7 +157,7 @@ void CQINSViewView::paintEvent(QPaintEvent*) {
 void CQINSViewView::keyPressEvent(QKeyEvent* event) {
     // Every key goes to the key step, which never scrolls; what it passes on gets the plain
     // widget's handling, not the scroll area's, which would scroll with the arrow keys.
-    if (qins::OnKeyDown(*PageStore, *this, VirtualKeyFromQtKey(event->key()), 1, 0)) {
+    if (qins::OnKeyDown(*PageStore, *this, KeyState, VirtualKeyFromQtKey(event->key()), 1, 0)) {
         QWidget::keyPressEvent(event);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/KeyNavigation.h"
 #include "platform/ViewHost.h"
 
 #include <QAbstractScrollArea>
@@ -66,5 +67,6 @@ private:
 
     CQINSViewDoc& Document;
     std::unique_ptr<qins::PageStore> PageStore;
+    qins::KeyBrowsing KeyState;
     QSize TotalSize;
 };

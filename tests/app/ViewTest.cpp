@@ -60,6 +60,7 @@ private slots:
     void spacingCommandsMoveTheLines();
     void commandLinePathThatCannotOpenLeavesAnEmptyWindow();
     void damagedPageIsReportedInTheStatusBar();
+    void pageDownGoesOnPastAFileThatCannotBeOpened();
 };
 
 void ViewTest::startsEmptyWithTheFocusOnTheView() {
@@ -199,6 +200,28 @@ void ViewTest::damagedPageIsReportedInTheStatusBar() {
     auto* pane = window.Frame().statusBar()->findChild<QLabel*>(QStringLiteral("ID_SEPARATOR"));
     QVERIFY2(pane->text() != QStringLiteral("Ready"), qPrintable(pane->text()));
     QVERIFY(!pane->text().isEmpty());
+}
+
+void ViewTest::pageDownGoesOnPastAFileThatCannotBeOpened() {
+    qins::apptest::SampleFolder folder;
+    const QString first = folder.Write(QStringLiteral("a.qins"), SmallSample(qins::QINS, 1));
+    qins::fixture::WriteFile(QFile::encodeName(folder.Path(QStringLiteral("b.qins"))).toStdString(),
+                             {});
+    folder.Write(QStringLiteral("c.qins"), SmallSample(qins::QINS, 1, 4));
+    AppWindow window({first});
+    {
+        ModalWatcher watcher;
+        QTest::keyClick(&window.View(), Qt::Key_PageDown);
+        QCOMPARE(watcher.Text, QStringLiteral("Cannot open the QINS file"));
+        QVERIFY2(watcher.DetailText.startsWith(folder.Path(QStringLiteral("b.qins")) + ": "),
+                 qPrintable(watcher.DetailText));
+    }
+    QCOMPARE(window.Caption(), QStringLiteral("a.qins - P1-Page1 - File: 1/3  - QINSView"));
+    QTest::keyClick(&window.View(), Qt::Key_Down);
+    QCOMPARE(window.Caption(), QStringLiteral("a.qins - P1-Page1 - File: 1/3  - QINSView"));
+    QTest::keyClick(&window.View(), Qt::Key_PageDown);
+    QCOMPARE(window.Caption(), QStringLiteral("c.qins - P4-Page1 - File: 3/3  - QINSView"));
+    QVERIFY(!InkBounds(window.View()).isEmpty());
 }
 
 QINS_APP_TEST_MAIN(ViewTest)

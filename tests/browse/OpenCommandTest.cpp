@@ -161,7 +161,7 @@ TEST_F(OpenCommandTest, AFileThatCannotBeOpenedSaysSoForItsKindWithTheReason) {
         EXPECT_FALSE(Open(c.name));
         ASSERT_EQ(Host.Messages.size(), 1u);
         EXPECT_EQ(Host.Messages[0].Text, c.message);
-        EXPECT_EQ(Host.Messages[0].Detail, c.reason);
+        EXPECT_EQ(Host.Messages[0].Detail, Folder.PathOf(c.name) + ": " + c.reason);
         EXPECT_EQ(Host.Title(), title);
         EXPECT_EQ(Host.Repaints, repaints);
         EXPECT_EQ(Host.ScrollSizes.size(), scrolls);

@@ -87,6 +87,7 @@ bool CMainFrame::event(QEvent* event) {
 
 void CMainFrame::OnCreate() {
     BuildMenuBar();
+    ShowZoomKeys();
     BuildToolBar();
     statusBar()->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
     Panes = new StatusBarPanes(*statusBar());
@@ -111,6 +112,14 @@ void CMainFrame::BuildMenuBar() {
             }
         }
         connect(menu, &QMenu::aboutToHide, this, [this] { Panes->ShowIdle(); });
+    }
+}
+
+void CMainFrame::ShowZoomKeys() {
+    // The keys of the zoom items, in the menu's shortcut column; the accelerator table sends them.
+    for (const auto& [id, key] : {std::pair{ID_ZOOM_IN, "="}, std::pair{ID_ZOOM_OUT, "-"}}) {
+        QAction* item = Commands.Find(id);
+        item->setText(QString::fromUtf8(MenuItemText(id)) + QLatin1Char('\t') + QLatin1String(key));
     }
 }
 

@@ -30,6 +30,7 @@ protected:
 private:
     void OnCreate();
     void BuildMenuBar();
+    void ShowZoomKeys();
     void BuildToolBar();
     void BindBarToggle(int id, QWidget& bar);
 

@@ -7,7 +7,9 @@
 #include "browse/KeyNavigation.h"
 #include "browse/OpenCommand.h"
 #include "display/SpacingCommands.h"
+#include "display/ViewFit.h"
 #include "display/Zoom.h"
+#include "platform/VirtualKeys.h"
 #include "platform/qt/PageDrawing.h"
 #include "res/ResourceIds.h"
 #include "sample/PageStore.h"
@@ -53,16 +55,24 @@ void CQINSViewView::OnInitialUpdate() {
 
 bool CQINSViewView::OpenPath(const QString& path) {
     KeyState = {};
+    const FirstPageShown shown(*this);
     if (!qins::OpenChosenPath(*PageStore, *this, LocalPath(path))) {
         return false;
     }
-    emit fileOpened(path);
+    ShownFileOpened(path);
     return true;
 }
 
+void CQINSViewView::ShownFileOpened(const QString& path) {
+    // The keys browse the file at once, wherever the focus was before the open.
+    setFocus(Qt::OtherFocusReason);
+    emit fileOpened(path);
+}
+
 void CQINSViewView::OnFileOpen() {
+    const FirstPageShown shown(*this);
     if (const std::optional<std::string> path = qins::OnFileOpen(*PageStore, *this)) {
-        emit fileOpened(QFile::decodeName(QByteArray::fromStdString(*path)));
+        ShownFileOpened(QFile::decodeName(QByteArray::fromStdString(*path)));
     }
 }
 
@@ -114,6 +124,13 @@ void CQINSViewView::SetTitle(const std::string& title) {
 }
 
 void CQINSViewView::Repaint() {
+    Drawing = qins::DrawingBounds(*PageStore);
+    UpdateScrollBars();
+    if (ShowsFirstPage) {
+        // A new file is seen from its top-left corner; a page step keeps the place.
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+    }
     viewport()->repaint();
 }
 
@@ -157,7 +174,12 @@ void CQINSViewView::paintEvent(QPaintEvent*) {
 void CQINSViewView::keyPressEvent(QKeyEvent* event) {
     // Every key goes to the key step, which never scrolls; what it passes on gets the plain
     // widget's handling, not the scroll area's, which would scroll with the arrow keys.
-    if (qins::OnKeyDown(*PageStore, *this, KeyState, VirtualKeyFromQtKey(event->key()), 1, 0)) {
+    const std::uint32_t virtualKey = VirtualKeyFromQtKey(event->key());
+    const std::optional<FirstPageShown> shown =
+        virtualKey == qins::VK_NEXT || virtualKey == qins::VK_PRIOR
+            ? std::optional<FirstPageShown>(std::in_place, *this)
+            : std::nullopt;
+    if (qins::OnKeyDown(*PageStore, *this, KeyState, virtualKey, 1, 0)) {
         QWidget::keyPressEvent(event);
     }
 }
@@ -169,8 +191,11 @@ void CQINSViewView::resizeEvent(QResizeEvent* event) {
 
 void CQINSViewView::UpdateScrollBars() {
     const QSize page = viewport()->size();
-    horizontalScrollBar()->setRange(0, qMax(0, TotalSize.width() - page.width()));
-    verticalScrollBar()->setRange(0, qMax(0, TotalSize.height() - page.height()));
+    // Mended: the range reaches every part of the drawing, also left of or above the origin.
+    const qins::ScrollRange range = qins::ScrollRangeOf({TotalSize.width(), TotalSize.height()},
+                                                        Drawing, page.width(), page.height());
+    horizontalScrollBar()->setRange(range.MinX, range.MaxX);
+    verticalScrollBar()->setRange(range.MinY, range.MaxY);
     horizontalScrollBar()->setPageStep(page.width());
     verticalScrollBar()->setPageStep(page.height());
     horizontalScrollBar()->setSingleStep(ScrollLineStep);

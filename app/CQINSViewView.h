@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browse/KeyNavigation.h"
+#include "display/DrawingBounds.h"
 #include "platform/ViewHost.h"
 
 #include <QAbstractScrollArea>
@@ -63,10 +64,26 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // While one lives, a first page shown (an open or a file switch) is seen from the top-left.
+    class FirstPageShown {
+    public:
+        explicit FirstPageShown(CQINSViewView& view) : View(view) { View.ShowsFirstPage = true; }
+        ~FirstPageShown() { View.ShowsFirstPage = false; }
+        FirstPageShown(const FirstPageShown&) = delete;
+        FirstPageShown& operator=(const FirstPageShown&) = delete;
+
+    private:
+        CQINSViewView& View;
+    };
+
     void UpdateScrollBars();
+    void ShownFileOpened(const QString& path);
 
     CQINSViewDoc& Document;
     std::unique_ptr<qins::PageStore> PageStore;
     qins::KeyBrowsing KeyState;
     QSize TotalSize;
+    // What the page shown covers at the scale, for the scroll range.
+    std::optional<qins::DeviceRect> Drawing;
+    bool ShowsFirstPage = false;
 };

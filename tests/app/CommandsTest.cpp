@@ -128,8 +128,14 @@ void CommandsTest::keysOfEnabledCommandsRunThem_data() {
     QTest::newRow("-") << int(Qt::Key_Minus) << 0 << shown << 1.4 << "";
     QTest::newRow("keypad -") << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << shown << 1.4
                               << "";
-    // "+" (Shift with the "=" key) types another character and sends nothing.
-    QTest::newRow("+") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << shown << 1.5 << "";
+    // "+", from either plus key, zooms in as "=" does; Ctrl with them zooms as in other viewers.
+    QTest::newRow("+") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << shown << 1.6 << "";
+    QTest::newRow("keypad +") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << shown << 1.6 << "";
+    QTest::newRow("Ctrl++") << int(Qt::Key_Plus) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                            << shown << 1.6 << "";
+    QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << int(Qt::ControlModifier) << shown << 1.6 << "";
+    QTest::newRow("Ctrl+-") << int(Qt::Key_Minus) << int(Qt::ControlModifier) << shown << 1.4 << "";
+    QTest::newRow("Alt++") << int(Qt::Key_Plus) << int(Qt::AltModifier) << shown << 1.5 << "";
 }
 
 void CommandsTest::keysOfEnabledCommandsRunThem() {

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 using qins::apptest::AppWindow;
 
@@ -37,7 +38,7 @@ qins::fixture::Sample GridSample() {
     return sample;
 }
 
-// Where the pass writes each code, in the view's own units.
+// Where the pass writes each code, in the view's own units before the scroll.
 QList<QPoint> CodePlaces(qins::PageStore& store) {
     qins::testing::RecordingCDC recorder;
     qins::OnDraw(store, recorder);
@@ -75,14 +76,18 @@ private slots:
 void HiDpiTest::everyCodeIsWrittenAtFullResolution() {
     qins::apptest::SampleFolder folder;
     AppWindow window({folder.Write(QStringLiteral("grid.qins"), GridSample())});
-    window.Frame().resize(1200, 1000);
+    window.Frame().resize(1200, 1100);
     QApplication::processEvents();
     CQINSViewView& view = window.View();
     QCOMPARE(view.devicePixelRatioF(), 2.0);
     const QImage shown = view.viewport()->grab().toImage();
     QCOMPARE(shown.size(), view.viewport()->size() * 2);
 
-    const QList<QPoint> places = CodePlaces(view.Store());
+    const QPoint scrolled(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+    QList<QPoint> places;
+    for (const QPoint& place : CodePlaces(view.Store())) {
+        places.append(place - scrolled);
+    }
     QCOMPARE(places.size(), 30);
     const int cell = 24; // the code's cell height at 1.5
     for (const QPoint& place : places) {

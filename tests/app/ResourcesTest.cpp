@@ -79,7 +79,7 @@ void ResourcesTest::menuHoldsEveryItemAsWritten_data() {
                                          "ID_VIEW_STATUS_BAR &Status Bar"};
     QTest::newRow("Help") << 3 << "&Help" << QStringList{"ID_APP_ABOUT &About QINSView..."};
     QTest::newRow("zoom") << 4 << QString::fromUtf8("缩放")
-                          << QStringList{"ID_ZOOM_IN + zoom", "ID_ZOOM_OUT - zoom"};
+                          << QStringList{"ID_ZOOM_IN + zoom\t=", "ID_ZOOM_OUT - zoom\t-"};
     QTest::newRow("spacing") << 5 << QString::fromUtf8("行距")
                              << QStringList{"ID_SPACING_LARGER Larger", "ID_SPACING_NORMAL Normal"};
 }

@@ -9,8 +9,8 @@
 #include "display/SpacingCommands.h"
 #include "display/ViewFit.h"
 #include "display/Zoom.h"
+#include "display/qt/PageDrawing.h"
 #include "platform/VirtualKeys.h"
-#include "platform/qt/PageDrawing.h"
 #include "res/ResourceIds.h"
 #include "sample/PageStore.h"
 

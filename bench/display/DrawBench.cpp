@@ -4,8 +4,8 @@
 #include "display/PageGeometry.h"
 #include "display/PageRenderer.h"
 #include "display/Zoom.h"
-#include "platform/qt/LabelCells.h"
-#include "platform/qt/PageDrawing.h"
+#include "display/qt/LabelCells.h"
+#include "display/qt/PageDrawing.h"
 #include "tests/display/ReadPage.h"
 #include "tests/display/RecordingCDC.h"
 

@@ -3,8 +3,8 @@
 #include "browse/PageRead.h"
 #include "display/PageGeometry.h"
 #include "display/Zoom.h"
+#include "display/qt/PageDrawing.h"
 #include "platform/AsciiCase.h"
-#include "platform/qt/PageDrawing.h"
 #include "sample/FileKind.h"
 #include "sample/SampleReader.h"
 

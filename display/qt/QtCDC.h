@@ -1,8 +1,8 @@
 #pragma once
 
+#include "display/LinePixels.h"
+#include "display/qt/LabelText.h"
 #include "platform/CDC.h"
-#include "platform/qt/LabelText.h"
-#include "platform/qt/LinePixels.h"
 
 #include <QPainter>
 #include <QPoint>

@@ -1,9 +1,9 @@
-#include "platform/qt/PageDrawing.h"
+#include "display/qt/PageDrawing.h"
 
 #include "display/PageRenderer.h"
-#include "platform/qt/ImageCDC.h"
-#include "platform/qt/PixelGrid.h"
-#include "platform/qt/QtCDC.h"
+#include "display/qt/ImageCDC.h"
+#include "display/qt/PixelGrid.h"
+#include "display/qt/QtCDC.h"
 
 #include <QImage>
 

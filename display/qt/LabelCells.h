@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/LabelText.h"
+#include "display/qt/LabelText.h"
 
 #include <QImage>
 #include <QPainter>

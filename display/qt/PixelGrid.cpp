@@ -1,4 +1,4 @@
-#include "platform/qt/PixelGrid.h"
+#include "display/qt/PixelGrid.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>

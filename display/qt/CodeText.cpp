@@ -1,4 +1,4 @@
-#include "platform/qt/CodeText.h"
+#include "display/qt/CodeText.h"
 
 #include <cerrno>
 #include <iconv.h>

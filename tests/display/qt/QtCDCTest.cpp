@@ -1,8 +1,8 @@
-#include "platform/qt/QtCDC.h"
+#include "display/qt/QtCDC.h"
 
-#include "platform/qt/CodeText.h"
-#include "platform/qt/ImageCDC.h"
-#include "platform/qt/LabelCells.h"
+#include "display/qt/CodeText.h"
+#include "display/qt/ImageCDC.h"
+#include "display/qt/LabelCells.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

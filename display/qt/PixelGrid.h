@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/LinePixels.h"
+#include "display/LinePixels.h"
 
 #include <QPainter>
 #include <QPoint>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "display/LinePixels.h"
 #include "platform/CDC.h"
-#include "platform/qt/LinePixels.h"
 
 #include <QFont>
 #include <QPainter>

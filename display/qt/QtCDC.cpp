@@ -1,7 +1,7 @@
-#include "platform/qt/QtCDC.h"
+#include "display/qt/QtCDC.h"
 
-#include "platform/qt/PenColour.h"
-#include "platform/qt/PixelGrid.h"
+#include "display/qt/PenColour.h"
+#include "display/qt/PixelGrid.h"
 
 #include <QPen>
 

@@ -1,6 +1,6 @@
-#include "platform/qt/LabelCells.h"
+#include "display/qt/LabelCells.h"
 
-#include "platform/qt/CodeText.h"
+#include "display/qt/CodeText.h"
 
 #include <algorithm>
 #include <map>

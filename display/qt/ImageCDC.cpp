@@ -1,6 +1,6 @@
-#include "platform/qt/ImageCDC.h"
+#include "display/qt/ImageCDC.h"
 
-#include "platform/qt/PenColour.h"
+#include "display/qt/PenColour.h"
 
 #include <algorithm>
 #include <cstring>

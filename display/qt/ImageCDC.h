@@ -1,9 +1,9 @@
 #pragma once
 
+#include "display/LinePixels.h"
+#include "display/qt/LabelCells.h"
+#include "display/qt/LabelText.h"
 #include "platform/CDC.h"
-#include "platform/qt/LabelCells.h"
-#include "platform/qt/LabelText.h"
-#include "platform/qt/LinePixels.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "platform/qt/LabelText.h"
+#include "display/qt/LabelText.h"
 
-#include "platform/qt/CodeText.h"
+#include "display/qt/CodeText.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

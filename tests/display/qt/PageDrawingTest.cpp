@@ -1,8 +1,8 @@
-#include "platform/qt/PageDrawing.h"
+#include "display/qt/PageDrawing.h"
 
 #include "display/PageGeometry.h"
 #include "display/PageRenderer.h"
-#include "platform/qt/QtCDC.h"
+#include "display/qt/QtCDC.h"
 #include "sample/SampleReader.h"
 #include "tests/display/RecordingCDC.h"
 

@@ -7,6 +7,7 @@
 #include "browse/PathParts.h"
 #include "browse/TitleText.h"
 #include "platform/VirtualKeys.h"
+#include "sample/PageDamage.h"
 #include "sample/SampleReader.h"
 
 namespace qins {
@@ -53,7 +54,12 @@ bool OnKeyDown(PageStore& store, ViewHost& host, KeyBrowsing& browsing, std::uin
 }
 
 void ShowNextPage(PageStore& store, ViewHost& host) {
-    ReadPageAtPosition(store, host);
+    ReadPage(store);
+    ShowPageHeld(store, host);
+}
+
+void ShowPageHeld(PageStore& store, ViewHost& host) {
+    host.ShowPageStatus(DescribePageDamage(store.Damage));
     host.SetTitle(PageStepTitle(store));
     host.Repaint();
 }

@@ -28,6 +28,10 @@ bool OnKeyDown(PageStore& store, ViewHost& host, KeyBrowsing& browsing, std::uin
 // Reads the page at the file position and shows it, TitleName at the head of the title.
 void ShowNextPage(PageStore& store, ViewHost& host);
 
+// Shows the page just read as a page step does: its damage in the status bar, the page-step
+// title and a repaint.
+void ShowPageHeld(PageStore& store, ViewHost& host);
+
 // Opens the listed file at CurrentFileIndex, in the listed folder, and shows its first page;
 // TitleName becomes its list entry. On failure the kind's message, and no file is open. True
 // when the file opened.

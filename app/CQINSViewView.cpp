@@ -1,11 +1,17 @@
 #include "app/CQINSViewView.h"
 
 #include "app/CQINSViewDoc.h"
+#include "app/FileWatch.h"
+#include "app/GoToPageDialog.h"
 #include "app/KeyMapping.h"
 #include "app/OpenDialog.h"
+#include "app/PageCountWorker.h"
+#include "app/PageImage.h"
 #include "app/ResourceText.h"
 #include "browse/KeyNavigation.h"
 #include "browse/OpenCommand.h"
+#include "browse/PageJumps.h"
+#include "browse/PathParts.h"
 #include "display/SpacingCommands.h"
 #include "display/ViewFit.h"
 #include "display/Zoom.h"
@@ -14,19 +20,25 @@
 #include "res/ResourceIds.h"
 #include "sample/PageStore.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
 // The line step of the scroll bars; the page step is the view's own size.
 constexpr int ScrollLineStep = 20;
+// Between a fitted drawing and the view's edge, as the fit scale leaves it.
+constexpr int FitMargin = 10;
 
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -36,7 +48,12 @@ std::string LocalPath(const QString& path) {
 
 CQINSViewView::CQINSViewView(CQINSViewDoc& document, QWidget* parent)
     : QAbstractScrollArea(parent), Document(document),
-      PageStore(std::make_unique<qins::PageStore>()) {
+      PageStore(std::make_unique<qins::PageStore>()), PageCounter(new PageCountWorker(this)),
+      Watch(new FileWatch(this)) {
+    connect(PageCounter, &PageCountWorker::counted, this, &CQINSViewView::viewStateChanged);
+    connect(Watch, &FileWatch::changed, this, &CQINSViewView::OnReload);
+    connect(Watch, &FileWatch::removed, this, &CQINSViewView::OnFileGone);
+    viewport()->setCursor(Qt::OpenHandCursor);
     setObjectName(QStringLiteral("CQINSViewView"));
     setFocusPolicy(Qt::StrongFocus);
     QPalette blank = viewport()->palette();
@@ -57,13 +74,37 @@ bool CQINSViewView::OpenPath(const QString& path) {
     KeyState = {};
     const FirstPageShown shown(*this);
     if (!qins::OpenChosenPath(*PageStore, *this, LocalPath(path))) {
+        ForgetClosedFile();
         return false;
     }
     ShownFileOpened(path);
     return true;
 }
 
+std::optional<std::int32_t> CQINSViewView::PageCount() const {
+    return PageCounter->Count();
+}
+
+void CQINSViewView::ForgetClosedFile() {
+    // After a failed open no page is shown, and no count of the file closed is wanted.
+    if (PageStore->FileOpen == 0) {
+        PageCounter->Cancel();
+        Watch->Stop();
+        ShownPath.clear();
+        emit viewStateChanged();
+    }
+}
+
+void CQINSViewView::NewFileShown(const std::string& path) {
+    ShownPath = path;
+    FurthestPage = PageStore->PageCounter;
+    PageCounter->Start(path, PageStore->FileKind);
+    Watch->Watch(QFile::decodeName(QByteArray::fromStdString(path)));
+    emit viewStateChanged();
+}
+
 void CQINSViewView::ShownFileOpened(const QString& path) {
+    NewFileShown(LocalPath(path));
     // The keys browse the file at once, wherever the focus was before the open.
     setFocus(Qt::OtherFocusReason);
     emit fileOpened(path);
@@ -73,6 +114,8 @@ void CQINSViewView::OnFileOpen() {
     const FirstPageShown shown(*this);
     if (const std::optional<std::string> path = qins::OnFileOpen(*PageStore, *this)) {
         ShownFileOpened(QFile::decodeName(QByteArray::fromStdString(*path)));
+    } else {
+        ForgetClosedFile();
     }
 }
 
@@ -127,11 +170,14 @@ void CQINSViewView::Repaint() {
     Drawing = qins::DrawingBounds(*PageStore);
     UpdateScrollBars();
     if (ShowsFirstPage) {
+        FirstPageWasShown = true;
         // A new file is seen from its top-left corner; a page step keeps the place.
         horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
         verticalScrollBar()->setValue(verticalScrollBar()->minimum());
     }
     viewport()->repaint();
+    FurthestPage = std::max(FurthestPage, PageStore->PageCounter);
+    emit viewStateChanged();
 }
 
 void CQINSViewView::ShowMessage(std::string_view text, const std::string& detail) {
@@ -179,9 +225,190 @@ void CQINSViewView::keyPressEvent(QKeyEvent* event) {
         virtualKey == qins::VK_NEXT || virtualKey == qins::VK_PRIOR
             ? std::optional<FirstPageShown>(std::in_place, *this)
             : std::nullopt;
-    if (qins::OnKeyDown(*PageStore, *this, KeyState, virtualKey, 1, 0)) {
+    FirstPageWasShown = false;
+    const bool passOn = qins::OnKeyDown(*PageStore, *this, KeyState, virtualKey, 1, 0);
+    if (FirstPageWasShown) {
+        NewFileShown(qins::PathInFolder(PageStore->FileFolder, PageStore->TitleName));
+    } else if (shown) {
+        ForgetClosedFile();
+    }
+    if (passOn && !OnViewKey(ViewKeyOf(*event))) {
         QWidget::keyPressEvent(event);
     }
+}
+
+bool CQINSViewView::OnViewKey(ViewKey key) {
+    switch (key) {
+    case ViewKey::None:
+        return false;
+    case ViewKey::FirstPage:
+        qins::GoToFirstPage(*PageStore, *this);
+        break;
+    case ViewKey::LastPage:
+        qins::GoToLastPage(*PageStore, *this);
+        break;
+    case ViewKey::GoToPage:
+        OnGoToPage();
+        break;
+    case ViewKey::ScrollLeft:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case ViewKey::ScrollRight:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case ViewKey::ScreenDown:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case ViewKey::ScreenUp:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case ViewKey::FitPage:
+        OnFitPage();
+        break;
+    case ViewKey::FitWidth:
+        OnFitWidth();
+        break;
+    case ViewKey::Reload:
+        OnReload();
+        break;
+    }
+    return true;
+}
+
+void CQINSViewView::OnFitPage() {
+    Fit(qins::FitMode::Page);
+}
+
+void CQINSViewView::OnFitWidth() {
+    Fit(qins::FitMode::Width);
+}
+
+void CQINSViewView::Fit(qins::FitMode mode) {
+    const std::optional<qins::DeviceRect> drawing = qins::DrawingBounds(*PageStore);
+    if (!drawing) {
+        return;
+    }
+    const QSize view = viewport()->size();
+    PageStore->ViewScale =
+        qins::FitScale(PageStore->ViewScale, *drawing, view.width(), view.height(), mode);
+    const qins::ScrollSizes extents = qins::ScrollExtents(PageStore->ViewScale);
+    SetScrollSizes(extents.Width, extents.Height);
+    Drawing = qins::DrawingBounds(*PageStore);
+    UpdateScrollBars();
+    // The fitted drawing from its top-left corner, with the fit's margin.
+    horizontalScrollBar()->setValue(Drawing->Left - FitMargin);
+    verticalScrollBar()->setValue(Drawing->Top - FitMargin);
+    viewport()->repaint();
+    emit viewStateChanged();
+}
+
+void CQINSViewView::OnGoToPage() {
+    if (PageStore->FileOpen == 0 || PageStore->PageCounter == 0) {
+        return;
+    }
+    const int last = PageCounter->Count().value_or(FurthestPage);
+    if (const std::optional<int> page =
+            AskPageNumber(window(), PageStore->PageCounter, std::max(last, 1))) {
+        qins::GoToPage(*PageStore, *this, *page);
+    }
+}
+
+void CQINSViewView::OnReload() {
+    if (PageStore->FileOpen == 0 || ShownPath.empty()) {
+        return;
+    }
+    const std::int32_t page = PageStore->PageCounter;
+    const double scale = PageStore->ViewScale;
+    const std::string path = ShownPath;
+    if (!qins::OpenChosenPath(*PageStore, *this, path)) {
+        ForgetClosedFile();
+        return;
+    }
+    // The same place: the page (or the last there is now), the scale and the scroll position.
+    PageStore->ViewScale = scale;
+    const qins::ScrollSizes extents = qins::ScrollExtents(scale);
+    SetScrollSizes(extents.Width, extents.Height);
+    if (!qins::GoToPage(*PageStore, *this, page)) {
+        Repaint();
+    }
+    NewFileShown(path);
+    if (PageStore->Damage.Fault == qins::ReadFault::None) {
+        emit pageStatusChanged(QStringLiteral("The file changed on disk and was read again"));
+    }
+}
+
+void CQINSViewView::OnFileGone() {
+    emit pageStatusChanged(QStringLiteral("The file shown is gone from the disk"));
+}
+
+bool CQINSViewView::ShowsPage() const {
+    return PageStore->FileOpen == 1 && PageStore->PageCounter > 0;
+}
+
+void CQINSViewView::OnCopyPage() {
+    if (!ShowsPage()) {
+        return;
+    }
+    if (const std::optional<QImage> image = PageImage(*PageStore)) {
+        QGuiApplication::clipboard()->setImage(*image);
+    }
+}
+
+void CQINSViewView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    const int notches = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    const QPoint cursor = event->position().toPoint();
+    for (int step = 0; step < std::abs(notches); ++step) {
+        ZoomAbout(cursor, notches > 0);
+    }
+}
+
+void CQINSViewView::ZoomAbout(QPoint cursor, bool in) {
+    const double from = PageStore->ViewScale;
+    const double x = horizontalScrollBar()->value() + cursor.x();
+    const double y = verticalScrollBar()->value() + cursor.y();
+    in ? OnZoomIn() : OnZoomOut();
+    const double to = PageStore->ViewScale;
+    // The page point under the cursor stays under it.
+    const qins::DevicePoint origin = PageStore->DrawOrigin;
+    horizontalScrollBar()->setValue(
+        qRound(qins::ZoomedCoordinate(x, origin.x, from, to) - cursor.x()));
+    verticalScrollBar()->setValue(
+        qRound(qins::ZoomedCoordinate(y, origin.y, from, to) - cursor.y()));
+}
+
+void CQINSViewView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    DragStart = event->position().toPoint();
+    DragScroll = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    Dragging = true;
+    viewport()->setCursor(Qt::ClosedHandCursor);
+}
+
+void CQINSViewView::mouseMoveEvent(QMouseEvent* event) {
+    if (!Dragging) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint moved = event->position().toPoint() - DragStart;
+    horizontalScrollBar()->setValue(DragScroll.x() - moved.x());
+    verticalScrollBar()->setValue(DragScroll.y() - moved.y());
+}
+
+void CQINSViewView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !Dragging) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    Dragging = false;
+    viewport()->setCursor(Qt::OpenHandCursor);
 }
 
 void CQINSViewView::resizeEvent(QResizeEvent* event) {

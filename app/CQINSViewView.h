@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/ViewKeys.h"
 #include "browse/KeyNavigation.h"
 #include "display/DrawingBounds.h"
+#include "display/ViewFit.h"
 #include "platform/ViewHost.h"
 
 #include <QAbstractScrollArea>
@@ -11,6 +13,8 @@
 #include <optional>
 
 class CQINSViewDoc;
+class FileWatch;
+class PageCountWorker;
 class QPrinter;
 
 namespace qins {
@@ -28,6 +32,8 @@ public:
 
     qins::PageStore& Store() { return *PageStore; }
     QSize ScrollSize() const { return TotalSize; }
+    // The page count of the file shown, once the count in the background has it.
+    std::optional<std::int32_t> PageCount() const;
 
     void OnInitialUpdate();
     // Opens a path as the Open command does after its dialog (the command line, the
@@ -39,6 +45,14 @@ public:
     void OnZoomOut();
     void OnSpacingLarger();
     void OnSpacingNormal();
+    void OnFitPage();
+    void OnFitWidth();
+    void OnGoToPage();
+    // Reads the file shown again, at the same page (the last, when it has fewer pages now).
+    void OnReload();
+    void OnCopyPage();
+    // Whether a page is shown (Copy is offered only then).
+    bool ShowsPage() const;
     void OnFilePrint(QPrinter& printer);
     void OnFilePrintPreview(QPrinter& printer);
     // Prints the page held on the printer as set up, without a dialog. False when the print
@@ -57,11 +71,17 @@ signals:
     // A file was opened and its first page shown, by whatever route.
     void fileOpened(const QString& path);
     void pageStatusChanged(const QString& status);
+    // The scale, the page shown or the page count changed.
+    void viewStateChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // While one lives, a first page shown (an open or a file switch) is seen from the top-left.
@@ -78,6 +98,13 @@ private:
 
     void UpdateScrollBars();
     void ShownFileOpened(const QString& path);
+    // A file was opened and its first page shown (an open or a file switch), from its path.
+    void NewFileShown(const std::string& path);
+    void ForgetClosedFile();
+    bool OnViewKey(ViewKey key);
+    void Fit(qins::FitMode mode);
+    void ZoomAbout(QPoint cursor, bool in);
+    void OnFileGone();
 
     CQINSViewDoc& Document;
     std::unique_ptr<qins::PageStore> PageStore;
@@ -86,4 +113,13 @@ private:
     // What the page shown covers at the scale, for the scroll range.
     std::optional<qins::DeviceRect> Drawing;
     bool ShowsFirstPage = false;
+    bool FirstPageWasShown = false;
+    PageCountWorker* PageCounter;
+    FileWatch* Watch;
+    std::string ShownPath;
+    // The furthest page reached in the file shown, for Go to page while the count runs.
+    std::int32_t FurthestPage = 0;
+    bool Dragging = false;
+    QPoint DragStart;
+    QPoint DragScroll;
 };

@@ -31,10 +31,17 @@ constexpr MenuItem EditItems[] = {
 constexpr MenuItem ViewItems[] = {
     {ID_VIEW_TOOLBAR, "&Toolbar"},
     {ID_VIEW_STATUS_BAR, "&Status Bar"},
+    {ID_SEPARATOR, ""},
+    {ID_VIEW_FIT_PAGE, "&Fit page\tF"},
+    {ID_VIEW_FIT_WIDTH, "Fit &width\tW"},
+    {ID_VIEW_GO_TO_PAGE, "&Go to page...\tCtrl+G"},
+    {ID_VIEW_RELOAD, "&Reload\tF5"},
 };
 
 constexpr MenuItem HelpItems[] = {
     {ID_APP_ABOUT, "&About QINSView..."},
+    {ID_SEPARATOR, ""},
+    {ID_HELP_SHORTCUTS, "&Keyboard shortcuts"},
 };
 
 constexpr MenuItem ZoomItems[] = {

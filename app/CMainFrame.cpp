@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -54,10 +55,18 @@ void CMainFrame::SetView(QWidget* view) {
     if (auto* pageView = qobject_cast<CQINSViewView*>(view)) {
         BindViewCommands(*pageView);
     }
-    RestoreWindowPlacement(*this);
-    // The bars' check marks follow the bars as restored.
-    Commands.Find(ID_VIEW_TOOLBAR)->setChecked(!ToolBar->isHidden());
-    Commands.Find(ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && !PlacementRestored) {
+        // The first time, just before the window shows: over the size it was given.
+        PlacementRestored = true;
+        RestoreWindowPlacement(*this);
+        // The bars' check marks follow the bars as restored.
+        Commands.Find(ID_VIEW_TOOLBAR)->setChecked(!ToolBar->isHidden());
+        Commands.Find(ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
+    }
+    QMainWindow::showEvent(event);
 }
 
 void CMainFrame::BindViewCommands(CQINSViewView& view) {

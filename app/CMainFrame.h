@@ -29,6 +29,8 @@ protected:
     bool event(QEvent* event) override;
     // Keeps the window's size, position and toolbar state for the next start.
     void closeEvent(QCloseEvent* event) override;
+    // Brings back the size, position and toolbar state of the last run.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OnCreate();
@@ -41,4 +43,5 @@ private:
     CommandActions Commands;
     QToolBar* ToolBar = nullptr;
     StatusBarPanes* Panes = nullptr;
+    bool PlacementRestored = false;
 };

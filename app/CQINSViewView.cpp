@@ -22,6 +22,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -317,9 +318,13 @@ void CQINSViewView::OnReload() {
     if (PageStore->FileOpen == 0 || ShownPath.empty()) {
         return;
     }
+    const std::string path = ShownPath;
+    if (!QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path)))) {
+        OnFileGone(); // the page held stays shown
+        return;
+    }
     const std::int32_t page = PageStore->PageCounter;
     const double scale = PageStore->ViewScale;
-    const std::string path = ShownPath;
     if (!qins::OpenChosenPath(*PageStore, *this, path)) {
         ForgetClosedFile();
         return;

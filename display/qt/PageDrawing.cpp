@@ -6,6 +6,8 @@
 #include "display/qt/QtCDC.h"
 
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 
 namespace qins {
 namespace {
@@ -59,13 +61,16 @@ QPainter& WithFont(QPainter& painter, const QFont& font) {
 
 // For a painter onto pixels at a device pixel ratio other than 1: the lines go onto a layer of
 // the painter's own units, which is laid on at the ratio before the first code, as a pen one
-// unit wide draws at that ratio; the codes, which the pass writes last, then go through the
-// painter at the device's full resolution, so that they stay sharp. A line after a code goes
-// through the painter too, so the order of the pass holds.
+// unit wide draws at that ratio; the codes, which the pass writes last, then go on at the
+// device's full resolution, so that they stay sharp: as cells written once at the ratio
+// (LabelCells) and copied, or, for faces too large to keep, through the painter. A line after
+// a code goes through the painter too, so the order of the pass holds.
 class LayeredCDC final : public CDC {
 public:
     LayeredCDC(QPainter& painter, QImage& layer, QRect area, QPoint layerOffset)
-        : Painter(painter), Layer(layer), Area(area), LayerPainter(&layer),
+        : Painter(painter), Layer(layer),
+          Area(area), Reach{area.left(), area.top(), area.right() + 1, area.bottom() + 1},
+          Ratio(painter.device()->devicePixelRatioF()), LayerPainter(&layer),
           Lines(layer, WithFont(LayerPainter, painter.font()), layerOffset), Codes(painter) {
         LayerPainter.translate(layerOffset);
     }
@@ -79,6 +84,7 @@ public:
     }
     const CFont* SelectObject(const CFont* font) override {
         Codes.SelectObject(font);
+        SelectDeviceFace(font);
         return Lines.SelectObject(font);
     }
     void MoveTo(std::int32_t x, std::int32_t y) override {
@@ -96,10 +102,31 @@ public:
     void TextOut(std::int32_t x, std::int32_t y, const unsigned char* text,
                  std::int32_t count) override {
         LayOn();
+        if (Cells) {
+            if (!LabelMayShow(Reach, Face, QPoint(x, y), count))
+                return;
+            if (const QImage* cell = Cells->Find(text, count)) {
+                if (!cell->isNull())
+                    Painter.drawImage(QRectF(x, y, cell->width() / Ratio, cell->height() / Ratio),
+                                      *cell);
+                return;
+            }
+        }
         Codes.TextOut(x, y, text, count);
     }
 
 private:
+    void SelectDeviceFace(const CFont* font) {
+        Cells.reset();
+        if (!font)
+            return;
+        Face = MakeLabelFace(*font);
+        const double height = std::trunc(font->Height * Ratio);
+        DeviceFace = MakeLabelFace(CFont{
+            static_cast<std::int32_t>(std::clamp(height, 0.0, 2147483647.0)), font->FaceName});
+        Cells.emplace(DeviceFace);
+    }
+
     void LayOn() {
         if (LaidOn)
             return;
@@ -111,6 +138,11 @@ private:
     QPainter& Painter;
     QImage& Layer;
     const QRect Area;
+    const PixelClip Reach;
+    const qreal Ratio;
+    LabelFace Face;       // the codes' face in the painter's units, for what may show
+    LabelFace DeviceFace; // the same at the ratio, the face of the cells
+    std::optional<LabelCells> Cells;
     QPainter LayerPainter;
     ImageCDC Lines;
     QtCDC Codes;

@@ -168,7 +168,8 @@ void CQINSViewView::SetTitle(const std::string& title) {
 }
 
 void CQINSViewView::Repaint() {
-    Drawing = qins::DrawingBounds(*PageStore);
+    RepaintAndBound();
+    const QPoint before = ScrollPlace();
     UpdateScrollBars();
     if (ShowsFirstPage) {
         FirstPageWasShown = true;
@@ -176,9 +177,26 @@ void CQINSViewView::Repaint() {
         horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
         verticalScrollBar()->setValue(verticalScrollBar()->minimum());
     }
-    viewport()->repaint();
+    if (ScrollPlace() != before) {
+        viewport()->repaint();
+    }
     FurthestPage = std::max(FurthestPage, PageStore->PageCounter);
     emit viewStateChanged();
+}
+
+void CQINSViewView::RepaintAndBound() {
+    const std::uint64_t paints = Paints;
+    viewport()->repaint();
+    if (Paints == paints) {
+        // Not shown yet: the pass runs all the same, for the bounds.
+        RunDrawingPass(*PageStore);
+    }
+    // The range follows the drawing just drawn (the pass leaves its origin and cells).
+    Drawing = qins::DrawingBounds(*PageStore);
+}
+
+QPoint CQINSViewView::ScrollPlace() const {
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
 }
 
 void CQINSViewView::ShowMessage(std::string_view text, const std::string& detail) {
@@ -213,6 +231,7 @@ void CQINSViewView::ShowPageStatus(const std::string& text) {
 }
 
 void CQINSViewView::paintEvent(QPaintEvent*) {
+    ++Paints;
     QPainter painter(viewport());
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     qins::DrawPage(painter, *PageStore);
@@ -294,7 +313,7 @@ void CQINSViewView::Fit(qins::FitMode mode) {
         qins::FitScale(PageStore->ViewScale, *drawing, view.width(), view.height(), mode);
     const qins::ScrollSizes extents = qins::ScrollExtents(PageStore->ViewScale);
     SetScrollSizes(extents.Width, extents.Height);
-    Drawing = qins::DrawingBounds(*PageStore);
+    RepaintAndBound();
     UpdateScrollBars();
     // The fitted drawing from its top-left corner, with the fit's margin.
     horizontalScrollBar()->setValue(Drawing->Left - FitMargin);

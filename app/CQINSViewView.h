@@ -97,6 +97,9 @@ private:
     };
 
     void UpdateScrollBars();
+    QPoint ScrollPlace() const;
+    // Repaints, and takes the bounds of what the pass drew.
+    void RepaintAndBound();
     void ShownFileOpened(const QString& path);
     // A file was opened and its first page shown (an open or a file switch), from its path.
     void NewFileShown(const std::string& path);
@@ -114,6 +117,7 @@ private:
     std::optional<qins::DeviceRect> Drawing;
     bool ShowsFirstPage = false;
     bool FirstPageWasShown = false;
+    std::uint64_t Paints = 0;
     PageCountWorker* PageCounter;
     FileWatch* Watch;
     std::string ShownPath;

@@ -12,7 +12,14 @@ constexpr std::int64_t LargestSide = 16384;
 
 } // namespace
 
+void RunDrawingPass(qins::PageStore& store) {
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    qins::DrawPage(painter, store);
+}
+
 std::optional<QImage> PageImage(qins::PageStore& store) {
+    RunDrawingPass(store); // for the drawing's bounds at the scale of the moment
     const std::optional<qins::DeviceRect> drawing = qins::DrawingBounds(store);
     if (!drawing || drawing->Width() > LargestSide || drawing->Height() > LargestSide) {
         return std::nullopt;

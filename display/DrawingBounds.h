@@ -19,10 +19,11 @@ struct DeviceRect {
     bool operator==(const DeviceRect&) const = default;
 };
 
-// The box round everything the drawing pass draws for the page held at the current ViewScale,
-// in device units: the ink, the character boxes and the code cells (a cell as tall as its font
-// and, since the pass does not measure text, a font height wide for each code byte). Nothing
-// while the pass draws nothing. Runs the pass, which sets DrawOrigin as drawing does.
-std::optional<DeviceRect> DrawingBounds(PageStore& store);
+// The box round what the drawing pass drew for the page held at the current ViewScale, in
+// device units: the ink (and with it the boxes of the characters that have ink) and the code
+// cells (a cell as tall as its font and, since nothing measures text here, a font height wide
+// for each code byte). Nothing while the pass draws nothing. Run after the pass: it takes the
+// origin and the label cells that the pass left in the store, and walks the points once.
+std::optional<DeviceRect> DrawingBounds(const PageStore& store);
 
 } // namespace qins

@@ -16,10 +16,7 @@ constexpr CPen InkPen{0x00FF0000};
 constexpr CPen BoxPen{0x00000000};
 constexpr CPen MarkedBoxPen{0x0000FF00};
 
-struct PageExtents {
-    std::int32_t MinX;
-    std::int32_t MaxY;
-};
+} // namespace
 
 // MinX = trunc(smallest x) and MaxY = trunc(largest y), from the start values: truncation
 // keeps the order, so truncating the extremes is truncating at every new extreme.
@@ -36,10 +33,23 @@ PageExtents ExtentsOf(const PageStore& store) {
     return {TruncToInt32(minX), TruncToInt32(maxY)};
 }
 
-// Every point of the page goes through here: inline keeps it inside the drawing loop.
-inline DevicePoint DeviceMapping(const InkPoint& p, float ox, float oy, double s) {
-    return {TruncToInt32(ox + s * p.x), TruncToInt32(oy - s * p.y)};
+DevicePoint DrawOriginOf(const PageExtents& extents) {
+    return {ClampToInt32(20 - static_cast<std::int64_t>(extents.MinX)),
+            ClampToInt32(static_cast<std::int64_t>(extents.MaxY) + 20)};
 }
+
+DevicePoint LabelPosition(const LabelBox& cell, const PageExtents& extents, double s) {
+    // The device point of (Left + 2, Top), reckoned from the extents, not the origin.
+    const auto xT = static_cast<float>(20.0 + ((cell.Left + 2.0) * s - extents.MinX));
+    const auto yT = static_cast<float>(20.0 + (extents.MaxY - cell.Top * s));
+    return {TruncToInt32(xT), TruncToInt32(yT)};
+}
+
+std::int32_t LabelFontHeight(double s) {
+    return TruncToInt32(16.0 * s);
+}
+
+namespace {
 
 bool IsMarked(const CharRecord& character) {
     return character.Code[0] == 0xFF && character.Code[1] == 0xFF;
@@ -79,10 +89,8 @@ void DrawCodes(PageStore& store, CDC& dc, const PageExtents& extents) {
             const CharRecord& character = line.Chars[static_cast<std::size_t>(c)];
             const LabelBox& cell =
                 store.LabelBoxes[static_cast<std::size_t>(l)][static_cast<std::size_t>(c)];
-            // The device point of (Left + 2, Top), reckoned from the extents, not the origin.
-            const auto xT = static_cast<float>(20.0 + ((cell.Left + 2.0) * s - extents.MinX));
-            const auto yT = static_cast<float>(20.0 + (extents.MaxY - cell.Top * s));
-            dc.TextOut(TruncToInt32(xT), TruncToInt32(yT), character.Code, CodeLength(character));
+            const DevicePoint at = LabelPosition(cell, extents, s);
+            dc.TextOut(at.x, at.y, character.Code, CodeLength(character));
         }
     }
 }
@@ -106,8 +114,7 @@ void OnDraw(PageStore& store, CDC& dc) {
     if (store.FileOpen == 0 || store.StrokeCount <= 0)
         return;
     const PageExtents extents = ExtentsOf(store);
-    store.DrawOrigin = {ClampToInt32(20 - static_cast<std::int64_t>(extents.MinX)),
-                        ClampToInt32(static_cast<std::int64_t>(extents.MaxY) + 20)};
+    store.DrawOrigin = DrawOriginOf(extents);
     const auto ox = static_cast<float>(store.DrawOrigin.x);
     const auto oy = static_cast<float>(store.DrawOrigin.y);
 
@@ -122,7 +129,7 @@ void OnDraw(PageStore& store, CDC& dc) {
         return;
     }
     DrawBoxes(store, dc, ox, oy);
-    const CFont labelFont{TruncToInt32(16.0 * store.ViewScale), "Arial"};
+    const CFont labelFont{LabelFontHeight(store.ViewScale), "Arial"};
     const CFont* ownFont = dc.SelectObject(&labelFont);
     DrawCodes(store, dc, extents);
     dc.SelectObject(ownPen);

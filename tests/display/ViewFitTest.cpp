@@ -5,7 +5,9 @@
 
 #include "display/DrawingBounds.h"
 #include "display/PageGeometry.h"
+#include "display/PageRenderer.h"
 #include "tests/display/ReadPage.h"
+#include "tests/display/RecordingCDC.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,14 @@ fixture::Page OneStrokePage(std::int16_t x) {
     page.strokes = {{{{x, 0}, {static_cast<std::int16_t>(x + 1000), 500}}}};
     page.lines = {{{0}, {{{0xB0, 0xA1}, {0}}}}};
     return page;
+}
+
+// The bounds of the page as a pass has just drawn it.
+std::optional<DeviceRect> DrawnBounds(PageStore& store) {
+    testing::RecordingCDC pass;
+    pass.KeepCalls = false;
+    OnDraw(store, pass);
+    return DrawingBounds(store);
 }
 
 TEST(DrawingBoundsTest, CoverTheInkBoxesAndCodesAtTheScale) {
@@ -41,11 +51,11 @@ TEST(DrawingBoundsTest, CoverTheInkBoxesAndCodesAtTheScale) {
         SCOPED_TRACE(c.what);
         auto store = testing::ReadFirstPage(OneStrokePage(c.x), c.kind);
         store->ViewScale = c.scale;
-        EXPECT_EQ(DrawingBounds(*store), c.bounds);
+        EXPECT_EQ(DrawnBounds(*store), c.bounds);
     }
     auto closed = testing::ReadFirstPage(OneStrokePage(0));
     closed->FileOpen = 0;
-    EXPECT_EQ(DrawingBounds(*closed), std::nullopt) << "nothing drawn, nothing bounded";
+    EXPECT_EQ(DrawnBounds(*closed), std::nullopt) << "nothing drawn, nothing bounded";
 }
 
 TEST(ScrollRangeTest, ReachesTheExtentsAndEveryPartOfTheDrawing) {
@@ -102,8 +112,8 @@ TEST(FitScaleTest, TheFittedDrawingFitsTheView) {
         for (const std::int32_t side : {300, 700, 1600}) {
             SCOPED_TRACE(side);
             store->ViewScale = 1.5;
-            store->ViewScale = FitScale(1.5, *DrawingBounds(*store), side, side, mode);
-            const DeviceRect fitted = *DrawingBounds(*store);
+            store->ViewScale = FitScale(1.5, *DrawnBounds(*store), side, side, mode);
+            const DeviceRect fitted = *DrawnBounds(*store);
             EXPECT_LE(fitted.Width(), side - 20);
             EXPECT_GE(fitted.Width(), side - 30) << "the width fills the view";
             if (mode == FitMode::Page) {

@@ -1,5 +1,6 @@
 #include "app/CQINSViewView.h"
 
+#include "app/BusyCursor.h"
 #include "app/CQINSViewDoc.h"
 #include "app/FileWatch.h"
 #include "app/GoToPageDialog.h"
@@ -7,7 +8,9 @@
 #include "app/OpenDialog.h"
 #include "app/PageCountWorker.h"
 #include "app/PageImage.h"
+#include "app/PrintToFile.h"
 #include "app/ResourceText.h"
+#include "app/inspect/PageInspector.h"
 #include "browse/KeyNavigation.h"
 #include "browse/OpenCommand.h"
 #include "browse/PageJumps.h"
@@ -49,8 +52,9 @@ std::string LocalPath(const QString& path) {
 
 CQINSViewView::CQINSViewView(CQINSViewDoc& document, QWidget* parent)
     : QAbstractScrollArea(parent), Document(document),
-      PageStore(std::make_unique<qins::PageStore>()), PageCounter(new PageCountWorker(this)),
-      Watch(new FileWatch(this)) {
+      PageStore(std::make_unique<qins::PageStore>()),
+      PageInspector(std::make_unique<::PageInspector>(*this, *PageStore)),
+      PageCounter(new PageCountWorker(this)), Watch(new FileWatch(this)) {
     connect(PageCounter, &PageCountWorker::counted, this, &CQINSViewView::viewStateChanged);
     connect(Watch, &FileWatch::changed, this, &CQINSViewView::OnReload);
     connect(Watch, &FileWatch::removed, this, &CQINSViewView::OnFileGone);
@@ -72,13 +76,18 @@ void CQINSViewView::OnInitialUpdate() {
 }
 
 bool CQINSViewView::OpenPath(const QString& path) {
+    return OpenLocalPath(QFile::encodeName(path));
+}
+
+bool CQINSViewView::OpenLocalPath(const QByteArray& path) {
+    const BusyCursor busy;
     KeyState = {};
     const FirstPageShown shown(*this);
-    if (!qins::OpenChosenPath(*PageStore, *this, LocalPath(path))) {
+    if (!qins::OpenChosenPath(*PageStore, *this, path.toStdString())) {
         ForgetClosedFile();
         return false;
     }
-    ShownFileOpened(path);
+    ShownFileOpened(QFile::decodeName(path));
     return true;
 }
 
@@ -112,6 +121,7 @@ void CQINSViewView::ShownFileOpened(const QString& path) {
 }
 
 void CQINSViewView::OnFileOpen() {
+    const BusyCursor busy;
     const FirstPageShown shown(*this);
     if (const std::optional<std::string> path = qins::OnFileOpen(*PageStore, *this)) {
         ShownFileOpened(QFile::decodeName(QByteArray::fromStdString(*path)));
@@ -151,6 +161,15 @@ void CQINSViewView::OnFilePrintPreview(QPrinter& printer) {
 }
 
 bool CQINSViewView::PrintPage(QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString problem = PrintToPdfFile(
+            printer, [this](QPainter& painter) { qins::DrawPage(painter, *PageStore); });
+        if (!problem.isEmpty()) {
+            ShowMessage("Cannot print to the file.",
+                        LocalPath(printer.outputFileName() + QStringLiteral(": ") + problem));
+        }
+        return problem.isEmpty();
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         ShowMessage("Failed to start the print job.",
@@ -200,9 +219,19 @@ QPoint CQINSViewView::ScrollPlace() const {
 }
 
 void CQINSViewView::ShowMessage(std::string_view text, const std::string& detail) {
+    if (MessageSink) {
+        const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        MessageSink(detail.empty() ? line
+                                   : line + QStringLiteral(" (") +
+                                         QString::fromLocal8Bit(
+                                             detail.data(), static_cast<qsizetype>(detail.size())) +
+                                         QLatin1Char(')'));
+        return;
+    }
     QMessageBox box(QMessageBox::Warning, ResourceString(qins::res::AFX_IDS_APP_TITLE),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                     QMessageBox::Ok, window());
+    const NormalCursor waitingForTheUser;
     if (!detail.empty()) {
         box.setInformativeText(
             QString::fromLocal8Bit(detail.data(), static_cast<qsizetype>(detail.size())));
@@ -216,6 +245,7 @@ void CQINSViewView::SetScrollSizes(std::int32_t width, std::int32_t height) {
 }
 
 std::optional<std::string> CQINSViewView::RunOpenDialog() {
+    const NormalCursor waitingForTheUser;
     const std::optional<QString> choice = RunSampleOpenDialog(
         window(), QFile::decodeName(QByteArray::fromStdString(PageStore->FileFolder)));
     if (!choice) {
@@ -227,6 +257,7 @@ std::optional<std::string> CQINSViewView::RunOpenDialog() {
 }
 
 void CQINSViewView::ShowPageStatus(const std::string& text) {
+    PageInspector->PageChanged();
     emit pageStatusChanged(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
@@ -234,12 +265,13 @@ void CQINSViewView::paintEvent(QPaintEvent*) {
     ++Paints;
     QPainter painter(viewport());
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    qins::DrawPage(painter, *PageStore);
+    PageInspector->Paint(painter);
 }
 
 void CQINSViewView::keyPressEvent(QKeyEvent* event) {
     // Every key goes to the key step, which never scrolls; what it passes on gets the plain
     // widget's handling, not the scroll area's, which would scroll with the arrow keys.
+    const BusyCursor busy;
     const std::uint32_t virtualKey = VirtualKeyFromQtKey(event->key());
     const std::optional<FirstPageShown> shown =
         virtualKey == qins::VK_NEXT || virtualKey == qins::VK_PRIOR

@@ -9,12 +9,14 @@
 #include <QAbstractScrollArea>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class CQINSViewDoc;
 class FileWatch;
 class PageCountWorker;
+class PageInspector;
 class QPrinter;
 
 namespace qins {
@@ -34,11 +36,17 @@ public:
     QSize ScrollSize() const { return TotalSize; }
     // The page count of the file shown, once the count in the background has it.
     std::optional<std::int32_t> PageCount() const;
+    ::PageInspector& Inspector() { return *PageInspector; }
 
     void OnInitialUpdate();
     // Opens a path as the Open command does after its dialog (the command line, the
     // recent-file list). True when the file is shown.
     bool OpenPath(const QString& path);
+    // The same for a path as its bytes, which need not be valid UTF-8.
+    bool OpenLocalPath(const QByteArray& path);
+    // Messages go to sink, as one line of text, instead of a message box (printing with no
+    // window, where nobody may be there to close a box).
+    void SendMessagesTo(std::function<void(const QString&)> sink) { MessageSink = std::move(sink); }
 
     void OnFileOpen();
     void OnZoomIn();
@@ -111,6 +119,8 @@ private:
 
     CQINSViewDoc& Document;
     std::unique_ptr<qins::PageStore> PageStore;
+    std::unique_ptr<::PageInspector> PageInspector;
+    std::function<void(const QString&)> MessageSink;
     qins::KeyBrowsing KeyState;
     QSize TotalSize;
     // What the page shown covers at the scale, for the scroll range.

@@ -1,5 +1,8 @@
 #include "app/WindowPlacement.h"
 
+#include "app/SettingsFile.h"
+
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -10,20 +13,30 @@ namespace {
 const QString GeometryKey = QStringLiteral("Window/Geometry");
 const QString StateKey = QStringLiteral("Window/State");
 
+// The program's settings file, checked as the recent files' is: nothing when it cannot be used.
+SettingsFile ProgramSettings() {
+    return OpenSettingsFile(QCoreApplication::organizationName(),
+                            QCoreApplication::applicationName());
+}
+
 } // namespace
 
 void SaveWindowPlacement(const QMainWindow& window) {
-    QSettings settings;
-    settings.setValue(GeometryKey, window.saveGeometry());
-    settings.setValue(StateKey, window.saveState());
+    const SettingsFile file = ProgramSettings();
+    if (!file.Settings) {
+        return;
+    }
+    file.Settings->setValue(GeometryKey, window.saveGeometry());
+    file.Settings->setValue(StateKey, window.saveState());
 }
 
 void RestoreWindowPlacement(QMainWindow& window) {
-    const QSettings settings;
-    if (!window.restoreGeometry(settings.value(GeometryKey).toByteArray())) {
+    const SettingsFile file = ProgramSettings();
+    if (!file.Settings ||
+        !window.restoreGeometry(file.Settings->value(GeometryKey).toByteArray())) {
         return;
     }
-    window.restoreState(settings.value(StateKey).toByteArray());
+    window.restoreState(file.Settings->value(StateKey).toByteArray());
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) {
         screens.append(screen->availableGeometry());

@@ -1,5 +1,6 @@
 #include "display/DrawingBounds.h"
 
+#include "display/DeviceMapping.h"
 #include "display/PageBounds.h"
 #include "display/PageRenderer.h"
 

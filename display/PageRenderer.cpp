@@ -1,8 +1,10 @@
 #include "display/PageRenderer.h"
 
+#include "display/DeviceMapping.h"
 #include "display/PageBounds.h"
 #include "display/PageGeometry.h"
 #include "display/Saturating.h"
+#include "platform/CodeDecoding.h"
 
 namespace qins {
 namespace {
@@ -55,13 +57,6 @@ bool IsMarked(const CharRecord& character) {
     return character.Code[0] == 0xFF && character.Code[1] == 0xFF;
 }
 
-// The code as a zero-terminated byte string: both bytes, the first alone, or nothing.
-std::int32_t CodeLength(const CharRecord& character) {
-    if (character.Code[0] == 0)
-        return 0;
-    return character.Code[1] == 0 ? 1 : 2;
-}
-
 void DrawBoxes(PageStore& store, CDC& dc, float ox, float oy) {
     ComputeCharBoxes(store);
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
@@ -90,7 +85,7 @@ void DrawCodes(PageStore& store, CDC& dc, const PageExtents& extents) {
             const LabelBox& cell =
                 store.LabelBoxes[static_cast<std::size_t>(l)][static_cast<std::size_t>(c)];
             const DevicePoint at = LabelPosition(cell, extents, s);
-            dc.TextOut(at.x, at.y, character.Code, CodeLength(character));
+            dc.TextOut(at.x, at.y, character.Code, CodeByteCount(character.Code));
         }
     }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "display/Saturating.h"
 #include "platform/CDC.h"
 #include "sample/PageStore.h"
 
@@ -14,12 +13,6 @@ namespace qins {
 // green for the code 0xFF 0xFF) and each code in its cell. Draws nothing while no file is
 // open or the page has no stroke. Leaves dc with its own pen and font selected.
 void OnDraw(PageStore& store, CDC& dc);
-
-// The device point of a page point, the origin at (ox, oy). Every point of the page goes
-// through here: inline keeps it inside the drawing loop.
-inline DevicePoint DeviceMapping(const InkPoint& p, float ox, float oy, double s) {
-    return {TruncToInt32(ox + s * p.x), TruncToInt32(oy - s * p.y)};
-}
 
 // The page's smallest x and largest y, each truncated, as the drawing pass reckons them.
 struct PageExtents {

@@ -31,12 +31,16 @@ inline constexpr int ID_ZOOM_IN = 32771;
 inline constexpr int ID_ZOOM_OUT = 32772;
 inline constexpr int ID_SPACING_LARGER = 32776;
 inline constexpr int ID_SPACING_NORMAL = 32777;
+// Inspecting the page, at the end of the View menu.
+inline constexpr int ID_VIEW_SHOW_LINES = 32790;
+inline constexpr int ID_VIEW_REPLAY_STROKES = 32791;
+inline constexpr int ID_VIEW_STROKE_ORDER = 32792;
 // The window's own commands beyond the menu as it first was, at the end of their popups.
-inline constexpr int ID_VIEW_FIT_PAGE = 32790;
-inline constexpr int ID_VIEW_FIT_WIDTH = 32791;
-inline constexpr int ID_VIEW_GO_TO_PAGE = 32792;
-inline constexpr int ID_VIEW_RELOAD = 32793;
-inline constexpr int ID_HELP_SHORTCUTS = 32794;
+inline constexpr int ID_VIEW_FIT_PAGE = 32800;
+inline constexpr int ID_VIEW_FIT_WIDTH = 32801;
+inline constexpr int ID_VIEW_GO_TO_PAGE = 32802;
+inline constexpr int ID_VIEW_RELOAD = 32803;
+inline constexpr int ID_HELP_SHORTCUTS = 32804;
 
 inline constexpr int ID_INDICATOR_EXT = 59136;
 inline constexpr int ID_INDICATOR_CAPS = 59137;

@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ make pkg-config clang-format
   # core tests, benchmarks, sanitizer build and fuzz target
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # qinstool's JSON output
+  nlohmann-json3-dev
   # the Qt shell
   qt6-base-dev qt6-svg-dev libx11-dev
   # fonts: a metric-compatible face for "Arial" and a CJK face for the codes
@@ -16,6 +18,11 @@ packages=(
   xvfb xauth xdotool
   # benchmarks: peak memory of a run
   time
+  # installing: the icons drawn from the SVG, the Debian package's library dependencies
+  librsvg2-bin dpkg-dev file
+  # checking what is installed (scripts/check-install.sh)
+  desktop-file-utils appstream libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
+  groff-base man-db lintian
 )
 
 missing=()

@@ -10,4 +10,9 @@ namespace qins {
 // as U+FFFD, and the bytes after it are read on from there.
 QString DecodeCodeBytes(const unsigned char* bytes, std::int32_t count);
 
+// The text a code is written as on the page: the characters it decodes to, or, when any of its
+// bytes begins no character, the bytes in upper-case hex ("FFFF" for 0xFF 0xFF), so that the
+// stored bytes can be read instead of replacement marks.
+QString CodeLabelText(const unsigned char* bytes, std::int32_t count);
+
 } // namespace qins

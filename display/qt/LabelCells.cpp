@@ -68,7 +68,7 @@ const QImage* LabelCells::Find(const unsigned char* bytes, std::int32_t count) {
 }
 
 QImage LabelCells::DrawCell(const unsigned char* bytes, std::int32_t count) {
-    const QString text = DecodeCodeBytes(bytes, count);
+    const QString text = CodeLabelText(bytes, count);
     const int width = LabelWidth(Face, text);
     if (width <= 0)
         return {};

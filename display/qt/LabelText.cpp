@@ -82,7 +82,7 @@ void DrawLabel(QPainter& painter, const LabelFace& face, QPoint topLeft, const u
                std::int32_t count, const PixelClip& reach) {
     if (!LabelMayShow(reach, face, topLeft, count))
         return;
-    const QString text = DecodeCodeBytes(bytes, count);
+    const QString text = CodeLabelText(bytes, count);
     const int width = LabelWidth(face, text);
     if (!LabelShows(reach, topLeft, width, face.CellHeight))
         return;

@@ -78,7 +78,12 @@ void ResourcesTest::menuHoldsEveryItemAsWritten_data() {
                           << QStringList{"ID_VIEW_TOOLBAR &Toolbar",
                                          "ID_VIEW_STATUS_BAR &Status Bar",
                                          "-",
-                                         "ID_VIEW_FIT_PAGE &Fit page\tF",
+                                         "ID_VIEW_SHOW_LINES Show lines",
+                                         "ID_VIEW_REPLAY_STROKES Replay strokes\tR",
+                                         "ID_VIEW_STROKE_ORDER Colour strokes by order",
+                                         "-",
+
+                                             "ID_VIEW_FIT_PAGE &Fit page\tF",
                                          "ID_VIEW_FIT_WIDTH Fit &width\tW",
                                          "ID_VIEW_GO_TO_PAGE &Go to page...\tCtrl+G",
                                          "ID_VIEW_RELOAD &Reload\tF5"};

@@ -36,16 +36,16 @@ template <class Work, class Deliver>
 void RunInPathOrder(const std::vector<FoundFile>& files, const RunOptions& options, Work&& work,
                     Deliver&& deliver) {
     using Result = std::invoke_result_t<Work&, Worker&, const FoundFile&>;
-    std::vector<std::optional<Result>> slots(
+    std::vector<std::optional<Result>> waiting(
         detail::WindowSize(std::min(JobCount(options.Jobs), files.size())));
     detail::RunSlots(
         files.size(), options,
         [&](Worker& worker, std::size_t index, std::size_t slot) {
-            slots[slot].emplace(work(worker, files[index]));
+            waiting[slot].emplace(work(worker, files[index]));
         },
         [&](std::size_t index, std::size_t slot) {
-            deliver(files[index], *slots[slot]);
-            slots[slot].reset();
+            deliver(files[index], *waiting[slot]);
+            waiting[slot].reset();
         });
 }
 

@@ -20,8 +20,12 @@ constexpr const char* Usage =
     "                      [--format text|jsonl] [-q]\n"
     "       qinstool stats PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"
     "                      [--format text|json] [--codes N|all] [-q]\n"
-    "       qinstool render FILE [--page N] [--scale S] [--spacing larger|normal] [--lines]\n"
-    "                       [--stroke-order] -o OUT\n"
+    "       qinstool render PATH... [--pages all|N|A-B] [--scale S | --fit WxH]\n"
+    "                       [--spacing larger|normal] [--lines] [--stroke-order] -o OUT\n"
+    "                       [-r] [--files-from LIST [-0]]\n"
+    "                       [--kind qins|qinl] [-j N] [-q]\n"
+    "       qinstool export PATH... --format jsonl|inkml [-o OUT] [-r] [--files-from LIST [-0]]\n"
+    "                       [--kind qins|qinl] [-j N] [-q]\n"
     "       qinstool --help | --version\n";
 
 constexpr const char* Commands =
@@ -29,16 +33,17 @@ constexpr const char* Commands =
     "  check   reads every page of every file and names the damaged pages and the files\n"
     "          that cannot be opened\n"
     "  stats   what the files hold: totals, distributions, character boxes and codes\n"
-    "  render  page N (default 1) drawn as the viewer draws it at scale S (default 1.5), its\n"
-    "          lines spread (larger, the default) or as in the file (normal), into a PNG, or\n"
-    "          an SVG or PDF when OUT ends so; --lines and --stroke-order draw the window's\n"
-    "          Show lines and Colour strokes by order over it\n"
+    "  render  pages drawn as the viewer draws them at scale S (default 1.5), or as\n"
+    "          thumbnails, into PNG files, or SVG or PDF when OUT ends so; --lines and\n"
+    "          --stroke-order draw the window's Show lines and Colour strokes by order over it\n"
+    "  export  every page of the files with its strokes, lines and characters, as JSON Lines\n"
+    "          or InkML\n"
     "qinstool COMMAND --help describes a command and every option of it.\n"
     "Exit status: 0 every file is sound, 1 a page is damaged (every file could be opened),\n"
     "2 a file cannot be opened or the command line is wrong.\n";
 
 // The commands that draw, run by qinstool-draw.
-constexpr std::array<std::string_view, 1> DrawingCommands{"render"};
+constexpr std::array<std::string_view, 2> DrawingCommands{"render", "export"};
 
 } // namespace
 

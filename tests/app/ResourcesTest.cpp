@@ -83,7 +83,7 @@ void ResourcesTest::menuHoldsEveryItemAsWritten_data() {
                                          "ID_VIEW_STROKE_ORDER Colour strokes by order",
                                          "-",
 
-                                             "ID_VIEW_FIT_PAGE &Fit page\tF",
+                                         "ID_VIEW_FIT_PAGE &Fit page\tF",
                                          "ID_VIEW_FIT_WIDTH Fit &width\tW",
                                          "ID_VIEW_GO_TO_PAGE &Go to page...\tCtrl+G",
                                          "ID_VIEW_RELOAD &Reload\tF5"};

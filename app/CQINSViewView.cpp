@@ -104,7 +104,7 @@ bool CQINSViewView::PrintPage(QPrinter& printer) {
         return false;
     }
     // One page, the page held, in the printer's device units and without the scroll offset.
-    qins::DrawPage(painter, *PageStore);
+    qins::DrawPage(painter, *PageStore, &Geometry);
     return painter.end();
 }
 
@@ -113,6 +113,7 @@ void CQINSViewView::SetTitle(const std::string& title) {
 }
 
 void CQINSViewView::Repaint() {
+    Geometry.Forget();
     viewport()->repaint();
 }
 
@@ -148,7 +149,7 @@ void CQINSViewView::ShowPageStatus(const std::string& text) {
 void CQINSViewView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    qins::DrawPage(painter, *PageStore);
+    qins::DrawPage(painter, *PageStore, &Geometry);
 }
 
 void CQINSViewView::keyPressEvent(QKeyEvent* event) {

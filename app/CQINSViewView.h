@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/PageGeometryCache.h"
 #include "platform/ViewHost.h"
 
 #include <QAbstractScrollArea>
@@ -66,5 +67,8 @@ private:
 
     CQINSViewDoc& Document;
     std::unique_ptr<qins::PageStore> PageStore;
+    // The page's boxes, kept from one paint to the next; every core step that changes the page
+    // ends with Repaint, which forgets them.
+    qins::PageGeometryCache Geometry;
     QSize TotalSize;
 };

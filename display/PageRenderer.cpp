@@ -1,7 +1,7 @@
 #include "display/PageRenderer.h"
 
 #include "display/PageBounds.h"
-#include "display/PageGeometry.h"
+#include "display/PageGeometryCache.h"
 #include "display/Saturating.h"
 
 namespace qins {
@@ -52,8 +52,7 @@ std::int32_t CodeLength(const CharRecord& character) {
     return character.Code[1] == 0 ? 1 : 2;
 }
 
-void DrawBoxes(PageStore& store, CDC& dc, float ox, float oy) {
-    ComputeCharBoxes(store);
+void DrawBoxes(const PageStore& store, CDC& dc, float ox, float oy) {
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
         const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
         for (std::int32_t c = 0; c < CharsInUse(line); ++c) {
@@ -70,8 +69,7 @@ void DrawBoxes(PageStore& store, CDC& dc, float ox, float oy) {
     }
 }
 
-void DrawCodes(PageStore& store, CDC& dc, const PageExtents& extents) {
-    ComputeLabelBoxes(store);
+void DrawCodes(const PageStore& store, CDC& dc, const PageExtents& extents) {
     const double s = store.ViewScale;
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
         const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
@@ -103,6 +101,11 @@ void DrawInkPolyline(const InkPoint* points, std::int32_t n, CDC& dc, float ox, 
 }
 
 void OnDraw(PageStore& store, CDC& dc) {
+    PageGeometryCache geometry;
+    OnDraw(store, dc, geometry);
+}
+
+void OnDraw(PageStore& store, CDC& dc, PageGeometryCache& geometry) {
     if (store.FileOpen == 0 || store.StrokeCount <= 0)
         return;
     const PageExtents extents = ExtentsOf(store);
@@ -121,6 +124,7 @@ void OnDraw(PageStore& store, CDC& dc) {
         dc.SelectObject(ownPen);
         return;
     }
+    geometry.Update(store);
     DrawBoxes(store, dc, ox, oy);
     const CFont labelFont{TruncToInt32(16.0 * store.ViewScale), "Arial"};
     const CFont* ownFont = dc.SelectObject(&labelFont);

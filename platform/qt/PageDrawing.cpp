@@ -27,7 +27,8 @@ QImage* PlainImage(const QPainter& painter) {
 
 // Draws on a transparent image over what the painter reaches and lays it on top in one go:
 // every pixel the pass draws is opaque, so the result is as if drawn in place.
-void DrawThroughLayer(QPainter& painter, PageStore& store, QPoint offset) {
+void DrawThroughLayer(QPainter& painter, PageStore& store, PageGeometryCache& boxes,
+                      QPoint offset) {
     const PixelClip reach = ReachableArea(painter);
     const QRect area =
         QRect(QPoint(reach.Left, reach.Top), QPoint(reach.Right - 1, reach.Bottom - 1))
@@ -44,7 +45,7 @@ void DrawThroughLayer(QPainter& painter, PageStore& store, QPoint offset) {
         const QPoint layerOffset = offset - area.topLeft();
         layerPainter.translate(layerOffset);
         ImageCDC dc(layer, layerPainter, layerOffset);
-        OnDraw(store, dc);
+        OnDraw(store, dc, boxes);
     }
     painter.save();
     painter.resetTransform();
@@ -54,19 +55,21 @@ void DrawThroughLayer(QPainter& painter, PageStore& store, QPoint offset) {
 
 } // namespace
 
-void DrawPage(QPainter& painter, PageStore& store) {
+void DrawPage(QPainter& painter, PageStore& store, PageGeometryCache* geometry) {
+    PageGeometryCache once;
+    PageGeometryCache& boxes = geometry ? *geometry : once;
     const std::optional<QPoint> offset = PixelOffset(painter);
     if (!offset || !DrawsOpaque(painter)) {
         QtCDC dc(painter);
-        OnDraw(store, dc);
+        OnDraw(store, dc, boxes);
         return;
     }
     if (QImage* image = PlainImage(painter)) {
         ImageCDC dc(*image, painter, *offset);
-        OnDraw(store, dc);
+        OnDraw(store, dc, boxes);
         return;
     }
-    DrawThroughLayer(painter, store, *offset);
+    DrawThroughLayer(painter, store, boxes, *offset);
 }
 
 } // namespace qins

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/PageGeometryCache.h"
 #include "sample/PageStore.h"
 
 #include <QPainter>
@@ -10,7 +11,8 @@ namespace qins {
 // the window; as they are for printing and image output). Where the painter draws onto pixels
 // the pass writes them directly (ImageCDC), on a 32-bit image in place and otherwise on a
 // transparent layer shown at once; printers, PDF, SVG and transformed painters get the pass
-// through QtCDC. Both give the same pixels.
-void DrawPage(QPainter& painter, PageStore& store);
+// through QtCDC. Both give the same pixels. The boxes come from geometry when given (kept for
+// the page state), otherwise they are computed for this pass.
+void DrawPage(QPainter& painter, PageStore& store, PageGeometryCache* geometry = nullptr);
 
 } // namespace qins

@@ -53,7 +53,9 @@ bool ReadToPage(PageStore& store, const RenderOptions& options, std::ostream& er
 
 void DrawWhitePage(QPainter& painter, PageStore& store, const ScrollSizes& size) {
     painter.fillRect(QRect(0, 0, size.Width, size.Height), Qt::white);
-    DrawPage(painter, store);
+    // The page is final by now: its boxes are computed once, for this one pass.
+    PageGeometryCache geometry;
+    DrawPage(painter, store, &geometry);
 }
 
 bool WritePng(PageStore& store, const ScrollSizes& size, const QString& path,

@@ -14,7 +14,7 @@ constexpr CharBox NoInkBox{100000.0f, -100000.0f, -100000.0f, 100000.0f};
 // linear in the listings.
 template <typename Visit> void ForEachListedStroke(const PageStore& store, Visit visit) {
     const std::int32_t strokes = StrokesInUse(store);
-    std::vector<std::int32_t> listingsOf(MaxStrokes, 0);
+    std::vector<std::int32_t> listingsOf(static_cast<std::size_t>(strokes), 0);
     std::int32_t* listings = listingsOf.data();
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
         const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
@@ -90,7 +90,7 @@ void ComputeCharBoxes(PageStore& store) {
     const std::int32_t strokes = StrokesInUse(store);
     // The last character that took each stroke into its box: a box is a minimum and a
     // maximum, so a stroke listed again by the same character changes nothing.
-    std::vector<std::int32_t> boxedByOf(MaxStrokes, -1);
+    std::vector<std::int32_t> boxedByOf(static_cast<std::size_t>(strokes), -1);
     std::int32_t* boxedBy = boxedByOf.data();
     std::int32_t serial = 0;
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {

@@ -6,10 +6,10 @@
 //   byte 0      bit 0: the kind (QINS, QINL); bit 1: reads fail from an offset on; bit 2: seeks
 //               fail
 //   bytes 1-4   the offset, little-endian, taken modulo the file's length plus one
-//   byte 5      how many command bytes follow (at most 64)
+//   byte 5      how many command bytes follow (at most 64, fewer for large inputs)
 //   commands    each byte % 5: Down, Up, Larger, Normal, a repaint without a page change
-// After the commands the reader goes on to the end of the file and back one page. Every input
-// starts from a new store, so a finding reproduces on its own.
+// After the commands the reader goes on towards the end of the file and back one page. Every
+// input starts from a new store, so a finding reproduces on its own.
 #include "browse/PageRead.h"
 #include "display/PageGeometryCache.h"
 #include "display/PageRenderer.h"
@@ -27,7 +27,10 @@ namespace {
 using namespace qins;
 
 constexpr std::size_t ControlBytes = 6;
-constexpr std::size_t MaxCommands = 64;
+// The commands and the steps to the end together handle about this many bytes of pages, at
+// least 4 and at most 64 steps: a large input gets fewer, so that an input's time grows with
+// its length, and work that grows faster stands out against the time limit.
+constexpr std::size_t StepBytes = 4 << 20;
 
 void Require(bool condition) {
     if (!condition)
@@ -143,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < ControlBytes)
         return 0;
     const std::uint8_t options = data[0];
-    const std::size_t commands = std::min<std::size_t>({data[5], MaxCommands, size - ControlBytes});
+    const std::size_t steps = std::clamp<std::size_t>(StepBytes / size, 4, 64);
+    const std::size_t commands = std::min<std::size_t>({data[5], steps, size - ControlBytes});
     const std::uint8_t* file = data + ControlBytes + commands;
     const std::size_t length = size - ControlBytes - commands;
 
@@ -160,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzHost host(*store);
     ShowNext(*store, host);
     Run(*store, host, data + ControlBytes, commands);
-    for (int steps = 0; store->EndOfFile == 0 && steps < 64; ++steps)
+    for (std::size_t step = commands; store->EndOfFile == 0 && step < steps; ++step)
         ShowNext(*store, host);
     ShowPrevious(*store, host);
     return 0;

@@ -3,6 +3,7 @@
 #include "browse/PageRead.h"
 #include "display/PageGeometryCache.h"
 #include "tests/display/ReadPage.h"
+#include "tests/support/TestPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ namespace qins {
 namespace {
 
 using namespace fixture;
+using qins::PrintTo;
 using testing::ReadFirstPage;
 
 void ExpectBox(const CharBox& box, float left, float right, float top, float bottom) {
@@ -33,10 +35,6 @@ struct BoxCase {
     CharBox box;
     LabelBox cell;
 };
-
-void PrintTo(const BoxCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class CharBoxTest : public ::testing::TestWithParam<BoxCase> {};
 
@@ -85,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                               {{{{10, 10}, {20, 20}}}},
                               {},
                               {100000, -100000, -100000, 100000},
-                              {-8, 8, 99996, 99980}}));
+                              {-8, 8, 99996, 99980}}),
+    CaseName{});
 
 // Three lines with a stroke each (line 1's starts at (5, -40)), a stroke listed by lines 1
 // and 2, one listed twice by line 0, and one that no line lists. Page y 0.1 does not survive
@@ -153,10 +152,6 @@ struct RepeatCase {
     bool inOneStep;
 };
 
-void PrintTo(const RepeatCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class RepeatedListingTest : public ::testing::TestWithParam<RepeatCase> {};
 
 TEST_P(RepeatedListingTest, ShiftsOncePerListingAndTakesItBack) {
@@ -190,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RepeatedListingTest,
                                            RepeatCase{"AtTheLimit", MaxSteppedListings, false},
                                            RepeatCase{"PastTheLimit", MaxSteppedListings + 1, true},
                                            RepeatCase{"AsOftenAsAListHolds", 32767, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName{});
 
 // Drawing passes with one cache reuse its boxes; after Forget the next pass computes them from
 // the points as they are.
@@ -221,10 +216,6 @@ struct NoShiftCase {
     std::int32_t appliedAfter;
 };
 
-void PrintTo(const NoShiftCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class NoShiftTest : public ::testing::TestWithParam<NoShiftCase> {};
 
 TEST_P(NoShiftTest, MovesNoPoint) {
@@ -250,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NoShiftCase{"ApplyWithoutLinesOnlySetsTheFlag", QINS, false, 0,
                                   ApplyLineSpacing, 1},
                       NoShiftCase{"ApplyWhileApplied", QINS, true, 1, ApplyLineSpacing, 1},
-                      NoShiftCase{"RevertWhileNotApplied", QINS, true, 0, RevertLineSpacing, 0}));
+                      NoShiftCase{"RevertWhileNotApplied", QINS, true, 0, RevertLineSpacing, 0}),
+    CaseName{});
 
 } // namespace
 } // namespace qins

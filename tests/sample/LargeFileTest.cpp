@@ -1,5 +1,6 @@
 #include "sample/SampleReader.h"
 #include "tests/support/SampleFixture.h"
+#include "tests/support/TestPrinting.h"
 
 #include <gtest/gtest.h>
 #include <map>

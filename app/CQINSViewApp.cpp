@@ -5,14 +5,19 @@
 #include "app/CQINSViewDoc.h"
 #include "app/CQINSViewView.h"
 #include "app/CommandLine.h"
+#include "app/FileDrop.h"
 #include "app/ResourceText.h"
+#include "app/inspect/InspectCommands.h"
 #include "res/ResourceIds.h"
 #include "version/Version.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QStatusBar>
 #include <cstdio>
 
 using namespace qins::res;
@@ -22,20 +27,79 @@ namespace {
 // Where the per-user settings live, as the program has always kept them.
 const QString SettingsOrganisation = QStringLiteral("Local AppWizard-Generated Applications");
 
+// How long a note about the settings stays in the status bar.
+constexpr int SettingsNoteMilliseconds = 15000;
+
+void PrintError(const QString& text) {
+    std::fprintf(stderr, "qinsview: %s\n", qPrintable(text));
+}
+
+// Why a print from the command line cannot start on the printer asked for; empty when it can.
+QString PrinterProblem(const CommandLineInfo& info) {
+    if (info.Shell == CommandLineInfo::Command::FilePrintTo) {
+        if (!QPrinterInfo::availablePrinterNames().contains(info.PrinterName)) {
+            return QStringLiteral("cannot print on \"%1\": there is no such printer")
+                .arg(info.PrinterName);
+        }
+        return {};
+    }
+    if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+        return QStringLiteral("cannot print: no default printer is set up");
+    }
+    return {};
+}
+
 } // namespace
 
-CQINSViewApp::CQINSViewApp() : Settings(SettingsOrganisation, ResourceString(AFX_IDS_APP_TITLE)) {}
+CQINSViewApp::CQINSViewApp()
+    : Settings(OpenSettingsFile(SettingsOrganisation, ResourceString(AFX_IDS_APP_TITLE))) {}
 
 CQINSViewApp::~CQINSViewApp() = default;
 
+void CQINSViewApp::NameProgram() {
+    QCoreApplication::setApplicationName(ResourceString(AFX_IDS_APP_TITLE));
+    QCoreApplication::setOrganizationName(SettingsOrganisation);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(qins::ProgramVersion));
+}
+
+std::optional<int> CQINSViewApp::AnswerWithoutWindow(const CommandLineInfo& info) {
+    using Command = CommandLineInfo::Command;
+    if (!info.Error.isEmpty()) {
+        PrintError(info.Error);
+        std::fprintf(stderr, "%s", qPrintable(info.Usage));
+        return 2;
+    }
+    if (info.Shell == Command::ShowHelp) {
+        std::printf("%s", qPrintable(info.Usage));
+        return 0;
+    }
+    if (info.Shell == Command::ShowVersion) {
+        std::printf("%s\n", qPrintable(VersionText()));
+        return 0;
+    }
+    return std::nullopt;
+}
+
 bool CQINSViewApp::InitInstance(const QStringList& arguments) {
+    QByteArrayList bytes;
+    for (const QString& argument : arguments) {
+        bytes << QFile::encodeName(argument);
+    }
+    return InitInstance(ParseCommandLine(bytes));
+}
+
+bool CQINSViewApp::InitInstance(const CommandLineInfo& info) {
     // Windows registers its common controls and starts OLE and the control container here;
     // Qt needs none of them on Linux, so these steps have no counterpart and cannot fail.
-    QApplication::setApplicationName(ResourceString(AFX_IDS_APP_TITLE));
-    QApplication::setOrganizationName(SettingsOrganisation);
-    QApplication::setApplicationVersion(QString::fromLatin1(qins::ProgramVersion));
+    NameProgram();
+    if (const std::optional<int> exit = AnswerWithoutWindow(info)) {
+        Exit = *exit;
+        return false;
+    }
 
-    Recent.Load(Settings);
+    if (Settings.Settings) {
+        Recent.Load(*Settings.Settings);
+    }
     Doc = std::make_unique<CQINSViewDoc>();
     Frame = std::make_unique<CMainFrame>();
     ViewWidget = new CQINSViewView(*Doc, Frame.get());
@@ -47,12 +111,12 @@ bool CQINSViewApp::InitInstance(const QStringList& arguments) {
             &CMainFrame::ShowPageStatus);
     connect(ViewWidget, &CQINSViewView::fileOpened, this, &CQINSViewApp::AddRecentFile);
     BindCommands();
-
-    const CommandLineInfo info = ParseCommandLine(arguments);
-    if (!info.Error.isEmpty()) {
-        std::fprintf(stderr, "qinsview: %s\n", qPrintable(info.Error));
-        Exit = 2;
-        return false;
+    new FileDrop(*Frame, [this](const QByteArray& path) { ViewWidget->OpenLocalPath(path); });
+    if (!Settings.Settings) {
+        Frame->statusBar()->showMessage(
+            QStringLiteral("The settings file %1 is not a regular file: started with defaults.")
+                .arg(Settings.Path),
+            SettingsNoteMilliseconds);
     }
     return ProcessShellCommand(info);
 }
@@ -77,7 +141,7 @@ void CQINSViewApp::OnOpenRecentFile(int index) {
     if (!ViewWidget->OpenPath(path)) {
         // The file is gone or unreadable (its message has been shown): drop it from the list.
         Recent.Remove(index);
-        Recent.Save(Settings);
+        SaveRecentFiles();
         Frame->ShowRecentFiles(Recent.Paths());
     }
 }
@@ -98,32 +162,59 @@ void CQINSViewApp::BindCommands() {
     for (int index = 0; index < RecentFileCount; ++index) {
         frame.Bind(ID_FILE_MRU_FILE1 + index, [this, index] { OnOpenRecentFile(index); });
     }
+    BindInspectCommands(frame, view.Inspector());
 }
 
 void CQINSViewApp::AddRecentFile(const QString& path) {
     Recent.Add(path);
-    Recent.Save(Settings);
+    SaveRecentFiles();
     Frame->ShowRecentFiles(Recent.Paths());
+}
+
+void CQINSViewApp::SaveRecentFiles() {
+    if (!Settings.Settings || Recent.Save(*Settings.Settings) || SaveFailureShown) {
+        return;
+    }
+    // Said once: the list still works for this run.
+    SaveFailureShown = true;
+    Frame->statusBar()->showMessage(
+        QStringLiteral("The recent file list cannot be saved in %1.").arg(Settings.Path),
+        SettingsNoteMilliseconds);
 }
 
 bool CQINSViewApp::ProcessShellCommand(const CommandLineInfo& info) {
     using Command = CommandLineInfo::Command;
     if (info.Shell == Command::FilePrint || info.Shell == Command::FilePrintTo) {
-        // Printing from the command line shows no window: open, print the page shown, end.
-        QPrinter& printer = Printer();
-        if (info.Shell == Command::FilePrintTo) {
-            printer.setPrinterName(info.PrinterName);
-        }
-        Exit = ViewWidget->OpenPath(info.FileName) && ViewWidget->PrintPage(printer) ? 0 : 1;
+        Exit = PrintFromCommandLine(info) ? 0 : 1;
         return false;
     }
     Frame->resize(1000, 800);
     Frame->show();
     if (info.Shell == Command::FileOpen) {
         // A file that cannot be opened has shown its message; the window stays up, empty.
-        ViewWidget->OpenPath(info.FileName);
+        ViewWidget->OpenLocalPath(info.FileName);
     }
     return true;
+}
+
+bool CQINSViewApp::PrintFromCommandLine(const CommandLineInfo& info) {
+    // No window is shown and nobody may be there to close a message box: every failure goes to
+    // standard error. Open, print the page shown, end.
+    const QString file = QFile::decodeName(info.FileName);
+    ViewWidget->SendMessagesTo(
+        [file](const QString& message) { PrintError(file + QStringLiteral(": ") + message); });
+    if (!ViewWidget->OpenLocalPath(info.FileName)) {
+        return false;
+    }
+    if (const QString problem = PrinterProblem(info); !problem.isEmpty()) {
+        PrintError(file + QStringLiteral(": ") + problem);
+        return false;
+    }
+    QPrinter& printer = Printer();
+    if (info.Shell == CommandLineInfo::Command::FilePrintTo) {
+        printer.setPrinterName(info.PrinterName);
+    }
+    return ViewWidget->PrintPage(printer);
 }
 
 QPrinter& CQINSViewApp::Printer() {

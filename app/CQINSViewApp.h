@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/RecentFileList.h"
+#include "app/SettingsFile.h"
 
+#include <QByteArray>
 #include <QObject>
-#include <QSettings>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 class CMainFrame;
 class CQINSViewDoc;
@@ -20,9 +23,18 @@ public:
     CQINSViewApp();
     ~CQINSViewApp() override;
 
+    // The program's name, version and settings organisation; callable before any Qt
+    // application object exists.
+    static void NameProgram();
+    // Answers help, version and a command line that cannot be carried out, which need no
+    // window: the exit code, or nothing when the window is to start.
+    static std::optional<int> AnswerWithoutWindow(const CommandLineInfo& info);
+
     // Start-up. True when the window is up and the event loop is to run; false when the program
     // is to end at once (after printing from the command line, or a command line it cannot
     // carry out), with ExitCode() to end with.
+    bool InitInstance(const CommandLineInfo& info);
+    // The same from the arguments as text, the program first.
     bool InitInstance(const QStringList& arguments);
     int ExitCode() const { return Exit; }
 
@@ -39,11 +51,14 @@ public:
 private:
     void BindCommands();
     void AddRecentFile(const QString& path);
+    void SaveRecentFiles();
     bool ProcessShellCommand(const CommandLineInfo& info);
+    bool PrintFromCommandLine(const CommandLineInfo& info);
     // The printer set up by Print Setup and used by Print and Print Preview, made on first use.
     QPrinter& Printer();
 
-    QSettings Settings;
+    SettingsFile Settings;
+    bool SaveFailureShown = false;
     RecentFileList Recent;
     std::unique_ptr<CQINSViewDoc> Doc;
     std::unique_ptr<CMainFrame> Frame;

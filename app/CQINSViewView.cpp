@@ -1,14 +1,17 @@
 #include "app/CQINSViewView.h"
 
+#include "app/BusyCursor.h"
 #include "app/CQINSViewDoc.h"
 #include "app/KeyMapping.h"
 #include "app/OpenDialog.h"
+#include "app/PrintToFile.h"
 #include "app/ResourceText.h"
+#include "app/inspect/PageInspector.h"
 #include "browse/KeyNavigation.h"
 #include "browse/OpenCommand.h"
 #include "display/SpacingCommands.h"
 #include "display/Zoom.h"
-#include "platform/qt/PageDrawing.h"
+#include "display/qt/PageDrawing.h"
 #include "res/ResourceIds.h"
 #include "sample/PageStore.h"
 
@@ -34,7 +37,8 @@ std::string LocalPath(const QString& path) {
 
 CQINSViewView::CQINSViewView(CQINSViewDoc& document, QWidget* parent)
     : QAbstractScrollArea(parent), Document(document),
-      PageStore(std::make_unique<qins::PageStore>()) {
+      PageStore(std::make_unique<qins::PageStore>()),
+      PageInspector(std::make_unique<::PageInspector>(*this, *PageStore)) {
     setObjectName(QStringLiteral("CQINSViewView"));
     setFocusPolicy(Qt::StrongFocus);
     QPalette blank = viewport()->palette();
@@ -52,14 +56,20 @@ void CQINSViewView::OnInitialUpdate() {
 }
 
 bool CQINSViewView::OpenPath(const QString& path) {
-    if (!qins::OpenChosenPath(*PageStore, *this, LocalPath(path))) {
+    return OpenLocalPath(QFile::encodeName(path));
+}
+
+bool CQINSViewView::OpenLocalPath(const QByteArray& path) {
+    const BusyCursor busy;
+    if (!qins::OpenChosenPath(*PageStore, *this, path.toStdString())) {
         return false;
     }
-    emit fileOpened(path);
+    emit fileOpened(QFile::decodeName(path));
     return true;
 }
 
 void CQINSViewView::OnFileOpen() {
+    const BusyCursor busy;
     if (const std::optional<std::string> path = qins::OnFileOpen(*PageStore, *this)) {
         emit fileOpened(QFile::decodeName(QByteArray::fromStdString(*path)));
     }
@@ -96,6 +106,15 @@ void CQINSViewView::OnFilePrintPreview(QPrinter& printer) {
 }
 
 bool CQINSViewView::PrintPage(QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString problem = PrintToPdfFile(
+            printer, [this](QPainter& painter) { qins::DrawPage(painter, *PageStore); });
+        if (!problem.isEmpty()) {
+            ShowMessage("Cannot print to the file.",
+                        LocalPath(printer.outputFileName() + QStringLiteral(": ") + problem));
+        }
+        return problem.isEmpty();
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         ShowMessage("Failed to start the print job.",
@@ -118,9 +137,19 @@ void CQINSViewView::Repaint() {
 }
 
 void CQINSViewView::ShowMessage(std::string_view text, const std::string& detail) {
+    if (MessageSink) {
+        const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        MessageSink(detail.empty() ? line
+                                   : line + QStringLiteral(" (") +
+                                         QString::fromLocal8Bit(
+                                             detail.data(), static_cast<qsizetype>(detail.size())) +
+                                         QLatin1Char(')'));
+        return;
+    }
     QMessageBox box(QMessageBox::Warning, ResourceString(qins::res::AFX_IDS_APP_TITLE),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                     QMessageBox::Ok, window());
+    const NormalCursor waitingForTheUser;
     if (!detail.empty()) {
         box.setInformativeText(
             QString::fromLocal8Bit(detail.data(), static_cast<qsizetype>(detail.size())));
@@ -134,6 +163,7 @@ void CQINSViewView::SetScrollSizes(std::int32_t width, std::int32_t height) {
 }
 
 std::optional<std::string> CQINSViewView::RunOpenDialog() {
+    const NormalCursor waitingForTheUser;
     const std::optional<QString> choice = RunSampleOpenDialog(
         window(), QFile::decodeName(QByteArray::fromStdString(PageStore->FileFolder)));
     if (!choice) {
@@ -143,18 +173,20 @@ std::optional<std::string> CQINSViewView::RunOpenDialog() {
 }
 
 void CQINSViewView::ShowPageStatus(const std::string& text) {
+    PageInspector->PageChanged();
     emit pageStatusChanged(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void CQINSViewView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    qins::DrawPage(painter, *PageStore, &Geometry);
+    PageInspector->Paint(painter);
 }
 
 void CQINSViewView::keyPressEvent(QKeyEvent* event) {
     // Every key goes to the key step, which never scrolls; what it passes on gets the plain
     // widget's handling, not the scroll area's, which would scroll with the arrow keys.
+    const BusyCursor busy;
     if (qins::OnKeyDown(*PageStore, *this, VirtualKeyFromQtKey(event->key()), 1, 0)) {
         QWidget::keyPressEvent(event);
     }

@@ -6,10 +6,12 @@
 #include <QAbstractScrollArea>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class CQINSViewDoc;
+class PageInspector;
 class QPrinter;
 
 namespace qins {
@@ -27,11 +29,17 @@ public:
 
     qins::PageStore& Store() { return *PageStore; }
     QSize ScrollSize() const { return TotalSize; }
+    ::PageInspector& Inspector() { return *PageInspector; }
 
     void OnInitialUpdate();
     // Opens a path as the Open command does after its dialog (the command line, the
     // recent-file list). True when the file is shown.
     bool OpenPath(const QString& path);
+    // The same for a path as its bytes, which need not be valid UTF-8.
+    bool OpenLocalPath(const QByteArray& path);
+    // Messages go to sink, as one line of text, instead of a message box (printing with no
+    // window, where nobody may be there to close a box).
+    void SendMessagesTo(std::function<void(const QString&)> sink) { MessageSink = std::move(sink); }
 
     void OnFileOpen();
     void OnZoomIn();
@@ -67,8 +75,10 @@ private:
 
     CQINSViewDoc& Document;
     std::unique_ptr<qins::PageStore> PageStore;
-    // The page's boxes, kept from one paint to the next; every core step that changes the page
-    // ends with Repaint, which forgets them.
+    std::unique_ptr<::PageInspector> PageInspector;
+    // The page's boxes for printing and its preview, kept from one page to the next; every
+    // core step that changes the page ends with Repaint, which forgets them.
     qins::PageGeometryCache Geometry;
     QSize TotalSize;
+    std::function<void(const QString&)> MessageSink;
 };

@@ -1,19 +1,33 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
-#include <QStringList>
 
-// What the command line asks for: a new, empty window; the window opened on a file; or a file
-// printed (to the default printer, or to a named one) without showing the window.
+// What the command line asks for: a new, empty window; the window opened on a file; a file
+// printed (to the default printer, or to a named one) without showing the window; or the
+// program's help or version.
 struct CommandLineInfo {
-    enum class Command { FileNew, FileOpen, FilePrint, FilePrintTo };
+    enum class Command { FileNew, FileOpen, FilePrint, FilePrintTo, ShowHelp, ShowVersion };
     Command Shell = Command::FileNew;
-    QString FileName;
+    // The file's path as the command line gave its bytes: names need not be valid UTF-8.
+    QByteArray FileName;
     QString PrinterName;
     // Why the command line cannot be carried out; empty when it can.
     QString Error;
+    // The options and arguments, for --help and after an error.
+    QString Usage;
+
+    // Help, version and a command line that cannot be carried out are answered without a window.
+    bool NeedsNoWindow() const {
+        return !Error.isEmpty() || Shell == Command::ShowHelp || Shell == Command::ShowVersion;
+    }
 };
 
-// Reads "qinsview [PATH]", "qinsview --print PATH" and "qinsview --print-to PRINTER PATH"
-// (arguments as QCoreApplication gives them, the program first).
-CommandLineInfo ParseCommandLine(const QStringList& arguments);
+// Reads "qinsview [PATH]", "qinsview --print PATH", "qinsview --print-to PRINTER PATH",
+// "--help" and "--version" (the arguments as the program got their bytes, the program first;
+// "--" ends the options). The help text needs a QCoreApplication.
+CommandLineInfo ParseCommandLine(const QByteArrayList& arguments);
+
+// The version line: the program's name and its version.
+QString VersionText();

@@ -28,7 +28,7 @@ void RecentFileList::Load(QSettings& settings) {
     settings.endGroup();
 }
 
-void RecentFileList::Save(QSettings& settings) const {
+bool RecentFileList::Save(QSettings& settings) const {
     settings.remove(Group);
     settings.beginGroup(Group);
     for (int index = 0; index < Entries.size(); ++index) {
@@ -36,6 +36,7 @@ void RecentFileList::Save(QSettings& settings) const {
     }
     settings.endGroup();
     settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 void RecentFileList::Add(const QString& path) {

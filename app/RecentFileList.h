@@ -9,7 +9,8 @@ class QSettings;
 class RecentFileList {
 public:
     void Load(QSettings& settings);
-    void Save(QSettings& settings) const;
+    // False when the settings could not be written (a read-only home, a full disk).
+    bool Save(QSettings& settings) const;
 
     // Puts the path at the top, removing an earlier entry of it and the oldest beyond four.
     void Add(const QString& path);

@@ -1,11 +1,51 @@
 #include "app/CQINSViewApp.h"
+#include "app/CommandLine.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QtMessageHandler QtMessages = nullptr;
+
+// Qt ends the program with a fatal message (and a core dump) when it reaches no display. Say
+// what is needed instead, and end as for a command line that cannot be carried out.
+void EndWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "qinsview: a display is needed to show the window (none could be "
+                             "reached: check DISPLAY or WAYLAND_DISPLAY)\n");
+        std::_Exit(2);
+    }
+    // Its note that the platform plugin would not load only hides the reason given before it.
+    if (QLatin1String(context.category) != QLatin1String("qt.qpa.plugin")) {
+        QtMessages(type, context, message);
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication qt(argc, argv);
+    CQINSViewApp::NameProgram();
+    // The arguments as bytes: Qt's own list decodes them, and a file name need not be UTF-8.
+    QByteArrayList arguments;
+    for (int index = 0; index < argc; ++index) {
+        arguments << QByteArray(argv[index]);
+    }
+    const CommandLineInfo info = ParseCommandLine(arguments);
+    if (info.NeedsNoWindow()) {
+        // Help, version and errors need no display; the help text needs an application object.
+        const QCoreApplication core(argc, argv);
+        return *CQINSViewApp::AnswerWithoutWindow(ParseCommandLine(arguments));
+    }
+
+    // Qt sees the program's name only: the arguments are ours, "--" and file names included.
+    int qtArgc = 1;
+    QtMessages = qInstallMessageHandler(EndWithoutDisplay);
+    QApplication qt(qtArgc, argv);
+    qInstallMessageHandler(QtMessages);
     CQINSViewApp app;
-    if (!app.InitInstance(QApplication::arguments())) {
+    if (!app.InitInstance(info)) {
         return app.ExitCode();
     }
     return QApplication::exec();

@@ -1,5 +1,6 @@
 #include "display/PageRenderer.h"
 
+#include "display/DeviceMapping.h"
 #include "display/PageBounds.h"
 #include "display/PageGeometryCache.h"
 #include "display/Saturating.h"
@@ -34,11 +35,6 @@ PageExtents ExtentsOf(const PageStore& store) {
             maxY = p.y;
     }
     return {TruncToInt32(minX), TruncToInt32(maxY)};
-}
-
-// Every point of the page goes through here: inline keeps it inside the drawing loop.
-inline DevicePoint DeviceMapping(const InkPoint& p, float ox, float oy, double s) {
-    return {TruncToInt32(ox + s * p.x), TruncToInt32(oy - s * p.y)};
 }
 
 bool IsMarked(const CharRecord& character) {

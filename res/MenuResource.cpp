@@ -31,6 +31,10 @@ constexpr MenuItem EditItems[] = {
 constexpr MenuItem ViewItems[] = {
     {ID_VIEW_TOOLBAR, "&Toolbar"},
     {ID_VIEW_STATUS_BAR, "&Status Bar"},
+    {ID_SEPARATOR, ""},
+    {ID_VIEW_SHOW_LINES, "Show lines"},
+    {ID_VIEW_REPLAY_STROKES, "Replay strokes\tR"},
+    {ID_VIEW_STROKE_ORDER, "Colour strokes by order"},
 };
 
 constexpr MenuItem HelpItems[] = {

@@ -31,6 +31,10 @@ inline constexpr int ID_ZOOM_IN = 32771;
 inline constexpr int ID_ZOOM_OUT = 32772;
 inline constexpr int ID_SPACING_LARGER = 32776;
 inline constexpr int ID_SPACING_NORMAL = 32777;
+// Inspecting the page, at the end of the View menu.
+inline constexpr int ID_VIEW_SHOW_LINES = 32790;
+inline constexpr int ID_VIEW_REPLAY_STROKES = 32791;
+inline constexpr int ID_VIEW_STROKE_ORDER = 32792;
 
 inline constexpr int ID_INDICATOR_EXT = 59136;
 inline constexpr int ID_INDICATOR_CAPS = 59137;

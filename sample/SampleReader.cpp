@@ -107,17 +107,17 @@ private:
             const std::int32_t points = NonNegative<std::int32_t>(declaredPoints);
             if (next + points > MaxPoints) {
                 Note(ReadFault::TooManyPoints, File.GetPosition());
-                if (!Skip(4ull * points))
+                if (!Skip(4ull * static_cast<std::uint32_t>(points)))
                     return false;
-                Store.StrokePointCounts[i] = 0;
-                Store.StrokeStarts[i] = next;
+                Store.StrokePointCounts[static_cast<std::size_t>(i)] = 0;
+                Store.StrokeStarts[static_cast<std::size_t>(i)] = next;
                 Store.StrokeCount = i + 1;
                 continue;
             }
             if (!ReadPoints(next, points))
                 return false;
-            Store.StrokePointCounts[i] = points;
-            Store.StrokeStarts[i] = next;
+            Store.StrokePointCounts[static_cast<std::size_t>(i)] = points;
+            Store.StrokeStarts[static_cast<std::size_t>(i)] = next;
             Store.StrokeCount = i + 1;
             next += points;
         }
@@ -127,7 +127,8 @@ private:
     // Moves past one stroke record.
     bool SkipStroke() {
         std::int16_t declaredPoints = 0;
-        return TakeInt16(declaredPoints) && Skip(4ull * NonNegative(declaredPoints));
+        return TakeInt16(declaredPoints) &&
+               Skip(4ull * static_cast<std::uint16_t>(NonNegative(declaredPoints)));
     }
 
     // Moves past count stroke records that the store has no room for. A page may declare two
@@ -210,8 +211,8 @@ private:
         for (std::int32_t j = 0; j < count; ++j) {
             const std::int16_t x = DecodeInt16(raw + 4 * j);
             const std::int16_t y = DecodeInt16(raw + 4 * j + 2);
-            Store.InkPoints[first + j] = {static_cast<float>(x / 10.0),
-                                          static_cast<float>(-static_cast<double>(y) / 10.0)};
+            Store.InkPoints[static_cast<std::size_t>(first + j)] = {
+                static_cast<float>(x / 10.0), static_cast<float>(-static_cast<double>(y) / 10.0)};
         }
         return true;
     }
@@ -224,7 +225,7 @@ private:
         if (count > MaxLines)
             Note(ReadFault::TooManyLines, File.GetPosition());
         for (std::int32_t l = 0; l < count; ++l) {
-            TextLine* line = l < MaxLines ? &Store.TextLines[l] : nullptr;
+            TextLine* line = l < MaxLines ? &Store.TextLines[static_cast<std::size_t>(l)] : nullptr;
             if (!ReadLine(line))
                 return;
             if (line)
@@ -246,7 +247,8 @@ private:
         if (count > MaxCharsPerLine)
             Note(ReadFault::TooManyChars, File.GetPosition());
         for (std::int16_t k = 0; k < count; ++k) {
-            CharRecord* character = line && k < MaxCharsPerLine ? &line->Chars[k] : nullptr;
+            CharRecord* character =
+                line && k < MaxCharsPerLine ? &line->Chars[static_cast<std::size_t>(k)] : nullptr;
             unsigned char code[2];
             if (!Take(code, 2))
                 return false;
@@ -272,7 +274,7 @@ private:
             return false;
         const std::int16_t count = NonNegative(declared);
         if (!list)
-            return Skip(2ull * count);
+            return Skip(2ull * static_cast<std::uint16_t>(count));
         *kept = 0;
         *list = StrokeIndexList(new std::int16_t[static_cast<std::size_t>(count)]);
         auto* raw = reinterpret_cast<unsigned char*>(list->get());
@@ -282,7 +284,7 @@ private:
         for (std::int16_t e = 0; e < count; ++e) {
             const std::int16_t index = DecodeInt16(raw + 2 * e);
             if (index >= 0 && index < Store.StrokeCount)
-                (*list)[valid++] = index;
+                (*list)[static_cast<std::size_t>(valid++)] = index;
         }
         if (valid < count)
             Note(ReadFault::BadStrokeIndex, File.GetPosition());

@@ -16,6 +16,11 @@ packages=(
   xvfb xauth xdotool
   # benchmarks: peak memory of a run
   time
+  # installing: the icons drawn from the SVG, the Debian package's library dependencies
+  librsvg2-bin dpkg-dev file
+  # checking what is installed (scripts/check-install.sh)
+  desktop-file-utils appstream libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
+  groff-base man-db lintian
 )
 
 missing=()

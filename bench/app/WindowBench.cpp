@@ -6,7 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQINSViewApp.h"
 #include "app/CQINSViewView.h"
-#include "platform/qt/PageDrawing.h"
+#include "display/qt/PageDrawing.h"
 #include "sample/PageStore.h"
 #include "tests/support/SampleFixture.h"
 

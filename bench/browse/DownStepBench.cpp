@@ -3,8 +3,8 @@
 // page.
 #include "browse/KeyNavigation.h"
 #include "browse/OpenCommand.h"
+#include "display/qt/PageDrawing.h"
 #include "platform/VirtualKeys.h"
-#include "platform/qt/PageDrawing.h"
 #include "sample/SampleReader.h"
 #include "tests/support/SampleFixture.h"
 

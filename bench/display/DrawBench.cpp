@@ -6,8 +6,8 @@
 #include "display/PageGeometryCache.h"
 #include "display/PageRenderer.h"
 #include "display/Zoom.h"
-#include "platform/qt/LabelCells.h"
-#include "platform/qt/PageDrawing.h"
+#include "display/qt/LabelCells.h"
+#include "display/qt/PageDrawing.h"
 #include "tests/display/ReadPage.h"
 #include "tests/display/RecordingCDC.h"
 
@@ -86,7 +86,8 @@ void PlainLine(unsigned char* pixels, int width, int height, int x0, int y0, int
 void Baseline(benchmark::State& state, const PageShape& shape) {
     const auto segments = SegmentsOf(shape);
     const ScrollSizes size = ScrollExtents(Scale);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(size.Width) * size.Height);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(size.Width) *
+                                      static_cast<std::size_t>(size.Height));
     for (auto _ : state) {
         for (const auto& s : segments)
             PlainLine(pixels.data(), size.Width, size.Height, s.x0, s.y0, s.x1, s.y1);

@@ -6,12 +6,16 @@
 #include "tests/app/support/ModalWatcher.h"
 #include "tests/app/support/SampleFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 
 using qins::apptest::AppWindow;
 using qins::apptest::ModalWatcher;
@@ -45,6 +49,7 @@ private slots:
     void printToPdfDrawsThePageHeld();
     void previewShowsOnePage();
     void commandLinePrintEndsWithoutAWindow();
+    void printToFileThatCannotBeWrittenLeavesNoFile();
 
 private:
     qins::apptest::SampleFolder Folder;
@@ -85,30 +90,61 @@ void PrintTest::previewShowsOnePage() {
 
 void PrintTest::commandLinePrintEndsWithoutAWindow() {
     const QString path = Folder.Write(QStringLiteral("c.qins"), SmallSample(qins::QINS, 1));
-    {
-        // A printer that does not exist: a clear message, nothing printed, a failing end.
+    // A printer that does not exist, a file that cannot be opened: nothing printed, a failing
+    // end, and no message box that nobody would close (the reasons go to standard error).
+    const QStringList failing[] = {
+        {QStringLiteral("--print-to"), QStringLiteral("no-such-printer"), path},
+        {QStringLiteral("--print"), Folder.Path(QStringLiteral("gone.qinl"))},
+    };
+    for (const QStringList& arguments : failing) {
         CQINSViewApp app;
         ModalWatcher watcher;
-        QVERIFY(!app.InitInstance({QStringLiteral("qinsview"), QStringLiteral("--print-to"),
-                                   QStringLiteral("no-such-printer"), path}));
+        QVERIFY(!app.InitInstance(QStringList{QStringLiteral("qinsview")} + arguments));
         QCOMPARE(app.ExitCode(), 1);
         QVERIFY(!app.MainFrame().isVisible());
-        QCOMPARE(watcher.ClassName, QStringLiteral("QMessageBox"));
-    }
-    {
-        // A file that cannot be opened: its kind's message, nothing printed.
-        CQINSViewApp app;
-        ModalWatcher watcher;
-        QVERIFY(!app.InitInstance({QStringLiteral("qinsview"), QStringLiteral("--print"),
-                                   Folder.Path(QStringLiteral("gone.qinl"))}));
-        QCOMPARE(app.ExitCode(), 1);
-        QCOMPARE(watcher.Text, QStringLiteral("Cannot open the QINL file"));
+        QVERIFY2(!watcher.Seen(), qPrintable(watcher.Text));
     }
     {
         CQINSViewApp app;
         QVERIFY(!app.InitInstance({QStringLiteral("qinsview"), QStringLiteral("--print")}));
         QCOMPARE(app.ExitCode(), 2);
     }
+}
+
+void PrintTest::printToFileThatCannotBeWrittenLeavesNoFile() {
+    AppWindow window({Folder.Write(QStringLiteral("d.qins"), SmallSample(qins::QINS, 1))});
+    const QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("full.pdf"));
+    QString said;
+    QString detail;
+    bool printed = true;
+    {
+        // Files may grow to a few hundred bytes only, as on a file system that is full; the
+        // write fails instead of the process ending.
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit small{300, limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+        ModalWatcher watcher;
+        printed = PrintToPdf(window.View(), target).size() > 0;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+        said = watcher.Text;
+        detail = watcher.DetailText;
+    }
+    QVERIFY(!printed);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(said, QStringLiteral("Cannot print to the file."));
+    QVERIFY2(detail.startsWith(target + QStringLiteral(": ")) && detail.size() > target.size() + 4,
+             qPrintable(detail));
+    // Nothing may replace a device: the box says so and the device stays.
+    {
+        ModalWatcher watcher;
+        QVERIFY(PrintToPdf(window.View(), QStringLiteral("/dev/full")).isEmpty());
+        QCOMPARE(watcher.DetailText, QStringLiteral("/dev/full: It is not a regular file."));
+    }
+    QVERIFY(QFileInfo(QStringLiteral("/dev/full")).isWritable());
 }
 
 QINS_APP_TEST_MAIN(PrintTest)

@@ -13,8 +13,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <memory>
+#include <sys/stat.h>
 
 using qins::apptest::AppWindow;
 using qins::apptest::ModalWatcher;
@@ -36,9 +39,13 @@ QStringList RecentEntries(AppWindow& window) {
     return entries;
 }
 
+QString SettingsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Local AppWizard-Generated Applications");
+}
+
 QString SettingsFileText() {
-    QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-               QStringLiteral("/Local AppWizard-Generated Applications/QINSView.conf"));
+    QFile file(SettingsFolder() + QStringLiteral("/QINSView.conf"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
@@ -54,6 +61,7 @@ private slots:
     void openDialogChoiceEntersTheList();
     void entryOpensItsFileAsTheOpenCommandDoes();
     void goneEntryShowsTheMessageAndLeavesTheListUsable();
+    void settingsThatCannotBeUsedAreSaidOnce();
 
 private:
     std::unique_ptr<qins::apptest::SampleFolder> Folder;
@@ -140,6 +148,46 @@ void RecentFilesTest::goneEntryShowsTheMessageAndLeavesTheListUsable() {
     QCOMPARE(RecentEntries(window), QStringList{QStringLiteral("&1 ") + Folder->Path("a.qins")});
     window.Command("ID_FILE_MRU_FILE1").trigger();
     QCOMPARE(window.Caption(), QStringLiteral("a.qins - P1-Page1 - File: 1/4  - QINSView"));
+}
+
+void RecentFilesTest::settingsThatCannotBeUsedAreSaidOnce() {
+    const QString folder = SettingsFolder();
+    const QString file = folder + QStringLiteral("/QINSView.conf");
+    const QString a = Folder->Path(QStringLiteral("a.qins"));
+    const QString b = Folder->Path(QStringLiteral("b.qins"));
+    {
+        // A FIFO in the settings' place would block the start: defaults, said at the start.
+        QDir().mkpath(folder);
+        QFile::remove(file);
+        QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        AppWindow window({a});
+        const QString said = window.Frame().statusBar()->currentMessage();
+        QVERIFY2(said.contains(file) && said.contains(QStringLiteral("not a regular file")),
+                 qPrintable(said));
+        QCOMPARE(RecentEntries(window), QStringList{QStringLiteral("&1 ") + a});
+        QVERIFY(QFile::remove(file));
+    }
+    {
+        // Settings that cannot be written (their folder's place taken by a file, as good as a
+        // read-only home): the list works for the run, and the failure is said once.
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        AppWindow window;
+        QSignalSpy messages(window.Frame().statusBar(), &QStatusBar::messageChanged);
+        for (const QString& path : {a, b, a}) {
+            QVERIFY(window.View().OpenPath(path));
+        }
+        int failures = 0;
+        for (const QList<QVariant>& message : messages) {
+            failures += message.value(0).toString().contains(QStringLiteral("cannot be saved"));
+        }
+        QCOMPARE(failures, 1);
+        QCOMPARE(RecentEntries(window),
+                 (QStringList{QStringLiteral("&1 ") + a, QStringLiteral("&2 ") + b}));
+        QVERIFY(blocker.remove());
+    }
 }
 
 QINS_APP_TEST_MAIN(RecentFilesTest)

@@ -76,7 +76,11 @@ void ResourcesTest::menuHoldsEveryItemAsWritten_data() {
                                          "ID_EDIT_PASTE &Paste\tCtrl+V"};
     QTest::newRow("View") << 2 << "&View"
                           << QStringList{"ID_VIEW_TOOLBAR &Toolbar",
-                                         "ID_VIEW_STATUS_BAR &Status Bar"};
+                                         "ID_VIEW_STATUS_BAR &Status Bar",
+                                         "-",
+                                         "ID_VIEW_SHOW_LINES Show lines",
+                                         "ID_VIEW_REPLAY_STROKES Replay strokes\tR",
+                                         "ID_VIEW_STROKE_ORDER Colour strokes by order"};
     QTest::newRow("Help") << 3 << "&Help" << QStringList{"ID_APP_ABOUT &About QINSView..."};
     QTest::newRow("zoom") << 4 << QString::fromUtf8("缩放")
                           << QStringList{"ID_ZOOM_IN + zoom", "ID_ZOOM_OUT - zoom"};

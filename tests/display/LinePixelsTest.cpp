@@ -1,4 +1,4 @@
-#include "platform/qt/LinePixels.h"
+#include "display/LinePixels.h"
 
 #include "tests/support/TestPrinting.h"
 

@@ -1,6 +1,5 @@
 #include "display/PageGeometry.h"
 
-#include "browse/PageRead.h"
 #include "display/PageGeometryCache.h"
 #include "tests/display/ReadPage.h"
 #include "tests/support/TestPrinting.h"
@@ -145,7 +144,8 @@ TEST(LineSpacingTest, MovesEachListedStrokeByItsLinesShiftsAndTakesThemBack) {
 }
 
 // One stroke listed by line 0 as many times as the case says: up to the limit each listing
-// shifts it with its own rounding; past it the shifts go in one step, and the status says so.
+// shifts it with its own rounding; past it the shifts go in one step, which the page status
+// then tells (tests/browse).
 struct RepeatCase {
     const char* name;
     std::int16_t listings;
@@ -172,7 +172,6 @@ TEST_P(RepeatedListingTest, ShiftsOncePerListingAndTakesItBack) {
         EXPECT_EQ(spread[i].y, c.inOneStep ? oneStep : stepped) << i;
     }
     EXPECT_EQ(SpreadsRepeatsInOneStep(*store), c.inOneStep);
-    EXPECT_EQ(DescribePageStatus(*store).find("in one step") != std::string::npos, c.inOneStep);
 
     RevertLineSpacing(*store);
     const std::vector<InkPoint> back = PointsOf(*store);

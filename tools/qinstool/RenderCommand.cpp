@@ -3,8 +3,9 @@
 #include "browse/PageRead.h"
 #include "display/PageGeometry.h"
 #include "display/Zoom.h"
+#include "display/qt/PageDrawing.h"
+#include "display/qt/PageOverlays.h"
 #include "platform/AsciiCase.h"
-#include "platform/qt/PageDrawing.h"
 #include "sample/FileKind.h"
 #include "sample/SampleReader.h"
 
@@ -51,15 +52,24 @@ bool ReadToPage(PageStore& store, const RenderOptions& options, std::ostream& er
     return false;
 }
 
-void DrawWhitePage(QPainter& painter, PageStore& store, const ScrollSizes& size) {
+// The page, and over it the overlays the options ask for, as the window draws them.
+void DrawWhitePage(QPainter& painter, PageStore& store, const ScrollSizes& size,
+                   const RenderOptions& options) {
     painter.fillRect(QRect(0, 0, size.Width, size.Height), Qt::white);
     // The page is final by now: its boxes are computed once, for this one pass.
     PageGeometryCache geometry;
     DrawPage(painter, store, &geometry);
+    if (options.StrokeOrder)
+        DrawStrokeOrderOverlay(painter, store);
+    if (options.Lines) {
+        StrokeListings listings;
+        listings.Build(store);
+        DrawLinesOverlay(painter, store, listings);
+    }
 }
 
 bool WritePng(PageStore& store, const ScrollSizes& size, const QString& path,
-              std::ostream& errors) {
+              const RenderOptions& options, std::ostream& errors) {
     if (static_cast<std::int64_t>(size.Width) * size.Height > MaxPixels) {
         errors << "an image of " << size.Width << " x " << size.Height
                << " pixels is too large; at most " << MaxPixels << " pixels\n";
@@ -71,12 +81,13 @@ bool WritePng(PageStore& store, const ScrollSizes& size, const QString& path,
         return false;
     }
     QPainter painter(&image);
-    DrawWhitePage(painter, store, size);
+    DrawWhitePage(painter, store, size, options);
     painter.end();
     return image.save(path, "PNG");
 }
 
-bool WriteSvg(PageStore& store, const ScrollSizes& size, const QString& path) {
+bool WriteSvg(PageStore& store, const ScrollSizes& size, const QString& path,
+              const RenderOptions& options) {
     QSvgGenerator svg;
     svg.setFileName(path);
     svg.setSize(QSize(size.Width, size.Height));
@@ -84,12 +95,13 @@ bool WriteSvg(PageStore& store, const ScrollSizes& size, const QString& path) {
     QPainter painter;
     if (!painter.begin(&svg))
         return false;
-    DrawWhitePage(painter, store, size);
+    DrawWhitePage(painter, store, size, options);
     return painter.end();
 }
 
 // A page of the extents at 96 device units an inch, the image's own resolution.
-bool WritePdf(PageStore& store, const ScrollSizes& size, const QString& path) {
+bool WritePdf(PageStore& store, const ScrollSizes& size, const QString& path,
+              const RenderOptions& options) {
     QPdfWriter pdf(path);
     pdf.setResolution(96);
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -98,7 +110,7 @@ bool WritePdf(PageStore& store, const ScrollSizes& size, const QString& path) {
     QPainter painter;
     if (!painter.begin(&pdf))
         return false;
-    DrawWhitePage(painter, store, size);
+    DrawWhitePage(painter, store, size, options);
     return painter.end();
 }
 
@@ -128,6 +140,10 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
                 return std::nullopt;
             }
             options.Spread = spacing == "larger";
+        } else if (arg == "--lines") {
+            options.Lines = true;
+        } else if (arg == "--stroke-order") {
+            options.StrokeOrder = true;
         } else if (arg == "-o" && hasValue) {
             options.Output = args[++i];
         } else if (!arg.starts_with("-") && options.File.empty()) {
@@ -165,10 +181,11 @@ int RunRender(const RenderOptions& options, std::ostream& errors) {
         return 2;
     }
     const QString path = QString::fromLocal8Bit(options.Output.c_str());
-    const bool written =
-        EndsWithIgnoringAsciiCase(options.Output, ".svg")   ? WriteSvg(*store, size, path)
-        : EndsWithIgnoringAsciiCase(options.Output, ".pdf") ? WritePdf(*store, size, path)
-                                                            : WritePng(*store, size, path, errors);
+    const bool written = EndsWithIgnoringAsciiCase(options.Output, ".svg")
+                             ? WriteSvg(*store, size, path, options)
+                         : EndsWithIgnoringAsciiCase(options.Output, ".pdf")
+                             ? WritePdf(*store, size, path, options)
+                             : WritePng(*store, size, path, options, errors);
     if (!written) {
         errors << options.Output << ": cannot be written\n";
         return 2;

@@ -8,13 +8,16 @@
 
 namespace qins {
 
-// qinstool render FILE [--page N] [--scale S] [--spacing larger|normal] -o OUT
+// qinstool render FILE [--page N] [--scale S] [--spacing larger|normal] [--lines]
+//                [--stroke-order] -o OUT
 struct RenderOptions {
     std::string File;
     std::int32_t Page = 1;
     double Scale = 1.5;
-    bool Spread = true; // --spacing larger: the lines as every page read leaves them
-    std::string Output; // .svg and .pdf give vector output; any other name a PNG
+    bool Spread = true;       // --spacing larger: the lines as every page read leaves them
+    std::string Output;       // .svg and .pdf give vector output; any other name a PNG
+    bool Lines = false;       // --lines: the window's "Show lines" over the page
+    bool StrokeOrder = false; // --stroke-order: its "Colour strokes by order"
 };
 
 // The options from the arguments after "render"; none, with the problem, when they make no

@@ -13,11 +13,13 @@ namespace {
 
 constexpr const char* Usage =
     "usage: qinstool info [--kind qins|qinl] FILE...\n"
-    "       qinstool render FILE [--page N] [--scale S] [--spacing larger|normal] -o OUT\n"
+    "       qinstool render FILE [--page N] [--scale S] [--spacing larger|normal] [--lines]\n"
+    "                       [--stroke-order] -o OUT\n"
     "  info    the kind, header and pages of each sample file\n"
     "  render  page N (default 1) drawn as the viewer draws it at scale S (default 1.5), its\n"
     "          lines spread (larger, the default) or as in the file (normal), into a PNG, or\n"
-    "          an SVG or PDF when OUT ends so\n";
+    "          an SVG or PDF when OUT ends so; --lines and --stroke-order draw the window's\n"
+    "          Show lines and Colour strokes by order over it\n";
 
 int UsageError(const std::string& problem) {
     std::cerr << "qinstool: " << problem << "\n" << Usage;

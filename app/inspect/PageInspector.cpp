@@ -1,0 +1,342 @@
+#include "app/inspect/PageInspector.h"
+
+#include "app/inspect/InspectText.h"
+#include "display/PageBounds.h"
+#include "display/PageGeometry.h"
+#include "display/qt/PageOverlays.h"
+#include "sample/PageStore.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStatusTipEvent>
+#include <algorithm>
+
+using qins::CharRef;
+
+PageInspector::PageInspector(QAbstractScrollArea& view, qins::PageStore& store)
+    : QObject(&view), View(view), Store(store), Replayer([this] { ReplayFrame(); }) {
+    View.viewport()->setMouseTracking(true);
+    View.viewport()->installEventFilter(this);
+    View.installEventFilter(this);
+}
+
+void PageInspector::PageChanged() {
+    Replayer.Stop();
+    Picture.PageChanged();
+    IndexSpacing = -1;
+    StrokesSpacing = -1;
+    HoveredInk.reset();
+    HoveredChar.reset();
+    SelectedChar.reset();
+    PressedAt.reset();
+    BannerHidden = false;
+    ShowStatus(std::nullopt);
+}
+
+void PageInspector::Paint(QPainter& painter) {
+    if (Replayer.Running()) {
+        Replayer.Paint(painter, Store, Scroll(), View.viewport()->size(),
+                       View.viewport()->devicePixelRatioF());
+        return;
+    }
+    const std::uint32_t overlays = (ShowLines ? 1u : 0u) | (StrokeOrder ? 2u : 0u);
+    Picture.Paint(painter, Store, Scroll(), View.viewport()->size(),
+                  View.viewport()->devicePixelRatioF(), overlays, [this](QPainter& over) {
+                      if (StrokeOrder)
+                          qins::DrawStrokeOrderOverlay(over, Store);
+                      if (ShowLines)
+                          qins::DrawLinesOverlay(over, Store, Listings());
+                  });
+    if (PageShown()) {
+        if (SelectedChar)
+            qins::DrawCharacterHighlight(painter, Store, *SelectedChar, qins::SelectColour);
+        if (HoveredChar && HoveredChar != SelectedChar)
+            qins::DrawCharacterHighlight(painter, Store, *HoveredChar, qins::HoverColour);
+        if (HoveredInk)
+            qins::DrawStrokeHighlight(painter, Store, *HoveredInk, qins::HoverColour);
+    }
+    PaintBanner(painter);
+}
+
+QString PageInspector::Banner() const {
+    return BannerHidden || Store.FileOpen == 0 ? QString() : DamageBannerText(Store);
+}
+
+QRect PageInspector::BannerArea() const {
+    return {0, 0, View.viewport()->width(), View.fontMetrics().height() + 6};
+}
+
+void PageInspector::PaintBanner(QPainter& painter) {
+    const QString text = Banner();
+    if (text.isEmpty())
+        return;
+    painter.save();
+    painter.resetTransform();
+    const QRect area = BannerArea();
+    painter.fillRect(area, QColor(200, 0, 0));
+    painter.setPen(Qt::white);
+    painter.setFont(View.font());
+    painter.drawText(area.adjusted(6, 0, -6, 0),
+                     Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                     View.fontMetrics().elidedText(text, Qt::ElideRight, area.width() - 12));
+    painter.restore();
+}
+
+bool PageInspector::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &View) {
+        return event->type() == QEvent::KeyPress && KeyPressed(*static_cast<QKeyEvent*>(event));
+    }
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        MouseMoved(static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::MouseButtonPress: {
+        if (Replayer.Running()) {
+            Replayer.Stop();
+            PressedAt.reset();
+            return true;
+        }
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+            PressedAt = mouse->position().toPoint();
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        // A press and release in one place is a click; moving farther is a drag of the page.
+        if (mouse->button() == Qt::LeftButton && PressedAt &&
+            (at - *PressedAt).manhattanLength() < QApplication::startDragDistance())
+            Clicked(at);
+        PressedAt.reset();
+        break;
+    }
+    case QEvent::Leave:
+        HoverStroke(std::nullopt);
+        Hover(std::nullopt);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool PageInspector::ReplayKeyPressed(const QKeyEvent& key) {
+    const QString text = key.text();
+    if (text == QLatin1String("["))
+        Replayer.Slower();
+    else if (text == QLatin1String("]"))
+        Replayer.Faster();
+    else if (key.key() == Qt::Key_Space)
+        Replayer.FastForward();
+    else {
+        Replayer.Stop();
+        // The key stops the replay and then does what it does (a page key steps on); Esc and
+        // R only stop it.
+        return key.key() == Qt::Key_Escape || key.key() == Qt::Key_R;
+    }
+    ReplayFrame();
+    return true;
+}
+
+void PageInspector::StartReplay() {
+    if (!PageShown() || Replayer.Running())
+        return;
+    Replayer.Start(qins::PointsInUse(Store));
+}
+
+void PageInspector::ReplayFrame() {
+    View.viewport()->update();
+    if (!Replayer.Running()) {
+        ShowStatus(HoveredChar ? HoveredChar : SelectedChar);
+        return;
+    }
+    ShowStatusText(QStringLiteral("Replaying the strokes: %1 of %2 points, %3 points a second "
+                                  "(\"[\" slower, \"]\" faster, Space fast-forward, any other "
+                                  "key stops)")
+                       .arg(Replayer.PointsShown())
+                       .arg(qins::PointsInUse(Store))
+                       .arg(Replayer.Pace(), 0, 'f', 0));
+}
+
+bool PageInspector::KeyPressed(const QKeyEvent& key) {
+    if (Replayer.Running())
+        return ReplayKeyPressed(key);
+    const bool plain =
+        !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && key.key() == Qt::Key_R && PageShown()) {
+        StartReplay();
+        return true;
+    }
+    switch (key.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Always the view's: moving the focus off the view would take the browsing keys away.
+        if (!(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            MoveSelection(
+                key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier) ? -1 : 1);
+            return true;
+        }
+        return false;
+    case Qt::Key_Escape:
+        if (SelectedChar) {
+            Select(std::nullopt);
+            return true;
+        }
+        if (!Banner().isEmpty()) {
+            BannerHidden = true;
+            View.viewport()->update(BannerArea());
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool PageInspector::PageShown() const {
+    return Store.FileOpen != 0 && Store.StrokeCount > 0;
+}
+
+QPoint PageInspector::Scroll() const {
+    return {View.horizontalScrollBar()->value(), View.verticalScrollBar()->value()};
+}
+
+const qins::CharacterIndex& PageInspector::Index() {
+    if (IndexSpacing != Store.SpacingApplied) {
+        // The boxes as the drawing pass computes them, also before the page was first painted.
+        if (PageShown() && Store.FileKind == qins::QINS)
+            qins::ComputeCharBoxes(Store);
+        CharIndex.Build(Store);
+        IndexSpacing = Store.SpacingApplied;
+    }
+    return CharIndex;
+}
+
+std::optional<std::pair<double, double>> PageInspector::PagePointAt(QPoint position) const {
+    if (!PageShown())
+        return std::nullopt;
+    const QPoint device = position + Scroll();
+    const double scale = Store.ViewScale;
+    // The middle of the pixel, in page units.
+    return std::pair{(device.x() + 0.5 - static_cast<float>(Store.DrawOrigin.x)) / scale,
+                     (static_cast<float>(Store.DrawOrigin.y) - (device.y() + 0.5)) / scale};
+}
+
+std::optional<CharRef> PageInspector::CharacterAt(QPoint position) {
+    const auto point = PagePointAt(position);
+    if (!point)
+        return std::nullopt;
+    // A pixel's play round the box, so that its outline counts as inside.
+    return Index().Find(point->first, point->second, 1.0 / Store.ViewScale);
+}
+
+std::optional<std::int32_t> PageInspector::StrokeAt(QPoint position) {
+    const auto point = PagePointAt(position);
+    if (!point)
+        return std::nullopt;
+    Listings();
+    // Within three pixels of the ink.
+    return StrokeFinder.Find(Store, point->first, point->second, 3.0 / Store.ViewScale);
+}
+
+const qins::StrokeListings& PageInspector::Listings() {
+    if (StrokesSpacing != Store.SpacingApplied) {
+        StrokeLists.Build(Store);
+        StrokeFinder.Build(Store);
+        StrokesSpacing = Store.SpacingApplied;
+    }
+    return StrokeLists;
+}
+
+void PageInspector::SetShowLines(bool on) {
+    ShowLines = on;
+    HoverStroke(std::nullopt);
+    View.viewport()->update();
+}
+
+void PageInspector::SetStrokeOrder(bool on) {
+    StrokeOrder = on;
+    View.viewport()->update();
+}
+
+void PageInspector::MouseMoved(QPoint position) {
+    const std::optional<std::int32_t> stroke = ShowLines ? StrokeAt(position) : std::nullopt;
+    HoverStroke(stroke);
+    Hover(stroke ? std::nullopt : CharacterAt(position));
+    if (HoveredInk)
+        ShowStatusText(StrokeStatus(Store, StrokeLists, *HoveredInk));
+    else
+        ShowStatus(HoveredChar ? HoveredChar : SelectedChar);
+}
+
+void PageInspector::HoverStroke(std::optional<std::int32_t> stroke) {
+    if (stroke == HoveredInk)
+        return;
+    if (HoveredInk)
+        View.viewport()->update(qins::DeviceRectOfStroke(Store, *HoveredInk).translated(-Scroll()));
+    HoveredInk = stroke;
+    if (HoveredInk)
+        View.viewport()->update(qins::DeviceRectOfStroke(Store, *HoveredInk).translated(-Scroll()));
+}
+
+void PageInspector::Clicked(QPoint position) {
+    Select(CharacterAt(position));
+}
+
+void PageInspector::Hover(std::optional<CharRef> character) {
+    if (character == HoveredChar)
+        return;
+    UpdateCharacter(HoveredChar);
+    HoveredChar = character;
+    UpdateCharacter(HoveredChar);
+    ShowStatus(HoveredChar ? HoveredChar : SelectedChar);
+}
+
+void PageInspector::Select(std::optional<CharRef> character) {
+    UpdateCharacter(SelectedChar);
+    SelectedChar = character;
+    UpdateCharacter(SelectedChar);
+    ShowStatus(SelectedChar ? SelectedChar : HoveredChar);
+}
+
+void PageInspector::MoveSelection(int step) {
+    if (!PageShown())
+        return;
+    const std::span<const CharRef> order = Index().InLineOrder();
+    if (order.empty())
+        return;
+    const auto count = static_cast<std::ptrdiff_t>(order.size());
+    std::ptrdiff_t next = step > 0 ? 0 : count - 1;
+    if (SelectedChar) {
+        const auto at = std::find(order.begin(), order.end(), *SelectedChar);
+        next = ((at - order.begin()) + step + count) % count;
+    }
+    Select(order[static_cast<std::size_t>(next)]);
+}
+
+void PageInspector::UpdateCharacter(std::optional<CharRef> character) {
+    if (!character || !PageShown())
+        return;
+    const CharRef c = *character;
+    const QRect area =
+        qins::DeviceRectOfBox(Store, Store.TextLines[static_cast<std::size_t>(c.Line)]
+                                         .Chars[static_cast<std::size_t>(c.Char)]
+                                         .Box);
+    View.viewport()->update(area.translated(-Scroll()));
+}
+
+void PageInspector::ShowStatus(std::optional<CharRef> character) {
+    ShowStatusText(character ? CharacterStatus(Store, *character) : QString());
+}
+
+void PageInspector::ShowStatusText(const QString& text) {
+    if (text == StatusShown)
+        return;
+    StatusShown = text;
+    QStatusTipEvent tip(text);
+    QApplication::sendEvent(&View, &tip);
+}

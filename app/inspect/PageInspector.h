@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/inspect/PagePicture.h"
+#include "app/inspect/StrokeReplay.h"
+#include "display/CharacterIndex.h"
+#include "display/StrokeIndex.h"
+#include "display/StrokeListings.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <optional>
+
+class QAbstractScrollArea;
+class QKeyEvent;
+class QMouseEvent;
+
+namespace qins {
+struct PageStore;
+}
+
+// Inspecting the page in the view: the character under the mouse is outlined and named in the
+// status bar, a click selects it (Esc clears it; Tab and Shift+Tab move it through the
+// characters in line order); a damaged page gets a red banner at the top saying what the
+// reader found (Esc hides it for the page); the lines, the stroke order and a replay of the
+// strokes can be shown over the page. It watches the view's keys and its viewport's mouse,
+// and draws the page and what goes over it in the view's paint event. All its state is its own; the
+// page store is only read, but for the boxes the drawing pass computes anyway.
+class PageInspector : public QObject {
+public:
+    PageInspector(QAbstractScrollArea& view, qins::PageStore& store);
+
+    // A page was read, or none is shown any more: what was hovered and selected goes.
+    void PageChanged();
+    // The page and what goes over it, in the view's paint event (painter translated by the
+    // scroll position).
+    void Paint(QPainter& painter);
+
+    std::optional<qins::CharRef> Hovered() const { return HoveredChar; }
+    std::optional<qins::CharRef> Selected() const { return SelectedChar; }
+    std::optional<std::int32_t> HoveredStroke() const { return HoveredInk; }
+    // The damage banner's text while it shows; empty otherwise.
+    QString Banner() const;
+
+    // "Show lines": each line's strokes in its colour with its index, orphans in red, and the
+    // stroke under the mouse named in the status bar.
+    void SetShowLines(bool on);
+    // "Colour strokes by order".
+    void SetStrokeOrder(bool on);
+    // "Replay strokes" (R): the page's strokes drawn one by one in pen order; "[" and "]" set
+    // the pace, Space fast-forwards, any other key or a click stops it and shows the page.
+    void StartReplay();
+    const StrokeReplay& Replay() const { return Replayer; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool KeyPressed(const QKeyEvent& key);
+    bool ReplayKeyPressed(const QKeyEvent& key);
+    void ReplayFrame();
+    void MouseMoved(QPoint position);
+    void Clicked(QPoint position);
+    std::optional<qins::CharRef> CharacterAt(QPoint position);
+    std::optional<std::int32_t> StrokeAt(QPoint position);
+    void HoverStroke(std::optional<std::int32_t> stroke);
+    const qins::StrokeListings& Listings();
+    std::optional<std::pair<double, double>> PagePointAt(QPoint position) const;
+    void Hover(std::optional<qins::CharRef> character);
+    void Select(std::optional<qins::CharRef> character);
+    void MoveSelection(int step);
+    const qins::CharacterIndex& Index();
+    bool PageShown() const;
+    QPoint Scroll() const;
+    void UpdateCharacter(std::optional<qins::CharRef> character);
+    void ShowStatus(std::optional<qins::CharRef> character);
+    void ShowStatusText(const QString& text);
+    void PaintBanner(QPainter& painter);
+    QRect BannerArea() const;
+
+    QAbstractScrollArea& View;
+    qins::PageStore& Store;
+    PagePicture Picture;
+    qins::CharacterIndex CharIndex;
+    // The spacing the index was built at (-1: none built for this page): "Larger" and
+    // "Normal" move the ink without a new page.
+    std::int32_t IndexSpacing = -1;
+    qins::StrokeListings StrokeLists;
+    qins::StrokeIndex StrokeFinder;
+    std::int32_t StrokesSpacing = -1;
+    std::optional<std::int32_t> HoveredInk;
+    bool ShowLines = false;
+    bool StrokeOrder = false;
+    std::optional<qins::CharRef> HoveredChar;
+    std::optional<qins::CharRef> SelectedChar;
+    std::optional<QPoint> PressedAt;
+    QString StatusShown;
+    bool BannerHidden = false;
+    StrokeReplay Replayer;
+};

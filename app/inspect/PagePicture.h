@@ -1,0 +1,48 @@
+#pragma once
+
+#include "display/PageGeometryCache.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QSize>
+#include <cstdint>
+#include <functional>
+
+namespace qins {
+struct PageStore;
+}
+
+// The page as the drawing pass last drew it over the viewport, kept so that a repaint for
+// what is drawn over the page (a highlight following the mouse) copies the pixels instead of
+// running the whole pass again. Drawn again whenever anything the pass depends on may have
+// changed: the page (PageChanged), the spacing, the scale, the scroll position, the size, or
+// what is drawn over the page with it.
+class PagePicture {
+public:
+    void PageChanged() { ++Generation; }
+
+    // Paints the viewport's page in the paint event's painter, translated by -scroll, with what
+    // drawOver draws over it in the same coordinates; overlays tells apart what drawOver draws.
+    void Paint(QPainter& painter, qins::PageStore& store, QPoint scroll, QSize size, qreal ratio,
+               std::uint32_t overlays, const std::function<void(QPainter&)>& drawOver);
+
+private:
+    struct Key {
+        std::uint64_t Generation;
+        std::int32_t FileOpen, FileKind, StrokeCount, LineCount, PageCounter, SpacingApplied;
+        double ViewScale;
+        QPoint Scroll;
+        QSize Size;
+        qreal Ratio;
+        std::uint32_t Overlays;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    std::uint64_t Generation = 0;
+    Key Drawn{};
+    // The page's boxes, kept while only the scroll position, the size or the overlays change.
+    qins::PageGeometryCache Boxes;
+    bool Valid = false;
+    QImage Picture;
+};

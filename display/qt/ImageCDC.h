@@ -1,0 +1,51 @@
+#pragma once
+
+#include "display/LinePixels.h"
+#include "display/qt/LabelCells.h"
+#include "display/qt/LabelText.h"
+#include "platform/CDC.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <cstdint>
+#include <optional>
+
+namespace qins {
+
+// The drawing context that writes straight into the pixels of a 32-bit image, for the window
+// and image output: the same lines and labels as QtCDC on that image, without a painter call
+// per segment. Lines follow ForEachLinePixel; labels are copied from LabelCells, and those too
+// large to keep are written through the painter. painter is active on image and maps its
+// coordinates to the image's pixels by offset alone; nothing is clipped but to the image.
+class ImageCDC final : public CDC {
+public:
+    ImageCDC(QImage& image, QPainter& painter, QPoint offset);
+
+    const CPen* SelectObject(const CPen* pen) override;
+    const CFont* SelectObject(const CFont* font) override;
+    void MoveTo(std::int32_t x, std::int32_t y) override;
+    void LineTo(std::int32_t x, std::int32_t y) override;
+    void TextOut(std::int32_t x, std::int32_t y, const unsigned char* text,
+                 std::int32_t count) override;
+
+private:
+    void CopyCell(const QImage& cell, std::int32_t x, std::int32_t y);
+    void SelectFace(const LabelFace& face);
+
+    QPainter& Painter;
+    std::uint32_t* const Bits;
+    const qsizetype Stride; // in pixels
+    const QPoint Offset;
+    const PixelClip Reach; // the image, in the painter's coordinates
+    const LabelFace OwnFace;
+    const CPen* Pen = nullptr;
+    const CFont* Font = nullptr;
+    std::uint32_t Colour;
+    LabelFace Face;
+    std::optional<LabelCells> Cells;
+    std::int32_t CurrentX = 0;
+    std::int32_t CurrentY = 0;
+};
+
+} // namespace qins

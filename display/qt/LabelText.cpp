@@ -1,0 +1,92 @@
+#include "display/qt/LabelText.h"
+
+#include "display/qt/CodeText.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+
+namespace qins {
+namespace {
+
+// The cell height of a face per pixel of its em, measured once on a large size.
+double CellPerEm(const QString& family) {
+    constexpr int Probe = 1000;
+    QFont probe(family);
+    probe.setPixelSize(Probe);
+    const QFontMetricsF metrics(probe);
+    const double cell = metrics.ascent() + metrics.descent();
+    return cell > 0 ? cell / Probe : 1.0;
+}
+
+} // namespace
+
+LabelFace MakeLabelFace(const CFont& font) {
+    LabelFace face;
+    face.Font = QFont(QString::fromStdString(font.FaceName));
+    if (font.Height <= 0)
+        return face;
+    thread_local QString measured;
+    thread_local double cellPerEm = 1.0;
+    if (measured != face.Font.family()) {
+        measured = face.Font.family();
+        cellPerEm = CellPerEm(measured);
+    }
+    const double em = std::max(1.0, std::round(font.Height / cellPerEm));
+    face.Font.setPixelSize(static_cast<int>(std::min(em, 2147483647.0)));
+    face.CellHeight = font.Height;
+    face.Ascent = QFontMetrics(face.Font).ascent();
+    return face;
+}
+
+LabelFace FaceOfFont(const QFont& font) {
+    const QFontMetrics metrics(font);
+    return {font, metrics.ascent() + metrics.descent(), metrics.ascent()};
+}
+
+int LabelWidth(const LabelFace& face, const QString& text) {
+    return QFontMetrics(face.Font).horizontalAdvance(text);
+}
+
+bool LabelShows(const PixelClip& reach, QPoint topLeft, int width, int height) {
+    const std::int64_t left = topLeft.x(), top = topLeft.y();
+    return left < reach.Right && left + width > reach.Left && top < reach.Bottom &&
+           top + height > reach.Top;
+}
+
+bool LabelMayShow(const PixelClip& reach, const LabelFace& face, QPoint topLeft,
+                  std::int32_t count) {
+    if (count <= 0 || face.CellHeight <= 0)
+        return false;
+    // No character is wider than two of its cell's heights.
+    const std::int64_t widest = std::int64_t{2} * face.CellHeight * count;
+    return LabelShows(reach, topLeft, static_cast<int>(std::min<std::int64_t>(widest, 1 << 30)),
+                      face.CellHeight);
+}
+
+void DrawLabelText(QPainter& painter, const LabelFace& face, QPoint topLeft, const QString& text,
+                   int width) {
+    const QRect cell(topLeft, QSize(width, face.CellHeight));
+    painter.save();
+    // Kept to its cell, so that a label copied as a cell is the label written in place.
+    painter.setClipRect(cell, Qt::IntersectClip);
+    painter.fillRect(cell, Qt::white);
+    painter.setFont(face.Font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(topLeft.x(), topLeft.y() + face.Ascent), text);
+    painter.restore();
+}
+
+void DrawLabel(QPainter& painter, const LabelFace& face, QPoint topLeft, const unsigned char* bytes,
+               std::int32_t count, const PixelClip& reach) {
+    if (!LabelMayShow(reach, face, topLeft, count))
+        return;
+    const QString text = CodeLabelText(bytes, count);
+    const int width = LabelWidth(face, text);
+    if (!LabelShows(reach, topLeft, width, face.CellHeight))
+        return;
+    DrawLabelText(painter, face, topLeft, text, width);
+}
+
+} // namespace qins

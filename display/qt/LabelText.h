@@ -1,0 +1,48 @@
+#pragma once
+
+#include "display/LinePixels.h"
+#include "platform/CDC.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QString>
+
+namespace qins {
+
+// A label font as a Windows device context makes it: the requested height is the cell height
+// (ascent plus descent) in device units, and text is written with the cell's top-left corner
+// at the given point, black on an opaque white cell as wide as the text.
+struct LabelFace {
+    QFont Font;
+    int CellHeight = 0; // 0: the text shows nothing
+    int Ascent = 0;     // from the cell's top to the baseline
+};
+
+// The face for a font the drawing pass asks for. Fontconfig stands in a metric-compatible
+// face for "Arial"; characters it lacks come from a fallback font, glyph by glyph.
+LabelFace MakeLabelFace(const CFont& font);
+
+// The face of a font as it stands (a context's own font).
+LabelFace FaceOfFont(const QFont& font);
+
+int LabelWidth(const LabelFace& face, const QString& text);
+
+// Fills the cell white and writes the text in black, within the cell; leaves the painter's
+// state as it was.
+void DrawLabelText(QPainter& painter, const LabelFace& face, QPoint topLeft, const QString& text,
+                   int width);
+
+// Whether a cell of the size at topLeft shows within reach.
+bool LabelShows(const PixelClip& reach, QPoint topLeft, int width, int height);
+
+// Whether a label of count code bytes at topLeft may show within reach, judged before it is
+// decoded and measured, so that far labels cost nothing; never for no bytes or a face of no
+// height.
+bool LabelMayShow(const PixelClip& reach, const LabelFace& face, QPoint topLeft,
+                  std::int32_t count);
+
+// Decodes the code bytes and writes them, when their cell shows within reach.
+void DrawLabel(QPainter& painter, const LabelFace& face, QPoint topLeft, const unsigned char* bytes,
+               std::int32_t count, const PixelClip& reach);
+
+} // namespace qins

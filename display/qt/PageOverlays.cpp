@@ -1,0 +1,175 @@
+#include "display/qt/PageOverlays.h"
+
+#include "display/DeviceMapping.h"
+#include "display/PageBounds.h"
+#include "display/PageRenderer.h"
+#include "display/Saturating.h"
+#include "display/qt/QtCDC.h"
+
+#include <QFontMetrics>
+#include <QPen>
+#include <algorithm>
+#include <vector>
+
+namespace qins {
+namespace {
+
+constexpr int ThickWidth = 3;
+
+// Rectangles are kept this far inside the int range, so that widening them cannot overflow at a
+// far zoom; what lies beyond shows nowhere anyway.
+constexpr int Far = 1 << 30;
+
+QPoint Near(QPoint p) {
+    return {std::clamp(p.x(), -Far, Far), std::clamp(p.y(), -Far, Far)};
+}
+
+// The rectangle between two device points, widened by margin on every side.
+QRect RectBetween(QPoint a, QPoint b, int margin) {
+    return QRect(Near(a), Near(b)).normalized().adjusted(-margin, -margin, margin, margin);
+}
+
+QPoint DeviceOf(const PageStore& store, float x, float y) {
+    const DevicePoint p = DevicePointOf(store, {x, y});
+    return {p.x, p.y};
+}
+
+// The stroke's segments between its device points, drawn with the painter's pen.
+void DrawStrokeLines(QPainter& painter, PageStore& store, std::int32_t stroke) {
+    const std::span<const InkPoint> points = StrokePoints(store, stroke);
+    if (points.size() < 2)
+        return;
+    std::vector<QPoint> line;
+    line.reserve(points.size());
+    for (const InkPoint& p : points)
+        line.push_back(DeviceOf(store, p.x, p.y));
+    painter.drawPolyline(line.data(), static_cast<int>(line.size()));
+}
+
+// A colour as the drawing context's pens take it, 0x00BBGGRR.
+CPen PenOf(const QColor& colour) {
+    return CPen{static_cast<std::uint32_t>(colour.red()) |
+                static_cast<std::uint32_t>(colour.green()) << 8 |
+                static_cast<std::uint32_t>(colour.blue()) << 16};
+}
+
+// Draws each stroke over its ink in the pen that pick gives it (none: not drawn), through the
+// drawing context, so that exactly the ink's pixels change colour.
+template <class Pick> void RecolourStrokes(QPainter& painter, PageStore& store, Pick pick) {
+    QtCDC dc(painter);
+    const auto ox = static_cast<float>(store.DrawOrigin.x);
+    const auto oy = static_cast<float>(store.DrawOrigin.y);
+    for (std::int32_t k = 0; k < StrokesInUse(store); ++k) {
+        const CPen* pen = pick(k);
+        if (pen == nullptr)
+            continue;
+        dc.SelectObject(pen);
+        const std::span<const InkPoint> points = StrokePoints(store, k);
+        DrawInkPolyline(points.data(), static_cast<std::int32_t>(points.size()), dc, ox, oy,
+                        store.ViewScale);
+    }
+    dc.SelectObject(static_cast<const CPen*>(nullptr));
+}
+
+QPen ThickPen(const QColor& colour) {
+    return QPen(colour, ThickWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+} // namespace
+
+QRect DeviceRectOfBox(const PageStore& store, const CharBox& box) {
+    if (!(box.Left <= box.Right && box.Bottom <= box.Top))
+        return {};
+    return RectBetween(DeviceOf(store, box.Left, box.Top), DeviceOf(store, box.Right, box.Bottom),
+                       ThickWidth);
+}
+
+QRect DeviceRectOfStroke(PageStore& store, std::int32_t stroke) {
+    QRect covered;
+    for (const InkPoint& p : StrokePoints(store, stroke))
+        covered |= QRect(Near(DeviceOf(store, p.x, p.y)), QSize(1, 1));
+    return covered.adjusted(-ThickWidth, -ThickWidth, ThickWidth, ThickWidth);
+}
+
+void DrawCharacterHighlight(QPainter& painter, PageStore& store, CharRef character,
+                            const QColor& colour) {
+    if (character.Line < 0 || character.Line >= LinesInUse(store))
+        return;
+    const TextLine& line = store.TextLines[static_cast<std::size_t>(character.Line)];
+    if (character.Char < 0 || character.Char >= CharsInUse(line))
+        return;
+    const CharRecord& record = line.Chars[static_cast<std::size_t>(character.Char)];
+    const CharBox& box = record.Box;
+    if (!(box.Left <= box.Right && box.Bottom <= box.Top))
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(ThickPen(colour));
+    for (const std::int16_t k : StrokeList(record.StrokeIndices, record.StrokeCount))
+        DrawStrokeLines(painter, store, k);
+    painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(
+        RectBetween(DeviceOf(store, box.Left, box.Top), DeviceOf(store, box.Right, box.Bottom), 1));
+    painter.restore();
+}
+
+void DrawStrokeHighlight(QPainter& painter, PageStore& store, std::int32_t stroke,
+                         const QColor& colour) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(ThickPen(colour));
+    DrawStrokeLines(painter, store, stroke);
+    painter.restore();
+}
+
+QColor LineColour(std::int32_t line) {
+    return line % 2 == 0 ? QColor(0, 150, 150) : QColor(150, 0, 200);
+}
+
+QColor StrokeOrderColour(std::int32_t stroke, std::int32_t strokes) {
+    const double along = strokes > 1 ? static_cast<double>(stroke) / (strokes - 1) : 0.0;
+    return QColor::fromHsv(static_cast<int>(240.0 * (1.0 - along)), 255, 230).toRgb();
+}
+
+void DrawLinesOverlay(QPainter& painter, PageStore& store, const StrokeListings& listings) {
+    if (store.FileOpen == 0 || store.StrokeCount <= 0)
+        return;
+    const CPen pens[] = {PenOf(LineColour(0)), PenOf(LineColour(1)), PenOf(OrphanColour)};
+    RecolourStrokes(painter, store, [&](std::int32_t k) -> const CPen* {
+        const std::span<const std::int32_t> lines = listings.LinesOf(k);
+        return lines.empty() ? &pens[2] : &pens[lines.front() % 2];
+    });
+    painter.save();
+    QFont font = painter.font();
+    // Read at any zoom: not smaller than 9 pixels, and never a glyph larger than a label.
+    font.setPixelSize(std::clamp(TruncToInt32(12.0 * store.ViewScale), 9, 96));
+    font.setBold(true);
+    painter.setFont(font);
+    const int height = QFontMetrics(font).height();
+    for (std::int32_t l = 0; l < listings.LineCount(); ++l) {
+        const CharBox& box = listings.LineBox(l);
+        if (!(box.Left <= box.Right))
+            continue;
+        const QPoint left = Near(DeviceOf(store, box.Left, (box.Top + box.Bottom) / 2));
+        painter.setPen(LineColour(l));
+        painter.drawText(
+            QRect(left.x() - 6 - 8 * height, left.y() - height / 2, 8 * height, height),
+            Qt::AlignRight | Qt::AlignVCenter, QString::number(l));
+    }
+    painter.restore();
+}
+
+void DrawStrokeOrderOverlay(QPainter& painter, PageStore& store) {
+    if (store.FileOpen == 0 || store.StrokeCount <= 0)
+        return;
+    const std::int32_t strokes = StrokesInUse(store);
+    std::vector<CPen> pens;
+    pens.reserve(static_cast<std::size_t>(strokes));
+    for (std::int32_t k = 0; k < strokes; ++k)
+        pens.push_back(PenOf(StrokeOrderColour(k, strokes)));
+    RecolourStrokes(painter, store,
+                    [&](std::int32_t k) { return &pens[static_cast<std::size_t>(k)]; });
+}
+
+} // namespace qins

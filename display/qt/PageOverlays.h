@@ -1,0 +1,46 @@
+#pragma once
+
+#include "display/CharacterIndex.h"
+#include "display/StrokeListings.h"
+#include "sample/PageStore.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QRect>
+#include <cstdint>
+
+namespace qins {
+
+// What is drawn over the page to inspect it, in the window and in qinstool render. Each runs
+// after the page drawing, in the painter's coordinates as the drawing had them, and places
+// itself from the origin and scale that the drawing pass left in the store.
+
+inline const QColor HoverColour(255, 140, 0);  // orange
+inline const QColor SelectColour(220, 0, 150); // magenta
+
+// The device rectangle a box is drawn over, its outline included; empty for a box without ink.
+QRect DeviceRectOfBox(const PageStore& store, const CharBox& box);
+
+// The character outlined and its own strokes drawn three units thick, in the colour.
+void DrawCharacterHighlight(QPainter& painter, PageStore& store, CharRef character,
+                            const QColor& colour);
+
+// One stroke drawn three units thick, in the colour; the rectangle it covers.
+void DrawStrokeHighlight(QPainter& painter, PageStore& store, std::int32_t stroke,
+                         const QColor& colour);
+QRect DeviceRectOfStroke(PageStore& store, std::int32_t stroke);
+
+// The colour "Show lines" draws line l's strokes in: two colours by turns. Orphans in red.
+QColor LineColour(std::int32_t line);
+inline const QColor OrphanColour(230, 0, 0);
+
+// "Show lines": every stroke over its ink in the colour of the first line that lists it, red
+// when no line lists it, and each line's index at the left of its ink.
+void DrawLinesOverlay(QPainter& painter, PageStore& store, const StrokeListings& listings);
+
+// "Colour strokes by order": every stroke over its ink in a colour running from blue for the
+// first stroke through green and yellow to red for the last.
+void DrawStrokeOrderOverlay(QPainter& painter, PageStore& store);
+QColor StrokeOrderColour(std::int32_t stroke, std::int32_t strokes);
+
+} // namespace qins

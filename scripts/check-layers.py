@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Fails on an #include that points up the layers, or on Qt in the Qt-free core.
+
+Every file belongs to the longest folder of LAYERS that holds it; a quoted include names a
+header from the top of the tree, and its folder must be the file's own or one the table
+allows. Includes without a folder (moc output) are the build's own and pass.
+Exit status: 0 clean, 1 a forbidden include, 2 a file in no known folder.
+"""
+import re
+import subprocess
+import sys
+from pathlib import PurePosixPath
+
+CORE = {"platform", "sample", "display", "browse"}
+
+# folder: the folders it may include besides its own
+LAYERS = {
+    "platform": set(),
+    "sample": {"platform"},
+    "display": {"sample", "platform"},
+    "browse": {"display", "sample", "platform"},
+    "display/qt": {"display", "sample", "platform"},
+    "version": set(),
+    "res": set(),
+    "app": {"res", "version", "display/qt"} | CORE,
+    "tools": {"version", "display/qt"} | CORE,
+    "tests/support": CORE,
+    "tests/platform": {"tests/support", "platform"},
+    "tests/sample": {"tests/support", "sample", "platform"},
+    "tests/display": {"tests/support", "display", "sample", "platform"},
+    "tests/browse": {"tests/support"} | CORE,
+    "tests/display/qt": {"tests/display", "tests/support", "display/qt"} | CORE,
+    "tests/tools": {"tests/display", "tests/support", "tools", "version", "display/qt"} | CORE,
+    "tests/app": {"tests/support", "app", "res", "version", "display/qt"} | CORE,
+    "bench": {"tests/support", "tests/display", "app", "version", "display/qt"} | CORE,
+    "fuzz": {"tests/support"} | CORE,
+}
+# A test of qinstool that still sits among the display tests keeps the rules of tests/tools.
+LAYERS["tests/display/RenderCommandTest.cpp"] = LAYERS["tests/tools"]
+
+# The core and its tests never see Qt.
+QT_FREE = CORE | {"tests/support", "tests/platform", "tests/sample", "tests/display",
+                  "tests/browse"}
+
+QUOTED = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+QT_HEADER = re.compile(r"^\s*#\s*include\s+<(Q|qt)")
+
+
+def layer_of(path):
+    """The longest folder of LAYERS that holds path (or path itself), or None."""
+    for parent in [PurePosixPath(path), *PurePosixPath(path).parents]:
+        if str(parent) in LAYERS:
+            return str(parent)
+    return None
+
+
+def main():
+    files = subprocess.run(["git", "ls-files", "*.h", "*.cpp"], check=True, capture_output=True,
+                           text=True).stdout.split()
+    faults = 0
+    for name in files:
+        layer = layer_of(name)
+        if layer is None:
+            print(f"{name}: its folder is not in the layer table of {sys.argv[0]}")
+            return 2
+        allowed = LAYERS[layer] | {layer}
+        with open(name, encoding="utf-8") as source:
+            for number, line in enumerate(source, 1):
+                quoted = QUOTED.match(line)
+                if quoted and "/" in quoted.group(1):
+                    target = layer_of(quoted.group(1))
+                    if target not in allowed:
+                        print(f"{name}:{number}: {layer} may not include {quoted.group(1)}")
+                        faults += 1
+                if layer in QT_FREE and QT_HEADER.match(line):
+                    print(f"{name}:{number}: {layer} is Qt-free: {line.strip()}")
+                    faults += 1
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,76 @@
+// qinstool render with the window's overlays: the same pixels as the overlays drawn over the
+// page, and without the options exactly the page.
+#include "display/qt/PageDrawing.h"
+#include "display/qt/PageOverlays.h"
+#include "tests/display/ReadPage.h"
+#include "tools/qinstool/RenderCommand.h"
+
+#include <QImage>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace qins {
+namespace {
+
+// Three strokes: two that line 0 lists, and one that no line lists.
+fixture::Page PageWithAnOrphan() {
+    fixture::Page page;
+    page.strokes = {
+        {{{100, 300}, {400, 500}}}, {{{600, 300}, {900, 600}}}, {{{1200, 300}, {1500, 700}}}};
+    page.lines = {{{0, 1}, {{{0xB0, 0xA1}, {0, 1}}}}};
+    return page;
+}
+
+int CountColour(const QImage& image, QColor colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+template <class Over> QImage Drawn(PageStore& store, Over over, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawPage(painter, store);
+    over(painter);
+    return image;
+}
+
+TEST(PageOverlaysTest, RenderDrawsTheOverlaysOnlyWhenAsked) {
+    const auto folder = std::filesystem::temp_directory_path();
+    const std::string file = (folder / "qins-overlays.qinl").string();
+    fixture::WriteFile(file, fixture::Encode({QINL, 54, {PageWithAnOrphan()}}));
+    std::string problem;
+    const auto render = [&](std::vector<std::string> args, const char* name) {
+        args.insert(args.begin(), file);
+        args.insert(args.end(), {"--scale", "0.5", "-o", (folder / name).string()});
+        const auto options = ParseRenderArguments(args, problem);
+        EXPECT_TRUE(options) << problem;
+        std::ostringstream errors;
+        EXPECT_EQ(RunRender(*options, errors), 0) << errors.str();
+        return QImage(QString::fromStdString(options->Output))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = render({}, "qins-overlays-plain.png");
+    const QImage lines = render({"--lines"}, "qins-overlays-lines.png");
+    const QImage order = render({"--stroke-order"}, "qins-overlays-order.png");
+
+    auto store = testing::ReadFirstPage(PageWithAnOrphan(), QINL);
+    store->ViewScale = 0.5;
+    EXPECT_EQ(plain, Drawn(
+                         *store, [](QPainter&) {}, plain.size()));
+    StrokeListings listings;
+    listings.Build(*store);
+    EXPECT_EQ(lines, Drawn(
+                         *store, [&](QPainter& p) { DrawLinesOverlay(p, *store, listings); },
+                         lines.size()));
+    EXPECT_GT(CountColour(lines, OrphanColour), 10);
+    EXPECT_EQ(CountColour(order, Qt::blue), 0);
+    EXPECT_GT(CountColour(order, StrokeOrderColour(2, 3)), 10);
+}
+
+} // namespace
+} // namespace qins

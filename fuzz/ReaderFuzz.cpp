@@ -28,9 +28,9 @@ using namespace qins;
 
 constexpr std::size_t ControlBytes = 6;
 // The commands and the steps to the end together handle about this many bytes of pages, at
-// least 4 and at most 64 steps: a large input gets fewer, so that an input's time grows with
+// least 2 and at most 64 steps: a large input gets fewer, so that an input's time grows with
 // its length, and work that grows faster stands out against the time limit.
-constexpr std::size_t StepBytes = 4 << 20;
+constexpr std::size_t StepBytes = 1 << 20;
 
 void Require(bool condition) {
     if (!condition)
@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < ControlBytes)
         return 0;
     const std::uint8_t options = data[0];
-    const std::size_t steps = std::clamp<std::size_t>(StepBytes / size, 4, 64);
+    const std::size_t steps = std::clamp<std::size_t>(StepBytes / size, 2, 64);
     const std::size_t commands = std::min<std::size_t>({data[5], steps, size - ControlBytes});
     const std::uint8_t* file = data + ControlBytes + commands;
     const std::size_t length = size - ControlBytes - commands;

@@ -4,6 +4,7 @@
 #include "display/PageBounds.h"
 #include "display/PageGeometryCache.h"
 #include "display/Saturating.h"
+#include "platform/CodeDecoding.h"
 
 namespace qins {
 namespace {
@@ -41,13 +42,6 @@ bool IsMarked(const CharRecord& character) {
     return character.Code[0] == 0xFF && character.Code[1] == 0xFF;
 }
 
-// The code as a zero-terminated byte string: both bytes, the first alone, or nothing.
-std::int32_t CodeLength(const CharRecord& character) {
-    if (character.Code[0] == 0)
-        return 0;
-    return character.Code[1] == 0 ? 1 : 2;
-}
-
 void DrawBoxes(const PageStore& store, CDC& dc, float ox, float oy) {
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
         const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
@@ -76,7 +70,8 @@ void DrawCodes(const PageStore& store, CDC& dc, const PageExtents& extents) {
             // The device point of (Left + 2, Top), reckoned from the extents, not the origin.
             const auto xT = static_cast<float>(20.0 + ((cell.Left + 2.0) * s - extents.MinX));
             const auto yT = static_cast<float>(20.0 + (extents.MaxY - cell.Top * s));
-            dc.TextOut(TruncToInt32(xT), TruncToInt32(yT), character.Code, CodeLength(character));
+            dc.TextOut(TruncToInt32(xT), TruncToInt32(yT), character.Code,
+                       CodeByteCount(character.Code));
         }
     }
 }

@@ -23,16 +23,19 @@ LAYERS = {
     "version": set(),
     "res": set(),
     "app": {"res", "version", "display/qt"} | CORE,
-    "tools": {"version", "display/qt"} | CORE,
+    "tools": {"version", "display/qt", "tools/dataset"} | CORE,
+    "tools/dataset": CORE,
     "tests/support": CORE,
     "tests/platform": {"tests/support", "platform"},
     "tests/sample": {"tests/support", "sample", "platform"},
     "tests/display": {"tests/support", "display", "sample", "platform"},
     "tests/browse": {"tests/support"} | CORE,
     "tests/display/qt": {"tests/display", "tests/support", "display/qt"} | CORE,
-    "tests/tools": {"tests/display", "tests/support", "tools", "version", "display/qt"} | CORE,
+    "tests/tools": {"tests/display", "tests/support", "tools", "tools/dataset", "version",
+                    "display/qt"} | CORE,
     "tests/app": {"tests/support", "app", "res", "version", "display/qt"} | CORE,
-    "bench": {"tests/support", "tests/display", "app", "version", "display/qt"} | CORE,
+    "bench": {"tests/support", "tests/display", "app", "version", "display/qt", "tools",
+              "tools/dataset"} | CORE,
     "fuzz": {"tests/support"} | CORE,
 }
 # A test of qinstool that still sits among the display tests keeps the rules of tests/tools.
@@ -40,7 +43,7 @@ LAYERS["tests/display/RenderCommandTest.cpp"] = LAYERS["tests/tools"]
 
 # The core and its tests never see Qt.
 QT_FREE = CORE | {"tests/support", "tests/platform", "tests/sample", "tests/display",
-                  "tests/browse"}
+                  "tests/browse", "tools/dataset"}
 
 QUOTED = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 QT_HEADER = re.compile(r"^\s*#\s*include\s+<(Q|qt)")

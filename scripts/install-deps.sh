@@ -8,8 +8,12 @@ packages=(
   cmake ninja-build g++ make pkg-config clang-format
   # core tests, benchmarks, sanitizer build and fuzz target
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # qinstool's JSON output
+  nlohmann-json3-dev
   # the Qt shell
   qt6-base-dev qt6-svg-dev libx11-dev
+  # qinstool: the PNG encoder (igzip, and zlib for its CRC)
+  libisal-dev zlib1g-dev
   # fonts: a metric-compatible face for "Arial" and a CJK face for the codes
   fonts-liberation fonts-wqy-microhei fontconfig
   # window tests and screenshots without a real display

@@ -12,8 +12,12 @@ ImageCDC::ImageCDC(QImage& image, QPainter& painter, QPoint offset)
       Stride(image.bytesPerLine() / 4),
       Offset(offset), Reach{-offset.x(), -offset.y(), image.width() - offset.x(),
                             image.height() - offset.y()},
-      OwnFace(FaceOfFont(painter.font())), Colour(RgbOfPen(OwnPen)) {
-    SelectFace(OwnFace);
+      Colour(RgbOfPen(OwnPen)) {}
+
+const LabelFace& ImageCDC::OwnFace() {
+    if (!OwnFaceMade)
+        OwnFaceMade = FaceOfFont(Painter.font());
+    return *OwnFaceMade;
 }
 
 const CPen* ImageCDC::SelectObject(const CPen* pen) {
@@ -26,7 +30,7 @@ const CPen* ImageCDC::SelectObject(const CPen* pen) {
 const CFont* ImageCDC::SelectObject(const CFont* font) {
     const CFont* replaced = Font;
     Font = font;
-    SelectFace(font ? MakeLabelFace(*font) : OwnFace);
+    SelectFace(font ? MakeLabelFace(*font) : OwnFace());
     return replaced;
 }
 
@@ -53,6 +57,8 @@ void ImageCDC::LineTo(std::int32_t x, std::int32_t y) {
 
 void ImageCDC::TextOut(std::int32_t x, std::int32_t y, const unsigned char* text,
                        std::int32_t count) {
+    if (!Cells)
+        SelectFace(OwnFace());
     if (!LabelMayShow(Reach, Face, QPoint(x, y), count))
         return;
     if (const QImage* cell = Cells->Find(text, count)) {

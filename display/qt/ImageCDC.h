@@ -38,7 +38,10 @@ private:
     const qsizetype Stride; // in pixels
     const QPoint Offset;
     const PixelClip Reach; // the image, in the painter's coordinates
-    const LabelFace OwnFace;
+    // The painter's own font as a face, made when first needed: a page without labels (a
+    // QINL page) never measures a font, so it never loads the font database.
+    const LabelFace& OwnFace();
+    std::optional<LabelFace> OwnFaceMade;
     const CPen* Pen = nullptr;
     const CFont* Font = nullptr;
     std::uint32_t Colour;

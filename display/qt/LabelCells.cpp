@@ -68,8 +68,8 @@ const QImage* LabelCells::Find(const unsigned char* bytes, std::int32_t count) {
 }
 
 QImage LabelCells::DrawCell(const unsigned char* bytes, std::int32_t count) {
-    const QString text = CodeLabelText(bytes, count);
-    const int width = LabelWidth(Face, text);
+    const ShapedLabel label = ShapeLabel(Face, CodeLabelText(bytes, count));
+    const int width = label.Width;
     if (width <= 0)
         return {};
     if (width > Scratch.width()) {
@@ -78,7 +78,7 @@ QImage LabelCells::DrawCell(const unsigned char* bytes, std::int32_t count) {
             QImage(std::max(width, 4 * Face.CellHeight), Face.CellHeight, QImage::Format_RGB32);
         ScratchPainter.emplace(&Scratch);
     }
-    DrawLabelText(*ScratchPainter, Face, QPoint(0, 0), text, width);
+    DrawShapedLabel(*ScratchPainter, Face, QPoint(0, 0), label);
     return Scratch.copy(0, 0, width, Face.CellHeight);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +19,20 @@ double CellPerEm(const QString& family) {
     const QFontMetricsF metrics(probe);
     const double cell = metrics.ascent() + metrics.descent();
     return cell > 0 ? cell / Probe : 1.0;
+}
+
+// Runs write(painter) on the label's cell filled white, with a black pen, kept to the cell so
+// that a label copied as a cell is the label written in place.
+template <class Write>
+void WriteInCell(QPainter& painter, const LabelFace& face, QPoint topLeft, int width,
+                 Write&& write) {
+    const QRect cell(topLeft, QSize(width, face.CellHeight));
+    painter.save();
+    painter.setClipRect(cell, Qt::IntersectClip);
+    painter.fillRect(cell, Qt::white);
+    painter.setPen(Qt::black);
+    write();
+    painter.restore();
 }
 
 } // namespace
@@ -67,15 +82,34 @@ bool LabelMayShow(const PixelClip& reach, const LabelFace& face, QPoint topLeft,
 
 void DrawLabelText(QPainter& painter, const LabelFace& face, QPoint topLeft, const QString& text,
                    int width) {
-    const QRect cell(topLeft, QSize(width, face.CellHeight));
-    painter.save();
-    // Kept to its cell, so that a label copied as a cell is the label written in place.
-    painter.setClipRect(cell, Qt::IntersectClip);
-    painter.fillRect(cell, Qt::white);
-    painter.setFont(face.Font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPoint(topLeft.x(), topLeft.y() + face.Ascent), text);
-    painter.restore();
+    WriteInCell(painter, face, topLeft, width, [&] {
+        painter.setFont(face.Font);
+        painter.drawText(QPoint(topLeft.x(), topLeft.y() + face.Ascent), text);
+    });
+}
+
+ShapedLabel ShapeLabel(const LabelFace& face, const QString& text) {
+    QTextLayout layout(text, face.Font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    ShapedLabel label;
+    if (!line.isValid())
+        return label;
+    label.Runs = layout.glyphRuns();
+    label.LineAscent = line.ascent();
+    // Rounded as the font's metrics round a text's advance.
+    label.Width = qRound(line.horizontalAdvance());
+    return label;
+}
+
+void DrawShapedLabel(QPainter& painter, const LabelFace& face, QPoint topLeft,
+                     const ShapedLabel& label) {
+    WriteInCell(painter, face, topLeft, label.Width, [&] {
+        const QPointF lineTop(topLeft.x(), topLeft.y() + face.Ascent - label.LineAscent);
+        for (const QGlyphRun& run : label.Runs)
+            painter.drawGlyphRun(lineTop, run);
+    });
 }
 
 void DrawLabel(QPainter& painter, const LabelFace& face, QPoint topLeft, const unsigned char* bytes,

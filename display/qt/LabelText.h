@@ -4,6 +4,8 @@
 #include "platform/CDC.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QPainter>
 #include <QString>
 
@@ -28,9 +30,23 @@ LabelFace FaceOfFont(const QFont& font);
 int LabelWidth(const LabelFace& face, const QString& text);
 
 // Fills the cell white and writes the text in black, within the cell; leaves the painter's
-// state as it was.
+// state as it was. Vector output keeps it as text.
 void DrawLabelText(QPainter& painter, const LabelFace& face, QPoint topLeft, const QString& text,
                    int width);
+
+// A label's text shaped once, for both its width and its pixels: for labels drawn as images,
+// where measuring and then writing the text would shape it twice.
+struct ShapedLabel {
+    QList<QGlyphRun> Runs;
+    qreal LineAscent = 0; // the runs' baseline, from the top of the line they were laid out on
+    int Width = 0;        // as LabelWidth gives it
+};
+
+ShapedLabel ShapeLabel(const LabelFace& face, const QString& text);
+
+// DrawLabelText for the shaped text: the same pixels, as glyphs.
+void DrawShapedLabel(QPainter& painter, const LabelFace& face, QPoint topLeft,
+                     const ShapedLabel& label);
 
 // Whether a cell of the size at topLeft shows within reach.
 bool LabelShows(const PixelClip& reach, QPoint topLeft, int width, int height);

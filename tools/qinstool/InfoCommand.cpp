@@ -2,27 +2,28 @@
 
 #include "sample/FileKind.h"
 #include "sample/SampleReader.h"
+#include "tools/dataset/Arguments.h"
+#include "tools/dataset/PageCounts.h"
+#include "tools/qinstool/CommandLine.h"
 
 #include <iostream>
 #include <memory>
 
 namespace qins {
+
+const char* const InfoUsage = "usage: qinstool info [--kind qins|qinl] FILE...\n";
+
+const char* const InfoHelp =
+    "usage: qinstool info [--kind qins|qinl] FILE...\n"
+    "The kind, the header length and the length of each sample file, and one line for each of\n"
+    "its pages: the page number stored in it, strokes, points, text lines and characters.\n"
+    "  FILE              a sample file; the kind from its extension, QINS when it has none\n"
+    "  --kind qins|qinl  read every file as this kind, whatever its extension\n"
+    "Damaged pages and files that cannot be opened are named on standard error.\n"
+    "Exit status: 0 every page is whole, 1 a page is damaged, 2 a file cannot be opened or\n"
+    "the command line is wrong.\n";
+
 namespace {
-
-std::int64_t PointsOfPage(const PageStore& store) {
-    std::int64_t points = 0;
-    for (std::int32_t i = 0; i < store.StrokeCount; ++i)
-        points += store.StrokePointCounts[static_cast<std::size_t>(i)];
-    return points;
-}
-
-std::int64_t CharsOfPage(const PageStore& store) {
-    std::int64_t chars = 0;
-    if (store.FileKind == QINS)
-        for (std::int32_t l = 0; l < store.LineCount; ++l)
-            chars += store.TextLines[static_cast<std::size_t>(l)].CharCount;
-    return chars;
-}
 
 int InfoOfFile(PageStore& store, const std::string& path, std::optional<std::int32_t> kind) {
     store.FileKind = kind ? *kind : FileKindFromPath(path).value_or(QINS);
@@ -42,9 +43,10 @@ int InfoOfFile(PageStore& store, const std::string& path, std::optional<std::int
             std::cout << "  no page\n";
             break;
         }
+        const dataset::PageCounts counts = dataset::CountsOfPage(store);
         std::cout << "  page " << store.PageCounter << ": number " << store.PageNumber << ", "
-                  << store.StrokeCount << " strokes, " << PointsOfPage(store) << " points, "
-                  << store.LineCount << " lines, " << CharsOfPage(store) << " characters\n";
+                  << counts.Strokes << " strokes, " << counts.Points << " points, " << counts.Lines
+                  << " lines, " << counts.Chars << " characters\n";
         if (store.Damage.Fault != ReadFault::None) {
             std::cerr << path << ": page " << store.PageCounter << ", byte " << store.Damage.Offset
                       << ": " << DescribePageDamage(store.Damage) << '\n';
@@ -62,6 +64,33 @@ int RunInfo(const std::vector<std::string>& files, std::optional<std::int32_t> k
     for (const std::string& path : files)
         status = std::max(status, InfoOfFile(*store, path, kind));
     return status;
+}
+
+int RunInfoCommand(const std::vector<std::string>& args) {
+    dataset::ArgumentCursor cursor(args);
+    std::optional<std::int32_t> kind;
+    std::vector<std::string> files;
+    std::string problem;
+    while (!cursor.AtEnd()) {
+        if (cursor.Flag('h', "help")) {
+            std::cout << InfoHelp;
+            return 0;
+        }
+        if (const auto name = cursor.Value("kind", problem)) {
+            if (!problem.empty())
+                return UsageError(problem, InfoUsage);
+            kind = FileKindFromPath("." + *name);
+            if (!kind || name->find('.') != std::string::npos)
+                return UsageError("--kind takes qins or qinl", InfoUsage);
+        } else if (cursor.AtOption()) {
+            return UsageError("unknown option " + cursor.OptionAtHand(), InfoUsage);
+        } else {
+            files.push_back(cursor.Operand());
+        }
+    }
+    if (files.empty())
+        return UsageError("info needs at least one file", InfoUsage);
+    return RunInfo(files, kind);
 }
 
 } // namespace qins

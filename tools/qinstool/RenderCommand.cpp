@@ -3,29 +3,23 @@
 #include "browse/PageRead.h"
 #include "display/PageGeometry.h"
 #include "display/Zoom.h"
-#include "display/qt/PageDrawing.h"
-#include "display/qt/PageOverlays.h"
-#include "platform/AsciiCase.h"
 #include "sample/FileKind.h"
 #include "sample/SampleReader.h"
+#include "tools/dataset/Arguments.h"
+#include "tools/output/OutputFile.h"
+#include "tools/qinstool/BatchRender.h"
+#include "tools/qinstool/PageImage.h"
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <sys/stat.h>
 
 namespace qins {
 namespace {
-
-// A PNG of at most this many pixels (1 GiB of image in memory): scale 9 or so.
-constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
 
 template <class Number> bool ParseNumber(const std::string& text, Number& value) {
     const char* end = text.data() + text.size();
@@ -52,66 +46,48 @@ bool ReadToPage(PageStore& store, const RenderOptions& options, std::ostream& er
     return false;
 }
 
-// The page, and over it the overlays the options ask for, as the window draws them.
-void DrawWhitePage(QPainter& painter, PageStore& store, const ScrollSizes& size,
-                   const RenderOptions& options) {
-    painter.fillRect(QRect(0, 0, size.Width, size.Height), Qt::white);
-    // The page is final by now: its boxes are computed once, for this one pass.
-    PageGeometryCache geometry;
-    DrawPage(painter, store, &geometry);
-    if (options.StrokeOrder)
-        DrawStrokeOrderOverlay(painter, store);
-    if (options.Lines) {
-        StrokeListings listings;
-        listings.Build(store);
-        DrawLinesOverlay(painter, store, listings);
+// --pages all, N or A-B.
+bool ParsePages(const std::string& text, RenderOptions& options) {
+    if (text == "all") {
+        options.Page = 1;
+        options.LastPage = AllPages;
+        return true;
     }
+    const std::size_t dash = text.find('-');
+    std::int32_t first = 0, last = 0;
+    if (dash == std::string::npos) {
+        if (!ParseNumber(text, first) || first < 1)
+            return false;
+        options.Page = first;
+        options.LastPage = 0;
+        return true;
+    }
+    if (!ParseNumber(text.substr(0, dash), first) || !ParseNumber(text.substr(dash + 1), last) ||
+        first < 1 || last < first)
+        return false;
+    options.Page = first;
+    options.LastPage = last == first ? 0 : last;
+    return true;
 }
 
-bool WritePng(PageStore& store, const ScrollSizes& size, const QString& path,
-              const RenderOptions& options, std::ostream& errors) {
-    if (static_cast<std::int64_t>(size.Width) * size.Height > MaxPixels) {
-        errors << "an image of " << size.Width << " x " << size.Height
-               << " pixels is too large; at most " << MaxPixels << " pixels\n";
+// --fit WxH.
+bool ParseFit(const std::string& text, RenderOptions& options) {
+    const std::size_t x = text.find('x');
+    std::int32_t width = 0, height = 0;
+    if (x == std::string::npos || !ParseNumber(text.substr(0, x), width) ||
+        !ParseNumber(text.substr(x + 1), height))
         return false;
-    }
-    QImage image(size.Width, size.Height, QImage::Format_RGB32);
-    if (image.isNull()) {
-        errors << "no memory for an image of " << size.Width << " x " << size.Height << " pixels\n";
+    // Above the margins of 4 pixels on each side.
+    if (width <= 8 || height <= 8 || width > 16384 || height > 16384)
         return false;
-    }
-    QPainter painter(&image);
-    DrawWhitePage(painter, store, size, options);
-    painter.end();
-    return image.save(path, "PNG");
+    options.FitWidth = width;
+    options.FitHeight = height;
+    return true;
 }
 
-bool WriteSvg(PageStore& store, const ScrollSizes& size, const QString& path,
-              const RenderOptions& options) {
-    QSvgGenerator svg;
-    svg.setFileName(path);
-    svg.setSize(QSize(size.Width, size.Height));
-    svg.setViewBox(QRect(0, 0, size.Width, size.Height));
-    QPainter painter;
-    if (!painter.begin(&svg))
-        return false;
-    DrawWhitePage(painter, store, size, options);
-    return painter.end();
-}
-
-// A page of the extents at 96 device units an inch, the image's own resolution.
-bool WritePdf(PageStore& store, const ScrollSizes& size, const QString& path,
-              const RenderOptions& options) {
-    QPdfWriter pdf(path);
-    pdf.setResolution(96);
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setPageSize(QPageSize(QSizeF(size.Width * 0.75, size.Height * 0.75), QPageSize::Point,
-                              QString(), QPageSize::ExactMatch));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return false;
-    DrawWhitePage(painter, store, size, options);
-    return painter.end();
+bool IsFolder(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 } // namespace
@@ -119,48 +95,62 @@ bool WritePdf(PageStore& store, const ScrollSizes& size, const QString& path,
 std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args,
                                                   std::string& problem) {
     RenderOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--page" && hasValue) {
-            if (!ParseNumber(args[++i], options.Page) || options.Page < 1) {
+    dataset::ArgumentCursor cursor(args);
+    bool scaled = false;
+    while (!cursor.AtEnd() && problem.empty()) {
+        const dataset::Taken taken = dataset::TakeDatasetOption(cursor, options.Dataset, problem);
+        if (taken != dataset::Taken::No)
+            continue;
+        if (const auto page = cursor.Value("page", problem)) {
+            if (!problem.empty() || !ParseNumber(*page, options.Page) || options.Page < 1)
                 problem = "--page takes a page number from 1 on";
-                return std::nullopt;
-            }
-        } else if (arg == "--scale" && hasValue) {
-            if (!ParseNumber(args[++i], options.Scale) || !std::isfinite(options.Scale) ||
-                options.Scale <= 0) {
+            options.LastPage = 0;
+        } else if (const auto pages = cursor.Value("pages", problem)) {
+            if (!problem.empty() || !ParsePages(*pages, options))
+                problem = "--pages takes all, a page number N or a range A-B";
+        } else if (const auto scale = cursor.Value("scale", problem)) {
+            if (!problem.empty() || !ParseNumber(*scale, options.Scale) ||
+                !std::isfinite(options.Scale) || options.Scale <= 0)
                 problem = "--scale takes a decimal above 0";
-                return std::nullopt;
-            }
-        } else if (arg == "--spacing" && hasValue) {
-            const std::string& spacing = args[++i];
-            if (spacing != "larger" && spacing != "normal") {
+            scaled = true;
+        } else if (const auto fit = cursor.Value("fit", problem)) {
+            if (!problem.empty() || !ParseFit(*fit, options))
+                problem = "--fit takes WxH, each from 9 to 16384 pixels";
+        } else if (const auto spacing = cursor.Value("spacing", problem)) {
+            if (!problem.empty() || (*spacing != "larger" && *spacing != "normal"))
                 problem = "--spacing takes larger or normal";
-                return std::nullopt;
-            }
-            options.Spread = spacing == "larger";
-        } else if (arg == "--lines") {
+            options.Spread = *spacing == "larger";
+        } else if (cursor.Flag("lines")) {
             options.Lines = true;
-        } else if (arg == "--stroke-order") {
+        } else if (cursor.Flag("stroke-order")) {
             options.StrokeOrder = true;
-        } else if (arg == "-o" && hasValue) {
-            options.Output = args[++i];
-        } else if (!arg.starts_with("-") && options.File.empty()) {
-            options.File = arg;
+        } else if (const auto output = cursor.Value('o', "output", problem)) {
+            options.Output = *output;
+        } else if (cursor.AtOption()) {
+            problem = "render does not take '" + cursor.OptionAtHand() + "' here";
         } else {
-            problem = "render does not take '" + arg + "' here";
-            return std::nullopt;
+            options.Dataset.Search.Paths.push_back(cursor.Operand());
         }
     }
-    if (options.File.empty() || options.Output.empty()) {
+    if (problem.empty() && scaled && options.FitWidth > 0)
+        problem = "render takes --scale or --fit, not both";
+    if (problem.empty() && (options.Output.empty() || (options.Dataset.Search.Paths.empty() &&
+                                                       options.Dataset.Search.Lists.empty())))
         problem = "render needs a file and -o OUT";
+    if (!problem.empty())
         return std::nullopt;
-    }
+    if (!options.Dataset.Search.Paths.empty())
+        options.File = options.Dataset.Search.Paths.front();
     return options;
 }
 
 int RunRender(const RenderOptions& options, std::ostream& errors) {
+    // Refused before the page is read, so that nothing is written and a FIFO is never opened.
+    if (const std::string problem = OutputPathProblem(options.Output, IdentitiesOf({options.File}));
+        !problem.empty()) {
+        errors << options.Output << ": cannot be written: " << problem << '\n';
+        return 2;
+    }
     auto store = std::make_unique<PageStore>();
     store->FileKind = FileKindFromPath(options.File).value_or(QINS);
     std::string failure;
@@ -180,14 +170,12 @@ int RunRender(const RenderOptions& options, std::ostream& errors) {
         errors << "at scale " << options.Scale << " the page has no pixel\n";
         return 2;
     }
-    const QString path = QString::fromLocal8Bit(options.Output.c_str());
-    const bool written = EndsWithIgnoringAsciiCase(options.Output, ".svg")
-                             ? WriteSvg(*store, size, path, options)
-                         : EndsWithIgnoringAsciiCase(options.Output, ".pdf")
-                             ? WritePdf(*store, size, path, options)
-                             : WritePng(*store, size, path, options, errors);
-    if (!written) {
-        errors << options.Output << ": cannot be written\n";
+    const std::string& path = options.Output;
+    PageCanvas canvas;
+    const std::string problem =
+        WritePageFile(*store, size, path, {options.Lines, options.StrokeOrder}, canvas);
+    if (!problem.empty()) {
+        errors << path << ": cannot be written: " << problem << '\n';
         return 2;
     }
     if (store->Damage.Fault != ReadFault::None) {
@@ -198,12 +186,21 @@ int RunRender(const RenderOptions& options, std::ostream& errors) {
     return 0;
 }
 
+int RunRenderPaths(const RenderOptions& options, std::ostream& errors) {
+    const dataset::FileSearch& search = options.Dataset.Search;
+    const bool onePage = options.LastPage == 0 && options.FitWidth == 0;
+    if (onePage && search.Paths.size() == 1 && search.Lists.empty() && !search.Kind &&
+        !IsFolder(search.Paths.front()))
+        return RunRender(options, errors);
+    return RunBatchRender(options, errors);
+}
+
 int RunRenderCommand(int argc, char** argv, const RenderOptions& options) {
     // The same pixels with or without a display, and no display needed.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
-    return RunRender(options, std::cerr);
+    return RunRenderPaths(options, std::cerr);
 }
 
 } // namespace qins

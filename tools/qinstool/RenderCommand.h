@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/dataset/DatasetOptions.h"
+
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -8,8 +10,9 @@
 
 namespace qins {
 
-// qinstool render FILE [--page N] [--scale S] [--spacing larger|normal] [--lines]
-//                [--stroke-order] -o OUT
+// qinstool render PATH... [--page N | --pages all|N|A-B] [--scale S | --fit WxH]
+//                 [--spacing larger|normal] [--lines] [--stroke-order] -o OUT
+//                 [the dataset options]
 struct RenderOptions {
     std::string File;
     std::int32_t Page = 1;
@@ -18,7 +21,16 @@ struct RenderOptions {
     std::string Output;       // .svg and .pdf give vector output; any other name a PNG
     bool Lines = false;       // --lines: the window's "Show lines" over the page
     bool StrokeOrder = false; // --stroke-order: its "Colour strokes by order"
+    // Pages Page to LastPage (AllPages: to the end); 0: Page alone.
+    std::int32_t LastPage = 0;
+    // --fit WxH: a thumbnail of exactly this size; 0: none.
+    std::int32_t FitWidth = 0;
+    std::int32_t FitHeight = 0;
+    // Every PATH (File is the first) and the options of the runs over many files.
+    dataset::DatasetOptions Dataset;
 };
+
+inline constexpr std::int32_t AllPages = 2147483647;
 
 // The options from the arguments after "render"; none, with the problem, when they make no
 // sense.
@@ -32,7 +44,10 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
 // page N or the output cannot be made. Needs a QGuiApplication.
 int RunRender(const RenderOptions& options, std::ostream& errors);
 
-// RunRender inside an application of its own, on Qt's offscreen platform unless the
+// One page of one file as RunRender, any other selection as RunBatchRender.
+int RunRenderPaths(const RenderOptions& options, std::ostream& errors);
+
+// RunRenderPaths inside an application of its own, on Qt's offscreen platform unless the
 // environment names another, so that it needs no display.
 int RunRenderCommand(int argc, char** argv, const RenderOptions& options);
 

@@ -1,62 +1,78 @@
-// qinstool: the viewer's command-line companion, built on the same core.
-#include "sample/FileKind.h"
-#include "sample/PageStore.h"
+// qinstool: the viewer's command-line companion, built on the same core. It is Qt-free, so that
+// the commands that draw nothing start at once; the commands that draw run in qinstool-draw.
+#include "tools/qinstool/CheckCommand.h"
+#include "tools/qinstool/Companion.h"
 #include "tools/qinstool/InfoCommand.h"
-#include "tools/qinstool/RenderCommand.h"
+#include "tools/qinstool/StatsCommand.h"
+#include "version/Version.h"
 
+#include <array>
 #include <iostream>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr const char* Usage =
     "usage: qinstool info [--kind qins|qinl] FILE...\n"
-    "       qinstool render FILE [--page N] [--scale S] [--spacing larger|normal] [--lines]\n"
-    "                       [--stroke-order] -o OUT\n"
-    "  info    the kind, header and pages of each sample file\n"
-    "  render  page N (default 1) drawn as the viewer draws it at scale S (default 1.5), its\n"
-    "          lines spread (larger, the default) or as in the file (normal), into a PNG, or\n"
-    "          an SVG or PDF when OUT ends so; --lines and --stroke-order draw the window's\n"
-    "          Show lines and Colour strokes by order over it\n";
+    "       qinstool check PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"
+    "                      [--format text|jsonl] [-q]\n"
+    "       qinstool stats PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"
+    "                      [--format text|json] [--codes N|all] [-q]\n"
+    "       qinstool render PATH... [--pages all|N|A-B] [--scale S | --fit WxH]\n"
+    "                       [--spacing larger|normal] [--lines] [--stroke-order] -o OUT\n"
+    "                       [-r] [--files-from LIST [-0]]\n"
+    "                       [--kind qins|qinl] [-j N] [-q]\n"
+    "       qinstool export PATH... --format jsonl|inkml [-o OUT] [-r] [--files-from LIST [-0]]\n"
+    "                       [--kind qins|qinl] [-j N] [-q]\n"
+    "       qinstool --help | --version\n";
 
-int UsageError(const std::string& problem) {
-    std::cerr << "qinstool: " << problem << "\n" << Usage;
-    return 2;
-}
+constexpr const char* Commands =
+    "  info    the kind, header and pages of each sample file\n"
+    "  check   reads every page of every file and names the damaged pages and the files\n"
+    "          that cannot be opened\n"
+    "  stats   what the files hold: totals, distributions, character boxes and codes\n"
+    "  render  pages drawn as the viewer draws them at scale S (default 1.5), or as\n"
+    "          thumbnails, into PNG files, or SVG or PDF when OUT ends so; --lines and\n"
+    "          --stroke-order draw the window's Show lines and Colour strokes by order over it\n"
+    "  export  every page of the files with its strokes, lines and characters, as JSON Lines\n"
+    "          or InkML\n"
+    "qinstool COMMAND --help describes a command and every option of it.\n"
+    "Exit status: 0 every file is sound, 1 a page is damaged (every file could be opened),\n"
+    "2 a file cannot be opened or the command line is wrong.\n";
+
+// The commands that draw, run by qinstool-draw.
+constexpr std::array<std::string_view, 2> DrawingCommands{"render", "export"};
 
 } // namespace
 
 int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        std::cout << Usage;
-        return args.empty() ? 2 : 0;
+    if (args.empty()) {
+        std::cerr << Usage;
+        return 2;
     }
-    if (args[0] == "info") {
-        std::optional<std::int32_t> kind;
-        std::vector<std::string> files;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "--kind" && i + 1 < args.size()) {
-                kind = qins::FileKindFromPath("." + args[++i]);
-                if (!kind)
-                    return UsageError("--kind takes qins or qinl");
-            } else {
-                files.push_back(args[i]);
-            }
-        }
-        if (files.empty())
-            return UsageError("info needs at least one file");
-        return qins::RunInfo(files, kind);
+    const std::string& command = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "-h") {
+        std::cout << Usage << Commands;
+        return 0;
     }
-    if (args[0] == "render") {
-        std::string problem;
-        const auto options = qins::ParseRenderArguments(
-            std::vector<std::string>(args.begin() + 1, args.end()), problem);
-        if (!options)
-            return UsageError(problem);
-        return qins::RunRenderCommand(argc, argv, *options);
+    if (command == "--version") {
+        std::cout << "qinstool " << qins::ProgramVersion << '\n';
+        return 0;
     }
-    return UsageError("unknown command '" + args[0] + "'");
+    if (command == "info")
+        return qins::RunInfoCommand(rest);
+    if (command == "check")
+        return qins::RunCheckCommand(rest);
+    if (command == "stats")
+        return qins::RunStatsCommand(rest);
+    for (const std::string_view drawing : DrawingCommands)
+        if (command == drawing)
+            return qins::RunInCompanion(argv);
+    std::cerr << "qinstool: unknown command '" << command << "'\n" << Usage;
+    return 2;
 }

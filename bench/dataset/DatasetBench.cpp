@@ -1,0 +1,181 @@
+// qinstool check over whole folders, beside a baseline that opens, reads whole and closes the
+// same files with the same number of threads; and the start of qinstool info beside /bin/true.
+// Every figure is the best of several runs, each measured in this one run of the program.
+//
+//   qins_dataset_bench                      all figures
+//   qins_dataset_bench --tiny-folder DIR N  writes N tiny sample files into DIR (for measuring
+//                                           the memory of qinstool check on them)
+#include "bench/sample/BenchFiles.h"
+#include "tests/support/SampleFixture.h"
+#include "tools/dataset/FileSearch.h"
+#include "tools/dataset/OrderedRun.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace qins::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr int Repeats = 5;
+
+fs::path OwnFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+std::vector<std::string> FilesOf(const fs::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path().string());
+    return files;
+}
+
+void WriteFolder(const fs::path& folder, const std::string& suffix, int count,
+                 const std::vector<unsigned char>& bytes) {
+    fs::create_directories(folder);
+    for (int i = 0; i < count; ++i)
+        fixture::WriteFile(folder / ("f" + std::to_string(i) + suffix), bytes);
+}
+
+// Opens, reads whole and closes each file, the files shared among the threads.
+void Baseline(const std::vector<std::string>& files, std::size_t threads) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (std::size_t t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            std::vector<char> buffer(64 * 1024);
+            for (std::size_t i; (i = next++) < files.size();) {
+                const int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
+                while (fd >= 0 && ::read(fd, buffer.data(), buffer.size()) > 0) {
+                }
+                ::close(fd);
+            }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+// Runs the program with its output thrown away; its exit status.
+int Run(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+template <class Step> double BestSeconds(Step&& step) {
+    double best = 1e300;
+    for (int r = 0; r < Repeats; ++r) {
+        const Clock::time_point start = Clock::now();
+        step();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+void CompareCheck(const char* name, const fs::path& folder, const std::string& qinstool) {
+    const std::vector<std::string> files = FilesOf(folder);
+    std::uintmax_t bytes = 0;
+    for (const std::string& file : files)
+        bytes += fs::file_size(file);
+    std::printf("%s: %zu files, %.1f MB\n", name, files.size(), static_cast<double>(bytes) / 1e6);
+    const double listing = BestSeconds([&] {
+        dataset::FileSearch search;
+        search.Paths = {folder.string()};
+        std::vector<dataset::FoundFile> found;
+        std::string problem;
+        dataset::FindSampleFiles(search, found, problem);
+    });
+    std::printf("  finding and sorting the files, part of every check figure: %.4f s\n", listing);
+    std::printf("  %-8s %12s %12s %8s %10s\n", "workers", "check s", "baseline s", "ratio",
+                "check MB/s");
+    const std::size_t cores = dataset::JobCount(0);
+    double single = 0;
+    // All cores, and a few workers as a small machine has them.
+    std::vector<std::size_t> counts{1};
+    for (const std::size_t jobs : {std::size_t{2}, std::size_t{4}, cores})
+        if (jobs > counts.back() && jobs <= cores)
+            counts.push_back(jobs);
+    for (const std::size_t jobs : counts) {
+        Baseline(files, jobs); // the page cache holds every file from here on
+        if (Run({qinstool, "check", "-q", "-j", std::to_string(jobs), folder.string()}) != 0)
+            std::printf("  qinstool check did not find every file sound\n");
+        const double check = BestSeconds([&] {
+            Run({qinstool, "check", "-q", "-j", std::to_string(jobs), folder.string()});
+        });
+        const double baseline = BestSeconds([&] { Baseline(files, jobs); });
+        std::printf("  %-8zu %12.4f %12.4f %8.2f %10.0f\n", jobs, check, baseline, check / baseline,
+                    static_cast<double>(bytes) / 1e6 / check);
+        if (jobs == 1)
+            single = check;
+        else
+            std::printf("  speed-up of check from 1 to %zu workers: %.2f\n", jobs, single / check);
+    }
+}
+
+void CompareStart(const fs::path& scratch, const std::string& qinstool) {
+    const std::string file = (scratch / "one.qins").string();
+    fixture::WriteFile(file, fixture::Encode({QINS, 54, {fixture::MakePage(LongFilePage)}}));
+    constexpr int Starts = 200;
+    const auto starts = [&](const std::vector<std::string>& args) {
+        return BestSeconds([&] {
+                   for (int i = 0; i < Starts; ++i)
+                       Run(args);
+               }) /
+               Starts;
+    };
+    const double info = starts({qinstool, "info", file});
+    const double truth = starts({"/bin/true"});
+    std::printf("start: qinstool info of a one-page file %.2f ms, /bin/true %.2f ms, ratio %.2f\n",
+                info * 1e3, truth * 1e3, info / truth);
+}
+
+std::vector<unsigned char> OnePageFile() {
+    return fixture::Encode({QINS, 54, {fixture::MakePage(LongFilePage)}});
+}
+
+} // namespace
+} // namespace qins::bench
+
+int main(int argc, char** argv) {
+    using namespace qins::bench;
+    if (argc == 4 && std::string(argv[1]) == "--tiny-folder") {
+        qins::fixture::Sample tiny{qins::QINS, 54, {}};
+        tiny.pages.push_back({1, {{{{100, 200}, {110, 190}}}}, {{{0}, {{{0xB0, 0xA1}, {0}}}}}});
+        WriteFolder(argv[2], ".qins", std::atoi(argv[3]), qins::fixture::Encode(tiny));
+        return 0;
+    }
+    const std::string qinstool = (OwnFolder() / "qinstool").string();
+    char pattern[] = "/tmp/qins-dataset-bench-XXXXXX";
+    if (!::mkdtemp(pattern))
+        return 1;
+    const fs::path scratch = pattern;
+    WriteFolder(scratch / "one-page", ".qins", 20000, OnePageFile());
+    WriteFolder(scratch / "long", ".qinl", 16, LongFileBytes());
+    CompareCheck("20000 one-page files", scratch / "one-page", qinstool);
+    CompareCheck("16 files of 5000 pages", scratch / "long", qinstool);
+    CompareStart(scratch, qinstool);
+    fs::remove_all(scratch);
+    return 0;
+}

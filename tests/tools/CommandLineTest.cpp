@@ -1,0 +1,95 @@
+#include "tests/tools/ToolFixture.h"
+#include "tests/tools/ToolRun.h"
+#include "version/Version.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace qins::testing {
+namespace {
+
+TEST(CommandLineTest, WrongCommandLinesGiveTheUsageAndStatus2) {
+    ScratchFolder folder;
+    const std::string file = folder.Sample("a.qins");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "usage: qinstool info"},
+        {{"frobnicate"}, "qinstool: unknown command 'frobnicate'"},
+        {{"info"}, "qinstool: info needs at least one file"},
+        {{"info", "--kind"}, "qinstool: --kind needs a value"},
+        {{"info", "--kind", "txt", file}, "qinstool: --kind takes qins or qinl"},
+        {{"check"}, "qinstool: no PATH and no --files-from LIST"},
+        {{"check", "-j", "0", file}, "qinstool: --jobs takes a number of workers from 1 to 1024"},
+        {{"check", "--jobs=many", file}, "qinstool: --jobs takes"},
+        {{"check", "--format", "xml", file}, "qinstool: --format takes text or jsonl"},
+        {{"check", "--kind=qin", file}, "qinstool: --kind takes qins or qinl"},
+        {{"check", "--bogus", file}, "qinstool: unknown option --bogus"},
+        {{"check", "-rx", file}, "qinstool: unknown option -x"},
+        {{"check", "--files-from"}, "qinstool: --files-from needs a value"},
+        {{"stats", "--format", "jsonl", file}, "qinstool: --format takes text or json"},
+        {{"stats", "--codes", "-1", file}, "qinstool: --codes takes a number or all"},
+    };
+    for (const auto& [args, problem] : cases) {
+        const ToolRun run = RunQinstool(args);
+        EXPECT_EQ(run.Status, 2) << problem;
+        EXPECT_EQ(run.Err.substr(0, problem.size()), problem);
+        EXPECT_NE(run.Err.find("usage: qinstool"), std::string::npos) << problem;
+        EXPECT_EQ(run.Out, "");
+    }
+    const ToolRun noList = RunQinstool({"check", "--files-from", folder / "none"});
+    EXPECT_EQ(noList.Status, 2);
+    EXPECT_EQ(noList.Err, "qinstool: cannot read the list " + folder / "none" +
+                              ": No such file or directory\n");
+}
+
+TEST(CommandLineTest, HelpDescribesEveryOption) {
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{"--help"}, {"info", "check", "stats", "render", "--version", "Exit status"}},
+        {{"info", "--help"}, {"--kind", "Exit status"}},
+        {{"check", "--help"},
+         {"--recursive", "--files-from", "--null", "--kind", "--jobs", "--quiet", "--format text",
+          "--format jsonl", "cut-short", "Exit status"}},
+        {{"stats", "-h"},
+         {"--recursive", "--files-from", "--null", "--kind", "--jobs", "--quiet", "--format",
+          "--codes", "Exit status"}},
+#ifdef QINS_WITH_DRAW
+        {{"render", "--help"},
+         {"--page", "--scale", "--spacing", "--lines", "--stroke-order", "-o OUT", "Exit status"}},
+#endif
+    };
+    for (const auto& [args, words] : cases) {
+        const ToolRun run = RunQinstool(args);
+        EXPECT_EQ(run.Status, 0) << args[0];
+        for (const std::string& word : words)
+            EXPECT_NE(run.Out.find(word), std::string::npos) << args[0] << ": " << word;
+    }
+}
+
+TEST(CommandLineTest, Version) {
+    EXPECT_EQ(RunQinstool({"--version"}).Out, std::string("qinstool ") + ProgramVersion + "\n");
+}
+
+// qinstool runs the drawing commands in its companion, beside it or in the installed layout.
+TEST(CommandLineTest, TheCompanionThatDraws) {
+    namespace fs = std::filesystem;
+    ScratchFolder folder;
+    const fs::path built = fs::path(QINSTOOL_PATH).parent_path();
+    fs::create_directories(folder / "alone");
+    fs::copy_file(QINSTOOL_PATH, folder / "alone/qinstool");
+    const ToolRun alone = RunProgram(folder / "alone/qinstool", {"render", "--help"});
+    EXPECT_EQ(alone.Status, 2);
+    EXPECT_NE(alone.Err.find("render needs qinstool-draw"), std::string::npos) << alone.Err;
+#ifndef QINS_WITH_DRAW
+    GTEST_SKIP() << "the build makes no qinstool-draw (no Qt)";
+#endif
+
+    fs::create_directories(folder / "bin");
+    fs::create_directories(folder / "libexec/qinsview");
+    fs::copy_file(QINSTOOL_PATH, folder / "bin/qinstool");
+    fs::copy_file(built / "qinstool-draw", folder / "libexec/qinsview/qinstool-draw");
+    const ToolRun installed = RunProgram(folder / "bin/qinstool", {"render", "--help"});
+    EXPECT_EQ(installed.Status, 0) << installed.Err;
+    EXPECT_EQ(installed.Out.substr(0, 22), "usage: qinstool render");
+}
+
+} // namespace
+} // namespace qins::testing

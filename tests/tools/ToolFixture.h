@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tests/support/SampleFixture.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qins::testing {
+
+// A folder of its own under the temporary folder, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // The path of name in the folder, as the tools name it: the folder, "/", the name.
+    std::string operator/(const std::string& name) const { return Root + "/" + name; }
+    const std::string& Path() const { return Root; }
+
+    // Writes a sample file (making its folders), one page of one stroke per page number.
+    std::string Sample(const std::string& name, std::int32_t kind = QINS,
+                       std::vector<std::int32_t> pages = {1}) const;
+    std::string Bytes(const std::string& name, const std::vector<unsigned char>& bytes) const;
+
+private:
+    std::string Root;
+};
+
+// A page of one stroke of two points in one text line; for QINS, one character of the code.
+fixture::Page SmallPage(std::int32_t number, unsigned char first = 0xB0,
+                        unsigned char second = 0xA1);
+
+} // namespace qins::testing

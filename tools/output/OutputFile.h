@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qins {
+
+// The device and inode of a file, which name it whatever path leads to it.
+using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
+using FileIdentities = std::set<FileIdentity>;
+
+// The identities of the paths that name an existing file (the others are left out).
+FileIdentities IdentitiesOf(const std::vector<std::string>& paths);
+
+// Why the path may not be written, or an empty text when it may: it must be a new name in an
+// existing folder or a regular file (through links too), and none of the inputs. Writing
+// never opens the path itself, so a FIFO or a device is refused rather than opened, and a
+// sample file is never overwritten.
+std::string OutputPathProblem(const std::string& path, const FileIdentities& inputs);
+
+// A file written whole or not at all: the bytes go to a new file beside the output, every
+// write and the close are checked, and only then is it renamed over the output. Until Commit
+// succeeds the output is untouched; a file left unfinished is removed when this goes.
+class OutputFile {
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile();
+
+    // Starts the file that is to become path (a link is followed to the file it names). False,
+    // with the reason in Problem(), when path may not be written or no file can be made beside
+    // it.
+    bool Open(const std::string& path);
+
+    // Buffered; false once any write has failed (the reason in Problem()).
+    bool Write(const void* data, std::size_t size);
+
+    // Writes what is buffered, closes and renames the file into place. False, with the reason,
+    // when any of it failed; the unfinished file is then removed.
+    bool Commit();
+
+    // Removes the unfinished file; the output stays as it was.
+    void Discard();
+
+    const std::string& Problem() const { return Failure; }
+
+private:
+    bool Fail(const std::string& what, int error);
+    bool WriteOut(const unsigned char* data, std::size_t size);
+
+    int Descriptor = -1;
+    std::string FinalPath;
+    std::string TemporaryPath;
+    std::string Failure;
+    std::vector<unsigned char> Buffer;
+};
+
+// Writes the bytes to path through an OutputFile; the reason in problem when it fails.
+bool WriteWholeFile(const std::string& path, const void* data, std::size_t size,
+                    std::string& problem);
+
+} // namespace qins

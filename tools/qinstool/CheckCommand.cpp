@@ -1,0 +1,175 @@
+#include "tools/qinstool/CheckCommand.h"
+
+#include "sample/FileKind.h"
+#include "tools/dataset/Dataset.h"
+#include "tools/dataset/FileStatus.h"
+#include "tools/dataset/JsonText.h"
+#include "tools/qinstool/CommandLine.h"
+
+#include <cctype>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+namespace qins {
+namespace {
+
+using dataset::FileStatus;
+using dataset::HexOf;
+using dataset::StatusCounts;
+using dataset::StatusName;
+using dataset::Utf8OrReplaced;
+
+constexpr const char* CheckUsage =
+    "usage: qinstool check PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"
+    "                      [--format text|jsonl] [-q]\n";
+
+std::string CheckHelp() {
+    return std::string(CheckUsage) +
+           "Reads every page of every sample file with the viewer's reader and names what is\n"
+           "damaged, in the byte order of the paths.\n" +
+           dataset::DatasetOptionsHelp +
+           "  --format text       (the default) for each damaged page a line\n"
+           "                      PATH: page K at byte OFFSET: FAULT: DETAIL, for each file that\n"
+           "                      cannot be opened PATH: cannot open: REASON; sound files print\n"
+           "                      nothing; a summary follows on standard error\n"
+           "  --format jsonl      one JSON object a line for every file: path (and path_hex when\n"
+           "                      the path is not UTF-8), kind, status (sound, damaged or\n"
+           "                      unreadable), pages, strokes, points, lines, chars, faults\n"
+           "                      (page, offset, fault, detail) and, when unreadable, error\n"
+           "FAULT is one of cut-short, read-error, negative-count, too-many-strokes,\n"
+           "too-many-points, too-many-lines, too-many-chars, bad-stroke-index, too-many-pages.\n"
+           "Exit status: 0 every file is sound, 1 a page is damaged and every file could be\n"
+           "opened, 2 a file cannot be opened or the command line is wrong.\n";
+}
+
+struct PageFault {
+    std::int32_t Page = 0;
+    std::uint64_t Offset = 0;
+    ReadFault Fault = ReadFault::None;
+    std::string Detail;
+};
+
+struct FileCheck {
+    FileStatus Status = FileStatus::Sound;
+    std::string Error;
+    std::int64_t Pages = 0;
+    dataset::PageCounts Counts;
+    std::vector<PageFault> Faults;
+};
+
+FileCheck CheckFile(dataset::Worker& worker, const dataset::FoundFile& file) {
+    FileCheck check;
+    const auto onPage = [&](PageStore& store) {
+        ++check.Pages;
+        check.Counts += dataset::CountsOfPage(store);
+        if (store.Damage.Fault != ReadFault::None)
+            check.Faults.push_back({store.PageCounter, store.Damage.Offset, store.Damage.Fault,
+                                    DescribePageDamage(store.Damage)});
+        return true;
+    };
+    if (!dataset::ReadWholeFile(worker, file, onPage, check.Error))
+        check.Status = FileStatus::Unreadable;
+    else if (!check.Faults.empty())
+        check.Status = FileStatus::Damaged;
+    return check;
+}
+
+void WriteText(const dataset::FoundFile& file, const FileCheck& check) {
+    if (check.Status == FileStatus::Unreadable)
+        std::cout << file.Path << ": cannot open: " << check.Error << '\n';
+    for (const PageFault& fault : check.Faults)
+        std::cout << file.Path << ": page " << fault.Page << " at byte " << fault.Offset << ": "
+                  << dataset::FaultName(fault.Fault) << ": " << fault.Detail << '\n';
+}
+
+std::string KindKey(std::int32_t kind) {
+    std::string name(KindName(kind));
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+void WriteJsonLine(const dataset::FoundFile& file, const FileCheck& check) {
+    nlohmann::ordered_json object;
+    bool valid = true;
+    object["path"] = Utf8OrReplaced(file.Path, valid);
+    if (!valid)
+        object["path_hex"] = HexOf(file.Path);
+    object["kind"] = KindKey(file.Kind);
+    object["status"] = StatusName(check.Status);
+    object["pages"] = check.Pages;
+    object["strokes"] = check.Counts.Strokes;
+    object["points"] = check.Counts.Points;
+    object["lines"] = check.Counts.Lines;
+    object["chars"] = check.Counts.Chars;
+    auto& faults = object["faults"] = nlohmann::ordered_json::array();
+    for (const PageFault& fault : check.Faults) {
+        bool detailValid = true;
+        faults.push_back({{"page", fault.Page},
+                          {"offset", fault.Offset},
+                          {"fault", dataset::FaultName(fault.Fault)},
+                          {"detail", Utf8OrReplaced(fault.Detail, detailValid)}});
+    }
+    if (check.Status == FileStatus::Unreadable) {
+        bool errorValid = true;
+        object["error"] = Utf8OrReplaced(check.Error, errorValid);
+    }
+    std::cout << object.dump() << '\n';
+}
+
+} // namespace
+
+int RunCheckCommand(const std::vector<std::string>& args) {
+    dataset::ArgumentCursor cursor(args);
+    dataset::DatasetOptions options;
+    bool jsonLines = false;
+    std::string problem;
+    while (!cursor.AtEnd()) {
+        if (cursor.Flag('h', "help")) {
+            std::cout << CheckHelp();
+            return 0;
+        }
+        const dataset::Taken taken = dataset::TakeDatasetOption(cursor, options, problem);
+        if (taken == dataset::Taken::Bad)
+            return UsageError(problem, CheckUsage);
+        if (taken == dataset::Taken::Yes)
+            continue;
+        if (const auto format = cursor.Value("format", problem)) {
+            if (!problem.empty() || (*format != "text" && *format != "jsonl"))
+                return UsageError("--format takes text or jsonl", CheckUsage);
+            jsonLines = *format == "jsonl";
+        } else if (cursor.AtOption()) {
+            return UsageError("unknown option " + cursor.OptionAtHand(), CheckUsage);
+        } else {
+            options.Search.Paths.push_back(cursor.Operand());
+        }
+    }
+    if (!dataset::DatasetOptionsComplete(options, problem))
+        return UsageError(problem, CheckUsage);
+
+    std::vector<dataset::FoundFile> files;
+    if (!dataset::FindSampleFiles(options.Search, files, problem)) {
+        std::cerr << "qinstool: " << problem << '\n';
+        return 2;
+    }
+    StatusCounts counts;
+    std::int64_t pages = 0;
+    dataset::RunInPathOrder(files, options.Run(), CheckFile,
+                            [&](const dataset::FoundFile& file, const FileCheck& check) {
+                                counts.Add(check.Status);
+                                pages += check.Pages;
+                                if (jsonLines)
+                                    WriteJsonLine(file, check);
+                                else
+                                    WriteText(file, check);
+                            });
+    std::cout.flush();
+    if (!options.Quiet)
+        std::cerr << files.size() << " files, " << pages
+                  << " pages: " << counts.Of(FileStatus::Sound) << " sound, "
+                  << counts.Of(FileStatus::Damaged) << " damaged, "
+                  << counts.Of(FileStatus::Unreadable) << " unreadable\n";
+    return counts.ExitStatus();
+}
+
+} // namespace qins

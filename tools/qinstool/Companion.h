@@ -1,0 +1,11 @@
+#pragma once
+
+namespace qins {
+
+// Runs the command in qinstool-draw, the companion that holds the commands that draw (on Qt),
+// with the same arguments: it replaces this process. The companion is looked for beside this
+// executable, then in ../libexec/qinsview/ from it. Returns only when it cannot be run, with
+// the exit status 2, having said why.
+int RunInCompanion(char** argv);
+
+} // namespace qins

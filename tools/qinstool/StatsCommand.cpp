@@ -1,0 +1,282 @@
+#include "tools/qinstool/StatsCommand.h"
+
+#include "platform/CodeDecoding.h"
+#include "tools/dataset/Dataset.h"
+#include "tools/dataset/FileStatus.h"
+#include "tools/dataset/JsonText.h"
+#include "tools/qinstool/Census.h"
+#include "tools/qinstool/CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace qins {
+namespace {
+
+using dataset::FileStatus;
+using dataset::HexOf;
+using dataset::StatusCounts;
+using dataset::Utf8Of;
+
+constexpr const char* StatsUsage =
+    "usage: qinstool stats PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"
+    "                      [--format text|json] [--codes N|all] [-q]\n";
+
+std::string StatsHelp() {
+    return std::string(StatsUsage) +
+           "Reads every page of every sample file with the viewer's reader and tells what they\n"
+           "hold: files, pages, strokes, points, text lines and characters, in all and by kind;\n"
+           "pages per file, strokes per character, points per stroke and characters per line\n"
+           "(minimum, median, 90th percentile, maximum); the median width and height of the\n"
+           "characters' boxes in page units; the most frequent codes, each in hex, as the\n"
+           "viewer writes it (GB18030) and how often it comes. A damaged page counts with what\n"
+           "the reader kept of it; files that cannot be opened are counted apart.\n" +
+           dataset::DatasetOptionsHelp +
+           "  --format text|json  a table (the default), or one JSON object\n"
+           "  --codes N|all       how many codes to list, most frequent first (default 20)\n"
+           "Exit status: 0 every file is sound, 1 a page is damaged and every file could be\n"
+           "opened, 2 a file cannot be opened or the command line is wrong.\n";
+}
+
+struct StatsOptions {
+    dataset::DatasetOptions Files;
+    bool Json = false;
+    std::size_t Codes = 20;
+};
+
+struct CodeCount {
+    std::uint16_t Code;
+    std::int64_t Count;
+};
+
+// The codes seen, most frequent first, ties by their bytes, at most limit of them.
+std::vector<CodeCount> TopCodes(const Census& census, std::size_t limit) {
+    std::vector<CodeCount> codes;
+    for (std::size_t i = 0; i < census.Codes.size(); ++i)
+        if (census.Codes[i] > 0)
+            codes.push_back({static_cast<std::uint16_t>(i), census.Codes[i]});
+    const auto order = [](const CodeCount& a, const CodeCount& b) {
+        return a.Count != b.Count ? a.Count > b.Count : a.Code < b.Code;
+    };
+    const std::size_t kept = std::min(limit, codes.size());
+    std::partial_sort(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(kept), codes.end(),
+                      order);
+    codes.resize(kept);
+    return codes;
+}
+
+std::string CodeHex(std::uint16_t code) {
+    const unsigned char bytes[2] = {static_cast<unsigned char>(code >> 8),
+                                    static_cast<unsigned char>(code & 0xFF)};
+    return HexOf(std::string_view(reinterpret_cast<const char*>(bytes), 2));
+}
+
+// The code as the viewer writes it in its cell; none when its bytes do not decode.
+std::optional<std::u32string> CodeText(std::uint16_t code) {
+    const unsigned char bytes[3] = {static_cast<unsigned char>(code >> 8),
+                                    static_cast<unsigned char>(code & 0xFF), 0};
+    std::u32string text = DecodeGb18030(bytes, static_cast<std::size_t>(CodeByteCount(bytes)));
+    if (text.find(U'\uFFFD') != std::u32string::npos)
+        return std::nullopt;
+    return text;
+}
+
+// Control characters would act on a terminal rather than show.
+bool Printable(const std::u32string& text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
+}
+
+nlohmann::ordered_json Spread(const Histogram& histogram) {
+    const auto value = [](std::optional<std::int64_t> v) {
+        return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
+    };
+    return {{"min", value(histogram.Min())},
+            {"median", value(histogram.AtPercent(50))},
+            {"p90", value(histogram.AtPercent(90))},
+            {"max", value(histogram.Max())}};
+}
+
+// A median box side in page units.
+nlohmann::ordered_json MedianSide(const Histogram& fileUnits) {
+    const auto median = fileUnits.AtPercent(50);
+    return median ? nlohmann::ordered_json(static_cast<double>(*median) / 10.0)
+                  : nlohmann::ordered_json(nullptr);
+}
+
+void AddTotals(nlohmann::ordered_json& object, const Census::KindTotals& totals) {
+    object["files"] = totals.Files;
+    object["unreadable_files"] = totals.UnreadableFiles;
+    object["pages"] = totals.Pages;
+    object["strokes"] = totals.Counts.Strokes;
+    object["points"] = totals.Counts.Points;
+    object["lines"] = totals.Counts.Lines;
+    object["chars"] = totals.Counts.Chars;
+}
+
+void WriteJson(const Census& census, std::size_t codeLimit) {
+    nlohmann::ordered_json object;
+    AddTotals(object, census.Total());
+    nlohmann::ordered_json byKind;
+    AddTotals(byKind["qins"], census.ByKind[0]);
+    AddTotals(byKind["qinl"], census.ByKind[1]);
+    object["by_kind"] = byKind;
+    object["pages_per_file"] = Spread(census.PagesPerFile);
+    object["strokes_per_char"] = Spread(census.StrokesPerChar);
+    object["points_per_stroke"] = Spread(census.PointsPerStroke);
+    object["chars_per_line"] = Spread(census.CharsPerLine);
+    object["char_box"] = {{"median_width", MedianSide(census.BoxWidth)},
+                          {"median_height", MedianSide(census.BoxHeight)}};
+    auto& codes = object["codes"] = nlohmann::ordered_json::array();
+    for (const CodeCount& code : TopCodes(census, codeLimit)) {
+        const auto text = CodeText(code.Code);
+        codes.push_back({{"code", CodeHex(code.Code)},
+                         {"text", text ? nlohmann::ordered_json(Utf8Of(*text))
+                                       : nlohmann::ordered_json(nullptr)},
+                         {"count", code.Count}});
+    }
+    std::cout << object.dump(2) << '\n';
+}
+
+std::string Figure(std::optional<std::int64_t> value) {
+    return value ? std::to_string(*value) : "-";
+}
+
+void WriteTotalsRow(const char* name, const Census::KindTotals& totals) {
+    std::printf(
+        "%-8s %10lld %10lld %10lld %12lld %14lld %10lld %12lld\n", name,
+        static_cast<long long>(totals.Files), static_cast<long long>(totals.UnreadableFiles),
+        static_cast<long long>(totals.Pages), static_cast<long long>(totals.Counts.Strokes),
+        static_cast<long long>(totals.Counts.Points), static_cast<long long>(totals.Counts.Lines),
+        static_cast<long long>(totals.Counts.Chars));
+}
+
+void WriteSpreadRow(const char* name, const Histogram& histogram) {
+    std::printf("%-20s %8s %8s %8s %8s\n", name, Figure(histogram.Min()).c_str(),
+                Figure(histogram.AtPercent(50)).c_str(), Figure(histogram.AtPercent(90)).c_str(),
+                Figure(histogram.Max()).c_str());
+}
+
+std::string Side(const Histogram& fileUnits) {
+    const auto median = fileUnits.AtPercent(50);
+    if (!median)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%lld", static_cast<long long>(*median / 10),
+                  static_cast<long long>(*median % 10));
+    return text;
+}
+
+void WriteText(const Census& census, std::size_t codeLimit) {
+    std::printf("%-8s %10s %10s %10s %12s %14s %10s %12s\n", "", "files", "unreadable", "pages",
+                "strokes", "points", "lines", "characters");
+    WriteTotalsRow("all", census.Total());
+    WriteTotalsRow("qins", census.ByKind[0]);
+    WriteTotalsRow("qinl", census.ByKind[1]);
+    std::printf("\n%-20s %8s %8s %8s %8s\n", "", "min", "median", "p90", "max");
+    WriteSpreadRow("pages per file", census.PagesPerFile);
+    WriteSpreadRow("strokes per char", census.StrokesPerChar);
+    WriteSpreadRow("points per stroke", census.PointsPerStroke);
+    WriteSpreadRow("chars per line", census.CharsPerLine);
+    std::printf("\ncharacter box, median: width %s, height %s page units\n",
+                Side(census.BoxWidth).c_str(), Side(census.BoxHeight).c_str());
+    const std::size_t distinct = static_cast<std::size_t>(
+        std::count_if(census.Codes.begin(), census.Codes.end(), [](auto n) { return n > 0; }));
+    const std::vector<CodeCount> top = TopCodes(census, codeLimit);
+    std::printf("\ncodes: %zu distinct", distinct);
+    if (!top.empty())
+        std::printf(", the %zu most frequent:", top.size());
+    std::printf("\n");
+    for (const CodeCount& code : top) {
+        const auto text = CodeText(code.Code);
+        const std::string shown = text && Printable(*text) ? Utf8Of(*text) : "";
+        std::printf("  %s %12lld  %s\n", CodeHex(code.Code).c_str(),
+                    static_cast<long long>(code.Count), shown.c_str());
+    }
+}
+
+bool ParseCodes(const std::string& value, std::size_t& limit) {
+    if (value == "all") {
+        limit = std::numeric_limits<std::size_t>::max();
+        return true;
+    }
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), limit);
+    return error == std::errc() && end == value.data() + value.size();
+}
+
+} // namespace
+
+int RunStatsCommand(const std::vector<std::string>& args) {
+    dataset::ArgumentCursor cursor(args);
+    StatsOptions options;
+    std::string problem;
+    while (!cursor.AtEnd()) {
+        if (cursor.Flag('h', "help")) {
+            std::cout << StatsHelp();
+            return 0;
+        }
+        const dataset::Taken taken = dataset::TakeDatasetOption(cursor, options.Files, problem);
+        if (taken == dataset::Taken::Bad)
+            return UsageError(problem, StatsUsage);
+        if (taken == dataset::Taken::Yes)
+            continue;
+        if (const auto format = cursor.Value("format", problem)) {
+            if (!problem.empty() || (*format != "text" && *format != "json"))
+                return UsageError("--format takes text or json", StatsUsage);
+            options.Json = *format == "json";
+        } else if (const auto codes = cursor.Value("codes", problem)) {
+            if (!problem.empty() || !ParseCodes(*codes, options.Codes))
+                return UsageError("--codes takes a number or all", StatsUsage);
+        } else if (cursor.AtOption()) {
+            return UsageError("unknown option " + cursor.OptionAtHand(), StatsUsage);
+        } else {
+            options.Files.Search.Paths.push_back(cursor.Operand());
+        }
+    }
+    if (!dataset::DatasetOptionsComplete(options.Files, problem))
+        return UsageError(problem, StatsUsage);
+
+    std::vector<dataset::FoundFile> files;
+    if (!dataset::FindSampleFiles(options.Files.Search, files, problem)) {
+        std::cerr << "qinstool: " << problem << '\n';
+        return 2;
+    }
+    // One census for each worker, merged at the end: sums and counts, so the same whatever
+    // the number of workers.
+    std::vector<Census> censuses(dataset::JobCount(options.Files.Jobs));
+    const auto countFile = [&](dataset::Worker& worker, const dataset::FoundFile& file) {
+        Census& census = censuses[worker.Index];
+        bool damaged = false;
+        std::string error;
+        std::int64_t pages = 0;
+        const auto onPage = [&](PageStore& store) {
+            ++pages;
+            damaged = damaged || store.Damage.Fault != ReadFault::None;
+            census.AddPage(store);
+            return true;
+        };
+        if (!dataset::ReadWholeFile(worker, file, onPage, error)) {
+            census.AddUnreadableFile(file.Kind);
+            return FileStatus::Unreadable;
+        }
+        census.AddFile(file.Kind, pages);
+        return damaged ? FileStatus::Damaged : FileStatus::Sound;
+    };
+    StatusCounts counts;
+    dataset::RunInPathOrder(
+        files, options.Files.Run(), countFile,
+        [&](const dataset::FoundFile&, FileStatus status) { counts.Add(status); });
+    for (std::size_t i = 1; i < censuses.size(); ++i)
+        censuses[0].Merge(censuses[i]);
+    if (options.Json)
+        WriteJson(censuses[0], options.Codes);
+    else
+        WriteText(censuses[0], options.Codes);
+    return counts.ExitStatus();
+}
+
+} // namespace qins

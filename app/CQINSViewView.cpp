@@ -178,7 +178,7 @@ bool CQINSViewView::PrintPage(QPrinter& printer) {
         return false;
     }
     // One page, the page held, in the printer's device units and without the scroll offset.
-    qins::DrawPage(painter, *PageStore);
+    qins::DrawPage(painter, *PageStore, &Geometry);
     return painter.end();
 }
 
@@ -187,6 +187,7 @@ void CQINSViewView::SetTitle(const std::string& title) {
 }
 
 void CQINSViewView::Repaint() {
+    Geometry.Forget();
     RepaintAndBound();
     const QPoint before = ScrollPlace();
     UpdateScrollBars();

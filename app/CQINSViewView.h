@@ -3,6 +3,7 @@
 #include "app/ViewKeys.h"
 #include "browse/KeyNavigation.h"
 #include "display/DrawingBounds.h"
+#include "display/PageGeometryCache.h"
 #include "display/ViewFit.h"
 #include "platform/ViewHost.h"
 
@@ -120,6 +121,9 @@ private:
     CQINSViewDoc& Document;
     std::unique_ptr<qins::PageStore> PageStore;
     std::unique_ptr<::PageInspector> PageInspector;
+    // The page's boxes for printing and its preview, kept from one page to the next; every
+    // core step that changes the page ends with Repaint, which forgets them.
+    qins::PageGeometryCache Geometry;
     std::function<void(const QString&)> MessageSink;
     qins::KeyBrowsing KeyState;
     QSize TotalSize;

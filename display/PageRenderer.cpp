@@ -2,7 +2,7 @@
 
 #include "display/DeviceMapping.h"
 #include "display/PageBounds.h"
-#include "display/PageGeometry.h"
+#include "display/PageGeometryCache.h"
 #include "display/Saturating.h"
 #include "platform/CodeDecoding.h"
 
@@ -57,8 +57,7 @@ bool IsMarked(const CharRecord& character) {
     return character.Code[0] == 0xFF && character.Code[1] == 0xFF;
 }
 
-void DrawBoxes(PageStore& store, CDC& dc, float ox, float oy) {
-    ComputeCharBoxes(store);
+void DrawBoxes(const PageStore& store, CDC& dc, float ox, float oy) {
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
         const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
         for (std::int32_t c = 0; c < CharsInUse(line); ++c) {
@@ -75,8 +74,7 @@ void DrawBoxes(PageStore& store, CDC& dc, float ox, float oy) {
     }
 }
 
-void DrawCodes(PageStore& store, CDC& dc, const PageExtents& extents) {
-    ComputeLabelBoxes(store);
+void DrawCodes(const PageStore& store, CDC& dc, const PageExtents& extents) {
     const double s = store.ViewScale;
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
         const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
@@ -106,6 +104,11 @@ void DrawInkPolyline(const InkPoint* points, std::int32_t n, CDC& dc, float ox, 
 }
 
 void OnDraw(PageStore& store, CDC& dc) {
+    PageGeometryCache geometry;
+    OnDraw(store, dc, geometry);
+}
+
+void OnDraw(PageStore& store, CDC& dc, PageGeometryCache& geometry) {
     if (store.FileOpen == 0 || store.StrokeCount <= 0)
         return;
     const PageExtents extents = ExtentsOf(store);
@@ -123,6 +126,7 @@ void OnDraw(PageStore& store, CDC& dc) {
         dc.SelectObject(ownPen);
         return;
     }
+    geometry.Update(store);
     DrawBoxes(store, dc, ox, oy);
     const CFont labelFont{LabelFontHeight(store.ViewScale), "Arial"};
     const CFont* ownFont = dc.SelectObject(&labelFont);

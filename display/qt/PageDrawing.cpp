@@ -29,7 +29,8 @@ QImage* PlainImage(const QPainter& painter) {
 
 // Draws on a transparent image over what the painter reaches and lays it on top in one go:
 // every pixel the pass draws is opaque, so the result is as if drawn in place.
-void DrawThroughLayer(QPainter& painter, PageStore& store, QPoint offset) {
+void DrawThroughLayer(QPainter& painter, PageStore& store, PageGeometryCache& boxes,
+                      QPoint offset) {
     const PixelClip reach = ReachableArea(painter);
     const QRect area =
         QRect(QPoint(reach.Left, reach.Top), QPoint(reach.Right - 1, reach.Bottom - 1))
@@ -46,7 +47,7 @@ void DrawThroughLayer(QPainter& painter, PageStore& store, QPoint offset) {
         const QPoint layerOffset = offset - area.topLeft();
         layerPainter.translate(layerOffset);
         ImageCDC dc(layer, layerPainter, layerOffset);
-        OnDraw(store, dc);
+        OnDraw(store, dc, boxes);
     }
     painter.save();
     painter.resetTransform();
@@ -149,7 +150,7 @@ private:
     bool LaidOn = false;
 };
 
-void DrawThroughScaledLayer(QPainter& painter, PageStore& store) {
+void DrawThroughScaledLayer(QPainter& painter, PageStore& store, PageGeometryCache& boxes) {
     const PixelClip reach = ReachableArea(painter);
     const QRect area(QPoint(reach.Left, reach.Top), QPoint(reach.Right - 1, reach.Bottom - 1));
     if (area.isEmpty())
@@ -159,29 +160,31 @@ void DrawThroughScaledLayer(QPainter& painter, PageStore& store) {
         return;
     layer.fill(Qt::transparent);
     LayeredCDC dc(painter, layer, area, -area.topLeft());
-    OnDraw(store, dc);
+    OnDraw(store, dc, boxes);
 }
 
 } // namespace
 
-void DrawPage(QPainter& painter, PageStore& store) {
+void DrawPage(QPainter& painter, PageStore& store, PageGeometryCache* geometry) {
+    PageGeometryCache once;
+    PageGeometryCache& boxes = geometry ? *geometry : once;
     if (DrawsOpaque(painter)) {
         if (const std::optional<QPoint> offset = PixelOffset(painter)) {
             if (QImage* image = PlainImage(painter)) {
                 ImageCDC dc(*image, painter, *offset);
-                OnDraw(store, dc);
+                OnDraw(store, dc, boxes);
                 return;
             }
-            DrawThroughLayer(painter, store, *offset);
+            DrawThroughLayer(painter, store, boxes, *offset);
             return;
         }
         if (ScaledPixelOffset(painter)) {
-            DrawThroughScaledLayer(painter, store);
+            DrawThroughScaledLayer(painter, store, boxes);
             return;
         }
     }
     QtCDC dc(painter);
-    OnDraw(store, dc);
+    OnDraw(store, dc, boxes);
 }
 
 } // namespace qins

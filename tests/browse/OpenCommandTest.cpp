@@ -215,6 +215,16 @@ TEST_F(OpenCommandTest, TheStatusBarSaysWhatIsWrongWithEachPageShown) {
     EXPECT_EQ(Host.Statuses.size(), Host.Titles.size()) << "one status for every page read";
 }
 
+TEST_F(OpenCommandTest, TheStatusBarSaysWhenRepeatedListingsWereSpreadInOneStep) {
+    fixture::Page page = fixture::MakePage({1, 1, 1, 4}, 1);
+    page.lines[0].strokes.assign(MaxSteppedListings + 1, 0);
+    fixture::WriteFile(Folder.Path() / "repeats.qins", fixture::Encode({QINS, 54, {page}}));
+    ASSERT_TRUE(Open("repeats.qins"));
+    EXPECT_EQ(Host.Statuses.back(), "a text line lists a stroke more than " +
+                                        std::to_string(MaxSteppedListings) +
+                                        " times; its repeated shifts are added in one step");
+}
+
 TEST_F(OpenCommandTest, TheFolderIsKeptSoTheCurrentDirectoryDoesNotMatter) {
     Write("a.qins", QINS);
     Write("b.qins", QINS);

@@ -33,7 +33,7 @@ LAYERS = {
     "tests/display/qt": {"tests/display", "tests/support", "display/qt"} | CORE,
     "tests/tools": {"tests/display", "tests/support", "tools", "tools/dataset", "version",
                     "display/qt"} | CORE,
-    "tests/app": {"tests/support", "app", "res", "version", "display/qt"} | CORE,
+    "tests/app": {"tests/support", "tests/display", "app", "res", "version", "display/qt"} | CORE,
     "bench": {"tests/support", "tests/display", "app", "version", "display/qt", "tools",
               "tools/dataset"} | CORE,
     "fuzz": {"tests/support"} | CORE,

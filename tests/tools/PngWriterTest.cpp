@@ -4,18 +4,15 @@
 #include "display/qt/PageDrawing.h"
 #include "tests/display/ReadPage.h"
 #include "tests/support/SampleFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <QImage>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 namespace qins {
 namespace {
-
-namespace fs = std::filesystem;
 
 QImage DrawnPage(const fixture::PageShape& shape, std::int32_t kind) {
     auto store = testkit::ReadFirstPage(fixture::MakePage(shape), kind);
@@ -55,9 +52,8 @@ class PngWriterTest : public ::testing::TestWithParam<PngCase> {};
 TEST_P(PngWriterTest, DecodesToTheSamePixels) {
     const PngCase& c = GetParam();
     const QImage image = c.image();
-    std::string folder = (fs::temp_directory_path() / "qins-png-XXXXXX").string();
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    const std::string path = folder + "/out.png";
+    const testkit::TempFolder folder;
+    const std::string path = folder.PathOf("out.png");
     OutputFile out;
     PngWriter png;
     ASSERT_TRUE(out.Open(path)) << out.Problem();
@@ -84,7 +80,7 @@ TEST_P(PngWriterTest, DecodesToTheSamePixels) {
             // Another image between, as the next page of a worker.
             const QImage other = image.mirrored(true, true);
             OutputFile between;
-            ASSERT_TRUE(between.Open(folder + "/between.png"));
+            ASSERT_TRUE(between.Open(folder.PathOf("between.png")));
             ASSERT_TRUE(png.Write({reinterpret_cast<const std::uint32_t*>(other.constBits()),
                                    other.bytesPerLine() / 4, other.width(), other.height()},
                                   between));
@@ -93,7 +89,6 @@ TEST_P(PngWriterTest, DecodesToTheSamePixels) {
             EXPECT_EQ(bytes, first);
         }
     }
-    fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,12 +1,11 @@
 #include "tools/qinstool/CheckCommand.h"
 
-#include "sample/FileKind.h"
+#include "tools/dataset/CodeText.h"
 #include "tools/dataset/Dataset.h"
 #include "tools/dataset/FileStatus.h"
 #include "tools/dataset/JsonText.h"
 #include "tools/qinstool/CommandLine.h"
 
-#include <cctype>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +14,7 @@ namespace {
 
 using dataset::FileStatus;
 using dataset::HexOf;
+using dataset::KindKey;
 using dataset::StatusCounts;
 using dataset::StatusName;
 using dataset::Utf8OrReplaced;
@@ -80,13 +80,6 @@ void WriteText(const dataset::FoundFile& file, const FileCheck& check) {
     for (const PageFault& fault : check.Faults)
         std::cout << file.Path << ": page " << fault.Page << " at byte " << fault.Offset << ": "
                   << dataset::FaultName(fault.Fault) << ": " << fault.Detail << '\n';
-}
-
-std::string KindKey(std::int32_t kind) {
-    std::string name(KindName(kind));
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
 }
 
 void WriteJsonLine(const dataset::FoundFile& file, const FileCheck& check) {

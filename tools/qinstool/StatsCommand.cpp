@@ -1,6 +1,6 @@
 #include "tools/qinstool/StatsCommand.h"
 
-#include "platform/CodeDecoding.h"
+#include "tools/dataset/CodeText.h"
 #include "tools/dataset/Dataset.h"
 #include "tools/dataset/FileStatus.h"
 #include "tools/dataset/JsonText.h"
@@ -8,6 +8,7 @@
 #include "tools/qinstool/CommandLine.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -17,8 +18,10 @@
 namespace qins {
 namespace {
 
+using dataset::CodeHex;
+using dataset::CodeText;
+using dataset::CodeTextUtf8;
 using dataset::FileStatus;
-using dataset::HexOf;
 using dataset::StatusCounts;
 using dataset::Utf8Of;
 
@@ -69,20 +72,9 @@ std::vector<CodeCount> TopCodes(const Census& census, std::size_t limit) {
     return codes;
 }
 
-std::string CodeHex(std::uint16_t code) {
-    const unsigned char bytes[2] = {static_cast<unsigned char>(code >> 8),
-                                    static_cast<unsigned char>(code & 0xFF)};
-    return HexOf(std::string_view(reinterpret_cast<const char*>(bytes), 2));
-}
-
-// The code as the viewer writes it in its cell; none when its bytes do not decode.
-std::optional<std::u32string> CodeText(std::uint16_t code) {
-    const unsigned char bytes[3] = {static_cast<unsigned char>(code >> 8),
-                                    static_cast<unsigned char>(code & 0xFF), 0};
-    std::u32string text = DecodeGb18030(bytes, static_cast<std::size_t>(CodeByteCount(bytes)));
-    if (text.find(U'\uFFFD') != std::u32string::npos)
-        return std::nullopt;
-    return text;
+// The code's two bytes and the zero byte after them, as a character record holds them.
+std::array<unsigned char, 3> CodeBytes(std::uint16_t code) {
+    return {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF), 0};
 }
 
 // Control characters would act on a terminal rather than show.
@@ -133,11 +125,12 @@ void WriteJson(const Census& census, std::size_t codeLimit) {
                           {"median_height", MedianSide(census.BoxHeight)}};
     auto& codes = object["codes"] = nlohmann::ordered_json::array();
     for (const CodeCount& code : TopCodes(census, codeLimit)) {
-        const auto text = CodeText(code.Code);
-        codes.push_back({{"code", CodeHex(code.Code)},
-                         {"text", text ? nlohmann::ordered_json(Utf8Of(*text))
-                                       : nlohmann::ordered_json(nullptr)},
-                         {"count", code.Count}});
+        const auto bytes = CodeBytes(code.Code);
+        const auto text = CodeTextUtf8(bytes.data());
+        codes.push_back(
+            {{"code", CodeHex(bytes.data())},
+             {"text", text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json(nullptr)},
+             {"count", code.Count}});
     }
     std::cout << object.dump(2) << '\n';
 }
@@ -192,9 +185,10 @@ void WriteText(const Census& census, std::size_t codeLimit) {
         std::printf(", the %zu most frequent:", top.size());
     std::printf("\n");
     for (const CodeCount& code : top) {
-        const auto text = CodeText(code.Code);
+        const auto bytes = CodeBytes(code.Code);
+        const auto text = CodeText(bytes.data());
         const std::string shown = text && Printable(*text) ? Utf8Of(*text) : "";
-        std::printf("  %s %12lld  %s\n", CodeHex(code.Code).c_str(),
+        std::printf("  %s %12lld  %s\n", CodeHex(bytes.data()).c_str(),
                     static_cast<long long>(code.Count), shown.c_str());
     }
 }

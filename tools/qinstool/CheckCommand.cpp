@@ -37,9 +37,8 @@ std::string CheckHelp() {
            "                      unreadable), pages, strokes, points, lines, chars, faults\n"
            "                      (page, offset, fault, detail) and, when unreadable, error\n"
            "FAULT is one of cut-short, read-error, negative-count, too-many-strokes,\n"
-           "too-many-points, too-many-lines, too-many-chars, bad-stroke-index, too-many-pages.\n"
-           "Exit status: 0 every file is sound, 1 a page is damaged and every file could be\n"
-           "opened, 2 a file cannot be opened or the command line is wrong.\n";
+           "too-many-points, too-many-lines, too-many-chars, bad-stroke-index, too-many-pages.\n" +
+           DatasetExitStatusHelp;
 }
 
 struct PageFault {
@@ -113,38 +112,24 @@ void WriteJsonLine(const dataset::FoundFile& file, const FileCheck& check) {
 } // namespace
 
 int RunCheckCommand(const std::vector<std::string>& args) {
-    dataset::ArgumentCursor cursor(args);
     dataset::DatasetOptions options;
     bool jsonLines = false;
-    std::string problem;
-    while (!cursor.AtEnd()) {
-        if (cursor.Flag('h', "help")) {
-            std::cout << CheckHelp();
-            return 0;
-        }
-        const dataset::Taken taken = dataset::TakeDatasetOption(cursor, options, problem);
-        if (taken == dataset::Taken::Bad)
-            return UsageError(problem, CheckUsage);
-        if (taken == dataset::Taken::Yes)
-            continue;
-        if (const auto format = cursor.Value("format", problem)) {
+    const DatasetCommand command{
+        CheckUsage, CheckHelp(), [&](dataset::ArgumentCursor& cursor, std::string& problem) {
+            const auto format = cursor.Value("format", problem);
+            if (!format)
+                return false;
             if (!problem.empty() || (*format != "text" && *format != "jsonl"))
-                return UsageError("--format takes text or jsonl", CheckUsage);
+                problem = "--format takes text or jsonl";
             jsonLines = *format == "jsonl";
-        } else if (cursor.AtOption()) {
-            return UsageError("unknown option " + cursor.OptionAtHand(), CheckUsage);
-        } else {
-            options.Search.Paths.push_back(cursor.Operand());
-        }
-    }
-    if (!dataset::DatasetOptionsComplete(options, problem))
-        return UsageError(problem, CheckUsage);
+            return true;
+        }};
+    if (const auto done = ParseDatasetArguments(args, command, options))
+        return *done;
 
     std::vector<dataset::FoundFile> files;
-    if (!dataset::FindSampleFiles(options.Search, files, problem)) {
-        std::cerr << "qinstool: " << problem << '\n';
+    if (!FindFilesOrSay(options.Search, false, files, std::cerr))
         return 2;
-    }
     StatusCounts counts;
     std::int64_t pages = 0;
     dataset::RunInPathOrder(files, options.Run(), CheckFile,

@@ -40,9 +40,8 @@ std::string StatsHelp() {
            "the reader kept of it; files that cannot be opened are counted apart.\n" +
            dataset::DatasetOptionsHelp +
            "  --format text|json  a table (the default), or one JSON object\n"
-           "  --codes N|all       how many codes to list, most frequent first (default 20)\n"
-           "Exit status: 0 every file is sound, 1 a page is damaged and every file could be\n"
-           "opened, 2 a file cannot be opened or the command line is wrong.\n";
+           "  --codes N|all       how many codes to list, most frequent first (default 20)\n" +
+           DatasetExitStatusHelp;
 }
 
 struct StatsOptions {
@@ -205,40 +204,28 @@ bool ParseCodes(const std::string& value, std::size_t& limit) {
 } // namespace
 
 int RunStatsCommand(const std::vector<std::string>& args) {
-    dataset::ArgumentCursor cursor(args);
     StatsOptions options;
-    std::string problem;
-    while (!cursor.AtEnd()) {
-        if (cursor.Flag('h', "help")) {
-            std::cout << StatsHelp();
-            return 0;
-        }
-        const dataset::Taken taken = dataset::TakeDatasetOption(cursor, options.Files, problem);
-        if (taken == dataset::Taken::Bad)
-            return UsageError(problem, StatsUsage);
-        if (taken == dataset::Taken::Yes)
-            continue;
-        if (const auto format = cursor.Value("format", problem)) {
-            if (!problem.empty() || (*format != "text" && *format != "json"))
-                return UsageError("--format takes text or json", StatsUsage);
-            options.Json = *format == "json";
-        } else if (const auto codes = cursor.Value("codes", problem)) {
-            if (!problem.empty() || !ParseCodes(*codes, options.Codes))
-                return UsageError("--codes takes a number or all", StatsUsage);
-        } else if (cursor.AtOption()) {
-            return UsageError("unknown option " + cursor.OptionAtHand(), StatsUsage);
-        } else {
-            options.Files.Search.Paths.push_back(cursor.Operand());
-        }
-    }
-    if (!dataset::DatasetOptionsComplete(options.Files, problem))
-        return UsageError(problem, StatsUsage);
+    const DatasetCommand command{
+        StatsUsage, StatsHelp(), [&](dataset::ArgumentCursor& cursor, std::string& problem) {
+            if (const auto format = cursor.Value("format", problem)) {
+                if (!problem.empty() || (*format != "text" && *format != "json"))
+                    problem = "--format takes text or json";
+                options.Json = *format == "json";
+                return true;
+            }
+            if (const auto codes = cursor.Value("codes", problem)) {
+                if (!problem.empty() || !ParseCodes(*codes, options.Codes))
+                    problem = "--codes takes a number or all";
+                return true;
+            }
+            return false;
+        }};
+    if (const auto done = ParseDatasetArguments(args, command, options.Files))
+        return *done;
 
     std::vector<dataset::FoundFile> files;
-    if (!dataset::FindSampleFiles(options.Files.Search, files, problem)) {
-        std::cerr << "qinstool: " << problem << '\n';
+    if (!FindFilesOrSay(options.Files.Search, false, files, std::cerr))
         return 2;
-    }
     // One census for each worker, merged at the end: sums and counts, so the same whatever
     // the number of workers.
     std::vector<Census> censuses(dataset::JobCount(options.Files.Jobs));

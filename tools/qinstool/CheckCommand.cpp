@@ -141,13 +141,13 @@ int RunCheckCommand(const std::vector<std::string>& args) {
                                 else
                                     WriteText(file, check);
                             });
-    std::cout.flush();
+    const bool written = StandardOutputWritten();
     if (!options.Quiet)
         std::cerr << files.size() << " files, " << pages
                   << " pages: " << counts.Of(FileStatus::Sound) << " sound, "
                   << counts.Of(FileStatus::Damaged) << " damaged, "
                   << counts.Of(FileStatus::Unreadable) << " unreadable\n";
-    return counts.ExitStatus();
+    return written ? counts.ExitStatus() : 2;
 }
 
 } // namespace qins

@@ -1,5 +1,6 @@
 #include "tools/qinstool/CommandLine.h"
 
+#include <cstdio>
 #include <iostream>
 
 namespace qins {
@@ -43,6 +44,14 @@ std::optional<int> ParseDatasetArguments(const std::vector<std::string>& args,
     if (!dataset::DatasetOptionsComplete(options, problem))
         return UsageError(problem, command.Usage);
     return std::nullopt;
+}
+
+bool StandardOutputWritten() {
+    std::cout.flush();
+    const bool written = std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!written)
+        std::cerr << "qinstool: standard output cannot be written\n";
+    return written;
 }
 
 bool FindFilesOrSay(const dataset::FileSearch& search, bool oneAtLeast,

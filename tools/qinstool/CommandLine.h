@@ -38,6 +38,11 @@ std::optional<int> ParseDatasetArguments(const std::vector<std::string>& args,
 bool FindFilesOrSay(const dataset::FileSearch& search, bool oneAtLeast,
                     std::vector<dataset::FoundFile>& files, std::ostream& errors);
 
+// Writes out what is buffered for standard output; false, having said so on standard error,
+// when any of the command's output could not be written there (a full disk, a closed
+// descriptor), so that the command does not end as though its result were delivered.
+bool StandardOutputWritten();
+
 // The lines of --help on the exit status of check and stats.
 extern const char* const DatasetExitStatusHelp;
 

@@ -158,15 +158,12 @@ int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
             else if (writing)
                 writing = file.Write(result.Text.data(), result.Text.size());
         });
-    std::cout.flush();
     if (!out.empty() && !(writing && file.Commit())) {
         std::cerr << out << ": cannot be written: " << file.Problem() << '\n';
         return 2;
     }
-    if (out.empty() && !std::cout) {
-        std::cerr << "qinstool: standard output cannot be written\n";
+    if (out.empty() && !StandardOutputWritten())
         return 2;
-    }
     return counts.ExitStatus();
 }
 
@@ -204,8 +201,7 @@ int ExportInkml(const std::vector<dataset::FoundFile>& files,
             std::cerr << result.Messages;
             std::cout << result.Text;
         });
-    std::cout.flush();
-    return failed ? 2 : counts.ExitStatus();
+    return !StandardOutputWritten() || failed ? 2 : counts.ExitStatus();
 }
 
 } // namespace

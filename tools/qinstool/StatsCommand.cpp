@@ -257,7 +257,7 @@ int RunStatsCommand(const std::vector<std::string>& args) {
         WriteJson(censuses[0], options.Codes);
     else
         WriteText(censuses[0], options.Codes);
-    return counts.ExitStatus();
+    return StandardOutputWritten() ? counts.ExitStatus() : 2;
 }
 
 } // namespace qins

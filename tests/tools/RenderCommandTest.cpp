@@ -5,6 +5,7 @@
 #include "sample/SampleReader.h"
 #include "tests/display/RecordingCDC.h"
 #include "tests/support/SampleFixture.h"
+#include "tests/tools/ToolFixture.h"
 
 #include <QFile>
 #include <QImage>
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -30,15 +30,6 @@ const std::string DemoFile = Samples + "/01-tang-quatrains.qins";
 // Each test writes into a folder of its own that goes when it ends.
 class RenderCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qins-render-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Folder = pattern;
-    }
-    void TearDown() override {
-        if (!Folder.empty())
-            fs::remove_all(Folder);
-    }
     std::string Output(const std::string& name) { return (Folder / name).string(); }
     // The names in the test's folder.
     std::set<std::string> Listed() const {
@@ -47,7 +38,8 @@ protected:
             names.insert(entry.path().filename().string());
         return names;
     }
-    fs::path Folder;
+    testing::ScratchFolder Scratch;
+    fs::path Folder{Scratch.Path()};
     int Render(RenderOptions options) {
         Errors.str("");
         return RunRender(options, Errors);

@@ -1,6 +1,7 @@
 // The drawing pass onto an image of the scroll extents at scale 1.5, each page beside its
 // baseline in the same run: a plain Bresenham loop drawing the same segments into a byte
 // buffer of the same size.
+#include "bench/OffscreenBenchmarks.h"
 #include "display/PageGeometry.h"
 #include "display/PageRenderer.h"
 #include "display/Zoom.h"
@@ -9,10 +10,8 @@
 #include "tests/display/ReadPage.h"
 #include "tests/display/RecordingCDC.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <vector>
 
 namespace qins::bench {
@@ -123,13 +122,5 @@ BENCHMARK(BaselineCapacityPage)->Unit(benchmark::kMillisecond);
 } // namespace qins::bench
 
 int main(int argc, char** argv) {
-    // Fonts need an application; no display is needed.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qins::bench::RunOffscreenBenchmarks(argc, argv);
 }

@@ -27,6 +27,28 @@ bool BelongsTo(const QWidget& frame, QObject* watched) {
            (qobject_cast<const QToolBar*>(window) != nullptr && window->parentWidget() == &frame);
 }
 
+// Beside the table: "+" (either plus key) zooms in as "=" does, and with Ctrl the keys zoom as
+// in the other viewers of this desktop: Ctrl++ and Ctrl+= in, Ctrl+- (either minus key) out.
+int ZoomCommandOf(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers =
+        key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (modifiers == Qt::NoModifier && key.text() == QLatin1String("+")) {
+        return ID_ZOOM_IN;
+    }
+    if (modifiers != Qt::ControlModifier) {
+        return 0;
+    }
+    switch (key.key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        return ID_ZOOM_IN;
+    case Qt::Key_Minus:
+        return ID_ZOOM_OUT;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 AcceleratorTable::AcceleratorTable(QWidget& frame, const CommandActions& commands)
@@ -52,6 +74,10 @@ bool AcceleratorTable::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (const int zoom = ZoomCommandOf(*key)) {
+        Send(zoom);
+        return true;
+    }
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         return false;
     }

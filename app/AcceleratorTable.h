@@ -7,7 +7,8 @@ class QWidget;
 
 // The accelerator table on the frame. Key entries become window-wide shortcuts; typed-character
 // entries match the text a key press types into any widget of the frame, so "-" comes from
-// either minus key and "=" from whichever key types it on the layout in use. An accelerator
+// either minus key and "=" from whichever key types it on the layout in use; "+" and Ctrl with
+// "+", "=" or "-" zoom too, as in other viewers. An accelerator
 // of a disabled command takes the key and does nothing.
 class AcceleratorTable : public QObject {
 public:

@@ -34,6 +34,11 @@ private:
 
 constexpr int IconSize = 32;
 
+const QString BrowsingKeysText =
+    QStringLiteral("Down and Up: next and previous page. Page Down and Page Up: next and "
+                   "previous file of the folder.");
+constexpr int BrowsingKeysHeight = 18; // two lines, in dialog units
+
 QWidget* MakeControl(const DialogControl& control, QDialog& dialog) {
     const QString text = QString::fromUtf8(control.Text);
     switch (control.Kind) {
@@ -78,6 +83,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
         }
         widget->setGeometry(place);
     }
-    const QRect box = units.ToPixels(0, 0, layout.Width, layout.Height);
+    // Beside the box's own lines, under them: how to browse.
+    auto* keys = new QLabel(BrowsingKeysText, this);
+    keys->setObjectName(QStringLiteral("BrowsingKeys"));
+    keys->setTextFormat(Qt::PlainText);
+    keys->setWordWrap(true);
+    keys->setGeometry(units.ToPixels(40, 40, 188, BrowsingKeysHeight));
+    const QRect box = units.ToPixels(0, 0, layout.Width, layout.Height + BrowsingKeysHeight + 4);
     setFixedSize(box.size());
 }

@@ -2,17 +2,22 @@
 
 #include "app/AcceleratorTable.h"
 #include "app/AppIcon.h"
+#include "app/CQINSViewView.h"
 #include "app/ResourceText.h"
 #include "app/Resources.h"
+#include "app/ShortcutsDialog.h"
 #include "app/StatusBarPanes.h"
+#include "app/WindowPlacement.h"
 #include "res/MenuResource.h"
 #include "res/ResourceIds.h"
 #include "res/ToolbarResource.h"
+#include "sample/PageStore.h"
 
 #include <QAction>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -47,6 +52,46 @@ void CMainFrame::Bind(int id, std::function<void()> handler) {
 void CMainFrame::SetView(QWidget* view) {
     setCentralWidget(view);
     view->setFocus();
+    if (auto* pageView = qobject_cast<CQINSViewView*>(view)) {
+        BindViewCommands(*pageView);
+    }
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && !PlacementRestored) {
+        // The first time, just before the window shows: over the size it was given.
+        PlacementRestored = true;
+        RestoreWindowPlacement(*this);
+        // The bars' check marks follow the bars as restored.
+        Commands.Find(ID_VIEW_TOOLBAR)->setChecked(!ToolBar->isHidden());
+        Commands.Find(ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
+    }
+    QMainWindow::showEvent(event);
+}
+
+void CMainFrame::BindViewCommands(CQINSViewView& view) {
+    Bind(ID_VIEW_FIT_PAGE, [&view] { view.OnFitPage(); });
+    Bind(ID_VIEW_FIT_WIDTH, [&view] { view.OnFitWidth(); });
+    Bind(ID_VIEW_GO_TO_PAGE, [&view] { view.OnGoToPage(); });
+    Bind(ID_VIEW_RELOAD, [&view] { view.OnReload(); });
+    Bind(ID_EDIT_COPY, [&view] { view.OnCopyPage(); });
+    Bind(ID_HELP_SHORTCUTS, [this] {
+        ShortcutsDialog shortcuts(this);
+        shortcuts.exec();
+    });
+    const auto showState = [this, &view] {
+        const qins::PageStore& store = view.Store();
+        Panes->ShowViewState(store.ViewScale, store.FileOpen == 1 ? store.PageCounter : 0,
+                             view.PageCount());
+        Commands.Find(ID_EDIT_COPY)->setEnabled(view.ShowsPage());
+    };
+    connect(&view, &CQINSViewView::viewStateChanged, this, showState);
+    showState();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    SaveWindowPlacement(*this);
+    QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::ShowDocumentTitle(const QString& title) {
@@ -87,6 +132,7 @@ bool CMainFrame::event(QEvent* event) {
 
 void CMainFrame::OnCreate() {
     BuildMenuBar();
+    ShowZoomKeys();
     BuildToolBar();
     statusBar()->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
     Panes = new StatusBarPanes(*statusBar());
@@ -111,6 +157,14 @@ void CMainFrame::BuildMenuBar() {
             }
         }
         connect(menu, &QMenu::aboutToHide, this, [this] { Panes->ShowIdle(); });
+    }
+}
+
+void CMainFrame::ShowZoomKeys() {
+    // The keys of the zoom items, in the menu's shortcut column; the accelerator table sends them.
+    for (const auto& [id, key] : {std::pair{ID_ZOOM_IN, "="}, std::pair{ID_ZOOM_OUT, "-"}}) {
+        QAction* item = Commands.Find(id);
+        item->setText(QString::fromUtf8(MenuItemText(id)) + QLatin1Char('\t') + QLatin1String(key));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <functional>
 
+class CQINSViewView;
 class QToolBar;
 class StatusBarPanes;
 
@@ -26,14 +27,21 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Keeps the window's size, position and toolbar state for the next start.
+    void closeEvent(QCloseEvent* event) override;
+    // Brings back the size, position and toolbar state of the last run.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OnCreate();
     void BuildMenuBar();
+    void ShowZoomKeys();
+    void BindViewCommands(CQINSViewView& view);
     void BuildToolBar();
     void BindBarToggle(int id, QWidget& bar);
 
     CommandActions Commands;
     QToolBar* ToolBar = nullptr;
     StatusBarPanes* Panes = nullptr;
+    bool PlacementRestored = false;
 };

@@ -2,32 +2,47 @@
 
 #include "app/BusyCursor.h"
 #include "app/CQINSViewDoc.h"
+#include "app/FileWatch.h"
+#include "app/GoToPageDialog.h"
 #include "app/KeyMapping.h"
 #include "app/OpenDialog.h"
+#include "app/PageCountWorker.h"
+#include "app/PageImage.h"
 #include "app/PrintToFile.h"
 #include "app/ResourceText.h"
 #include "app/inspect/PageInspector.h"
 #include "browse/KeyNavigation.h"
 #include "browse/OpenCommand.h"
+#include "browse/PageJumps.h"
+#include "browse/PathParts.h"
 #include "display/SpacingCommands.h"
+#include "display/ViewFit.h"
 #include "display/Zoom.h"
 #include "display/qt/PageDrawing.h"
+#include "platform/VirtualKeys.h"
 #include "res/ResourceIds.h"
 #include "sample/PageStore.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
 // The line step of the scroll bars; the page step is the view's own size.
 constexpr int ScrollLineStep = 20;
+// Between a fitted drawing and the view's edge, as the fit scale leaves it.
+constexpr int FitMargin = 10;
 
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -38,7 +53,12 @@ std::string LocalPath(const QString& path) {
 CQINSViewView::CQINSViewView(CQINSViewDoc& document, QWidget* parent)
     : QAbstractScrollArea(parent), Document(document),
       PageStore(std::make_unique<qins::PageStore>()),
-      PageInspector(std::make_unique<::PageInspector>(*this, *PageStore)) {
+      PageInspector(std::make_unique<::PageInspector>(*this, *PageStore)),
+      PageCounter(new PageCountWorker(this)), Watch(new FileWatch(this)) {
+    connect(PageCounter, &PageCountWorker::counted, this, &CQINSViewView::viewStateChanged);
+    connect(Watch, &FileWatch::changed, this, &CQINSViewView::OnReload);
+    connect(Watch, &FileWatch::removed, this, &CQINSViewView::OnFileGone);
+    viewport()->setCursor(Qt::OpenHandCursor);
     setObjectName(QStringLiteral("CQINSViewView"));
     setFocusPolicy(Qt::StrongFocus);
     QPalette blank = viewport()->palette();
@@ -61,17 +81,52 @@ bool CQINSViewView::OpenPath(const QString& path) {
 
 bool CQINSViewView::OpenLocalPath(const QByteArray& path) {
     const BusyCursor busy;
+    KeyState = {};
+    const FirstPageShown shown(*this);
     if (!qins::OpenChosenPath(*PageStore, *this, path.toStdString())) {
+        ForgetClosedFile();
         return false;
     }
-    emit fileOpened(QFile::decodeName(path));
+    ShownFileOpened(QFile::decodeName(path));
     return true;
+}
+
+std::optional<std::int32_t> CQINSViewView::PageCount() const {
+    return PageCounter->Count();
+}
+
+void CQINSViewView::ForgetClosedFile() {
+    // After a failed open no page is shown, and no count of the file closed is wanted.
+    if (PageStore->FileOpen == 0) {
+        PageCounter->Cancel();
+        Watch->Stop();
+        ShownPath.clear();
+        emit viewStateChanged();
+    }
+}
+
+void CQINSViewView::NewFileShown(const std::string& path) {
+    ShownPath = path;
+    FurthestPage = PageStore->PageCounter;
+    PageCounter->Start(path, PageStore->FileKind);
+    Watch->Watch(QFile::decodeName(QByteArray::fromStdString(path)));
+    emit viewStateChanged();
+}
+
+void CQINSViewView::ShownFileOpened(const QString& path) {
+    NewFileShown(LocalPath(path));
+    // The keys browse the file at once, wherever the focus was before the open.
+    setFocus(Qt::OtherFocusReason);
+    emit fileOpened(path);
 }
 
 void CQINSViewView::OnFileOpen() {
     const BusyCursor busy;
+    const FirstPageShown shown(*this);
     if (const std::optional<std::string> path = qins::OnFileOpen(*PageStore, *this)) {
-        emit fileOpened(QFile::decodeName(QByteArray::fromStdString(*path)));
+        ShownFileOpened(QFile::decodeName(QByteArray::fromStdString(*path)));
+    } else {
+        ForgetClosedFile();
     }
 }
 
@@ -123,7 +178,7 @@ bool CQINSViewView::PrintPage(QPrinter& printer) {
         return false;
     }
     // One page, the page held, in the printer's device units and without the scroll offset.
-    qins::DrawPage(painter, *PageStore);
+    qins::DrawPage(painter, *PageStore, &Geometry);
     return painter.end();
 }
 
@@ -132,7 +187,36 @@ void CQINSViewView::SetTitle(const std::string& title) {
 }
 
 void CQINSViewView::Repaint() {
+    Geometry.Forget();
+    RepaintAndBound();
+    const QPoint before = ScrollPlace();
+    UpdateScrollBars();
+    if (ShowsFirstPage) {
+        FirstPageWasShown = true;
+        // A new file is seen from its top-left corner; a page step keeps the place.
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+    }
+    if (ScrollPlace() != before) {
+        viewport()->repaint();
+    }
+    FurthestPage = std::max(FurthestPage, PageStore->PageCounter);
+    emit viewStateChanged();
+}
+
+void CQINSViewView::RepaintAndBound() {
+    const std::uint64_t paints = Paints;
     viewport()->repaint();
+    if (Paints == paints) {
+        // Not shown yet: the pass runs all the same, for the bounds.
+        RunDrawingPass(*PageStore);
+    }
+    // The range follows the drawing just drawn (the pass leaves its origin and cells).
+    Drawing = qins::DrawingBounds(*PageStore);
+}
+
+QPoint CQINSViewView::ScrollPlace() const {
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
 }
 
 void CQINSViewView::ShowMessage(std::string_view text, const std::string& detail) {
@@ -168,6 +252,8 @@ std::optional<std::string> CQINSViewView::RunOpenDialog() {
     if (!choice) {
         return std::nullopt;
     }
+    // An Open past its dialog lists the folder anew, whatever the keys kept.
+    KeyState = {};
     return LocalPath(*choice);
 }
 
@@ -177,6 +263,7 @@ void CQINSViewView::ShowPageStatus(const std::string& text) {
 }
 
 void CQINSViewView::paintEvent(QPaintEvent*) {
+    ++Paints;
     QPainter painter(viewport());
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     PageInspector->Paint(painter);
@@ -186,9 +273,199 @@ void CQINSViewView::keyPressEvent(QKeyEvent* event) {
     // Every key goes to the key step, which never scrolls; what it passes on gets the plain
     // widget's handling, not the scroll area's, which would scroll with the arrow keys.
     const BusyCursor busy;
-    if (qins::OnKeyDown(*PageStore, *this, VirtualKeyFromQtKey(event->key()), 1, 0)) {
+    const std::uint32_t virtualKey = VirtualKeyFromQtKey(event->key());
+    const std::optional<FirstPageShown> shown =
+        virtualKey == qins::VK_NEXT || virtualKey == qins::VK_PRIOR
+            ? std::optional<FirstPageShown>(std::in_place, *this)
+            : std::nullopt;
+    FirstPageWasShown = false;
+    const bool passOn = qins::OnKeyDown(*PageStore, *this, KeyState, virtualKey, 1, 0);
+    if (FirstPageWasShown) {
+        NewFileShown(qins::PathInFolder(PageStore->FileFolder, PageStore->TitleName));
+    } else if (shown) {
+        ForgetClosedFile();
+    }
+    if (passOn && !OnViewKey(ViewKeyOf(*event))) {
         QWidget::keyPressEvent(event);
     }
+}
+
+bool CQINSViewView::OnViewKey(ViewKey key) {
+    switch (key) {
+    case ViewKey::None:
+        return false;
+    case ViewKey::FirstPage:
+        qins::GoToFirstPage(*PageStore, *this);
+        break;
+    case ViewKey::LastPage:
+        qins::GoToLastPage(*PageStore, *this);
+        break;
+    case ViewKey::GoToPage:
+        OnGoToPage();
+        break;
+    case ViewKey::ScrollLeft:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case ViewKey::ScrollRight:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case ViewKey::ScreenDown:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case ViewKey::ScreenUp:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case ViewKey::FitPage:
+        OnFitPage();
+        break;
+    case ViewKey::FitWidth:
+        OnFitWidth();
+        break;
+    case ViewKey::Reload:
+        OnReload();
+        break;
+    }
+    return true;
+}
+
+void CQINSViewView::OnFitPage() {
+    Fit(qins::FitMode::Page);
+}
+
+void CQINSViewView::OnFitWidth() {
+    Fit(qins::FitMode::Width);
+}
+
+void CQINSViewView::Fit(qins::FitMode mode) {
+    const std::optional<qins::DeviceRect> drawing = qins::DrawingBounds(*PageStore);
+    if (!drawing) {
+        return;
+    }
+    const QSize view = viewport()->size();
+    PageStore->ViewScale =
+        qins::FitScale(PageStore->ViewScale, *drawing, view.width(), view.height(), mode);
+    const qins::ScrollSizes extents = qins::ScrollExtents(PageStore->ViewScale);
+    SetScrollSizes(extents.Width, extents.Height);
+    RepaintAndBound();
+    UpdateScrollBars();
+    // The fitted drawing from its top-left corner, with the fit's margin.
+    horizontalScrollBar()->setValue(Drawing->Left - FitMargin);
+    verticalScrollBar()->setValue(Drawing->Top - FitMargin);
+    viewport()->repaint();
+    emit viewStateChanged();
+}
+
+void CQINSViewView::OnGoToPage() {
+    if (PageStore->FileOpen == 0 || PageStore->PageCounter == 0) {
+        return;
+    }
+    const int last = PageCounter->Count().value_or(FurthestPage);
+    if (const std::optional<int> page =
+            AskPageNumber(window(), PageStore->PageCounter, std::max(last, 1))) {
+        qins::GoToPage(*PageStore, *this, *page);
+    }
+}
+
+void CQINSViewView::OnReload() {
+    if (PageStore->FileOpen == 0 || ShownPath.empty()) {
+        return;
+    }
+    const std::string path = ShownPath;
+    if (!QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path)))) {
+        OnFileGone(); // the page held stays shown
+        return;
+    }
+    const std::int32_t page = PageStore->PageCounter;
+    const double scale = PageStore->ViewScale;
+    if (!qins::OpenChosenPath(*PageStore, *this, path)) {
+        ForgetClosedFile();
+        return;
+    }
+    // The same place: the page (or the last there is now), the scale and the scroll position.
+    PageStore->ViewScale = scale;
+    const qins::ScrollSizes extents = qins::ScrollExtents(scale);
+    SetScrollSizes(extents.Width, extents.Height);
+    if (!qins::GoToPage(*PageStore, *this, page)) {
+        Repaint();
+    }
+    NewFileShown(path);
+    if (PageStore->Damage.Fault == qins::ReadFault::None) {
+        emit pageStatusChanged(QStringLiteral("The file changed on disk and was read again"));
+    }
+}
+
+void CQINSViewView::OnFileGone() {
+    emit pageStatusChanged(QStringLiteral("The file shown is gone from the disk"));
+}
+
+bool CQINSViewView::ShowsPage() const {
+    return PageStore->FileOpen == 1 && PageStore->PageCounter > 0;
+}
+
+void CQINSViewView::OnCopyPage() {
+    if (!ShowsPage()) {
+        return;
+    }
+    if (const std::optional<QImage> image = PageImage(*PageStore)) {
+        QGuiApplication::clipboard()->setImage(*image);
+    }
+}
+
+void CQINSViewView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    const int notches = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    const QPoint cursor = event->position().toPoint();
+    for (int step = 0; step < std::abs(notches); ++step) {
+        ZoomAbout(cursor, notches > 0);
+    }
+}
+
+void CQINSViewView::ZoomAbout(QPoint cursor, bool in) {
+    const double from = PageStore->ViewScale;
+    const double x = horizontalScrollBar()->value() + cursor.x();
+    const double y = verticalScrollBar()->value() + cursor.y();
+    in ? OnZoomIn() : OnZoomOut();
+    const double to = PageStore->ViewScale;
+    // The page point under the cursor stays under it.
+    const qins::DevicePoint origin = PageStore->DrawOrigin;
+    horizontalScrollBar()->setValue(
+        qRound(qins::ZoomedCoordinate(x, origin.x, from, to) - cursor.x()));
+    verticalScrollBar()->setValue(
+        qRound(qins::ZoomedCoordinate(y, origin.y, from, to) - cursor.y()));
+}
+
+void CQINSViewView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    DragStart = event->position().toPoint();
+    DragScroll = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    Dragging = true;
+    viewport()->setCursor(Qt::ClosedHandCursor);
+}
+
+void CQINSViewView::mouseMoveEvent(QMouseEvent* event) {
+    if (!Dragging) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint moved = event->position().toPoint() - DragStart;
+    horizontalScrollBar()->setValue(DragScroll.x() - moved.x());
+    verticalScrollBar()->setValue(DragScroll.y() - moved.y());
+}
+
+void CQINSViewView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !Dragging) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    Dragging = false;
+    viewport()->setCursor(Qt::OpenHandCursor);
 }
 
 void CQINSViewView::resizeEvent(QResizeEvent* event) {
@@ -198,8 +475,11 @@ void CQINSViewView::resizeEvent(QResizeEvent* event) {
 
 void CQINSViewView::UpdateScrollBars() {
     const QSize page = viewport()->size();
-    horizontalScrollBar()->setRange(0, qMax(0, TotalSize.width() - page.width()));
-    verticalScrollBar()->setRange(0, qMax(0, TotalSize.height() - page.height()));
+    // Mended: the range reaches every part of the drawing, also left of or above the origin.
+    const qins::ScrollRange range = qins::ScrollRangeOf({TotalSize.width(), TotalSize.height()},
+                                                        Drawing, page.width(), page.height());
+    horizontalScrollBar()->setRange(range.MinX, range.MaxX);
+    verticalScrollBar()->setRange(range.MinY, range.MaxY);
     horizontalScrollBar()->setPageStep(page.width());
     verticalScrollBar()->setPageStep(page.height());
     horizontalScrollBar()->setSingleStep(ScrollLineStep);

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "app/ViewKeys.h"
+#include "browse/KeyNavigation.h"
+#include "display/DrawingBounds.h"
+#include "display/PageGeometryCache.h"
+#include "display/ViewFit.h"
 #include "platform/ViewHost.h"
 
 #include <QAbstractScrollArea>
@@ -10,6 +15,8 @@
 #include <optional>
 
 class CQINSViewDoc;
+class FileWatch;
+class PageCountWorker;
 class PageInspector;
 class QPrinter;
 
@@ -28,6 +35,8 @@ public:
 
     qins::PageStore& Store() { return *PageStore; }
     QSize ScrollSize() const { return TotalSize; }
+    // The page count of the file shown, once the count in the background has it.
+    std::optional<std::int32_t> PageCount() const;
     ::PageInspector& Inspector() { return *PageInspector; }
 
     void OnInitialUpdate();
@@ -45,6 +54,14 @@ public:
     void OnZoomOut();
     void OnSpacingLarger();
     void OnSpacingNormal();
+    void OnFitPage();
+    void OnFitWidth();
+    void OnGoToPage();
+    // Reads the file shown again, at the same page (the last, when it has fewer pages now).
+    void OnReload();
+    void OnCopyPage();
+    // Whether a page is shown (Copy is offered only then).
+    bool ShowsPage() const;
     void OnFilePrint(QPrinter& printer);
     void OnFilePrintPreview(QPrinter& printer);
     // Prints the page held on the printer as set up, without a dialog. False when the print
@@ -63,18 +80,64 @@ signals:
     // A file was opened and its first page shown, by whatever route.
     void fileOpened(const QString& path);
     void pageStatusChanged(const QString& status);
+    // The scale, the page shown or the page count changed.
+    void viewStateChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // While one lives, a first page shown (an open or a file switch) is seen from the top-left.
+    class FirstPageShown {
+    public:
+        explicit FirstPageShown(CQINSViewView& view) : View(view) { View.ShowsFirstPage = true; }
+        ~FirstPageShown() { View.ShowsFirstPage = false; }
+        FirstPageShown(const FirstPageShown&) = delete;
+        FirstPageShown& operator=(const FirstPageShown&) = delete;
+
+    private:
+        CQINSViewView& View;
+    };
+
     void UpdateScrollBars();
+    QPoint ScrollPlace() const;
+    // Repaints, and takes the bounds of what the pass drew.
+    void RepaintAndBound();
+    void ShownFileOpened(const QString& path);
+    // A file was opened and its first page shown (an open or a file switch), from its path.
+    void NewFileShown(const std::string& path);
+    void ForgetClosedFile();
+    bool OnViewKey(ViewKey key);
+    void Fit(qins::FitMode mode);
+    void ZoomAbout(QPoint cursor, bool in);
+    void OnFileGone();
 
     CQINSViewDoc& Document;
     std::unique_ptr<qins::PageStore> PageStore;
     std::unique_ptr<::PageInspector> PageInspector;
-    QSize TotalSize;
+    // The page's boxes for printing and its preview, kept from one page to the next; every
+    // core step that changes the page ends with Repaint, which forgets them.
+    qins::PageGeometryCache Geometry;
     std::function<void(const QString&)> MessageSink;
+    qins::KeyBrowsing KeyState;
+    QSize TotalSize;
+    // What the page shown covers at the scale, for the scroll range.
+    std::optional<qins::DeviceRect> Drawing;
+    bool ShowsFirstPage = false;
+    bool FirstPageWasShown = false;
+    std::uint64_t Paints = 0;
+    PageCountWorker* PageCounter;
+    FileWatch* Watch;
+    std::string ShownPath;
+    // The furthest page reached in the file shown, for Go to page while the count runs.
+    std::int32_t FurthestPage = 0;
+    bool Dragging = false;
+    QPoint DragStart;
+    QPoint DragScroll;
 };

@@ -25,6 +25,14 @@ QLabel* AddIndicator(QStatusBar& bar, int id) {
     return pane;
 }
 
+QLabel* AddViewPane(QStatusBar& bar, const char* name) {
+    auto* pane = new QLabel(&bar);
+    pane->setObjectName(QString::fromLatin1(name));
+    pane->setAlignment(Qt::AlignCenter);
+    bar.addPermanentWidget(pane);
+    return pane;
+}
+
 void ShowIndicator(QLabel& pane, int id, bool on) {
     pane.setText(on ? ResourceString(id) : QString());
 }
@@ -34,7 +42,8 @@ void ShowIndicator(QLabel& pane, int id, bool on) {
 StatusBarPanes::StatusBarPanes(QStatusBar& bar)
     : QObject(&bar), MessagePane(new QLabel(&bar)), CapsPane(AddIndicator(bar, ID_INDICATOR_CAPS)),
       NumPane(AddIndicator(bar, ID_INDICATOR_NUM)),
-      ScrollPane(AddIndicator(bar, ID_INDICATOR_SCRL)) {
+      ScrollPane(AddIndicator(bar, ID_INDICATOR_SCRL)), ScalePane(AddViewPane(bar, "ScalePane")),
+      PagePane(AddViewPane(bar, "PagePane")) {
     MessagePane->setObjectName(QStringLiteral("ID_SEPARATOR"));
     bar.insertWidget(0, MessagePane, 1);
     ShowIdle();
@@ -70,6 +79,18 @@ void StatusBarPanes::RefreshLocks() {
     ShowIndicator(*CapsPane, ID_INDICATOR_CAPS, state.CapsLock);
     ShowIndicator(*NumPane, ID_INDICATOR_NUM, state.NumLock);
     ShowIndicator(*ScrollPane, ID_INDICATOR_SCRL, state.ScrollLock);
+}
+
+void StatusBarPanes::ShowViewState(double scale, std::int32_t page,
+                                   std::optional<std::int32_t> pages) {
+    ScalePane->setText(QStringLiteral("%1 %").arg(qRound(scale * 100)));
+    if (page <= 0) {
+        PagePane->clear();
+    } else if (pages) {
+        PagePane->setText(QStringLiteral("Page %1 of %2").arg(page).arg(*pages));
+    } else {
+        PagePane->setText(QStringLiteral("Page %1").arg(page));
+    }
 }
 
 bool StatusBarPanes::eventFilter(QObject* watched, QEvent* event) {

@@ -11,7 +11,7 @@ bool OpenForBrowsing(PageStore& store, ViewHost& host, const std::string& path) 
     if (!OpenSampleFile(store, path, &reason)) {
         // No page is shown any more, so nothing is wrong with one.
         host.ShowPageStatus("");
-        host.ShowMessage(CannotOpenMessage(store.FileKind), reason);
+        host.ShowMessage(CannotOpenMessage(store.FileKind), path + ": " + reason);
         return false;
     }
     const ScrollSizes extents = ScrollExtents(store.ViewScale);

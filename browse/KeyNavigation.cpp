@@ -7,14 +7,33 @@
 #include "browse/PathParts.h"
 #include "browse/TitleText.h"
 #include "platform/VirtualKeys.h"
+#include "sample/PageDamage.h"
 #include "sample/SampleReader.h"
 
 namespace qins {
 
-bool OnKeyDown(PageStore& store, ViewHost& host, std::uint32_t virtualKey,
-               std::uint32_t /*repeatCount*/, std::uint32_t /*flags*/) {
-    if (store.FileOpen == 0)
+namespace {
+
+// Page Down and Page Up: from a file that is not listed, Page Down goes to the first listed
+// file.
+bool StepThroughList(PageStore& store, ViewHost& host, KeyBrowsing& browsing, bool forward) {
+    if (forward ? static_cast<std::int64_t>(store.CurrentFileIndex) + 1 >= store.FileCount
+                : store.CurrentFileIndex <= 0)
         return false;
+    store.CurrentFileIndex += forward ? 1 : -1;
+    browsing.SwitchFailed = !SwitchToListedFile(store, host) && store.FileOpen == 0;
+    return true;
+}
+
+} // namespace
+
+bool OnKeyDown(PageStore& store, ViewHost& host, KeyBrowsing& browsing, std::uint32_t virtualKey,
+               std::uint32_t /*repeatCount*/, std::uint32_t /*flags*/) {
+    if (store.FileOpen == 0) {
+        if (!browsing.SwitchFailed || (virtualKey != VK_NEXT && virtualKey != VK_PRIOR))
+            return false;
+        return StepThroughList(store, host, browsing, virtualKey == VK_NEXT);
+    }
     switch (virtualKey) {
     case VK_UP:
         // Up rereads the page before the one held; the seek clears EndOfFile for it.
@@ -27,35 +46,32 @@ bool OnKeyDown(PageStore& store, ViewHost& host, std::uint32_t virtualKey,
         ShowNextPage(store, host);
         return true;
     case VK_NEXT:
-        // From a file that is not listed, Page Down goes to the first listed file.
-        if (static_cast<std::int64_t>(store.CurrentFileIndex) + 1 >= store.FileCount)
-            return false;
-        ++store.CurrentFileIndex;
-        SwitchToListedFile(store, host);
-        return true;
     case VK_PRIOR:
-        if (store.CurrentFileIndex <= 0)
-            return false;
-        --store.CurrentFileIndex;
-        SwitchToListedFile(store, host);
-        return true;
+        return StepThroughList(store, host, browsing, virtualKey == VK_NEXT);
     default:
         return true;
     }
 }
 
 void ShowNextPage(PageStore& store, ViewHost& host) {
-    ReadPageAtPosition(store, host);
+    ReadPage(store);
+    ShowPageHeld(store, host);
+}
+
+void ShowPageHeld(PageStore& store, ViewHost& host) {
+    host.ShowPageStatus(DescribePageDamage(store.Damage));
     host.SetTitle(PageStepTitle(store));
     host.Repaint();
 }
 
-void SwitchToListedFile(PageStore& store, ViewHost& host) {
+bool SwitchToListedFile(PageStore& store, ViewHost& host) {
     if (!ShowsListedFile(store))
-        return;
+        return false;
     store.TitleName = store.FileList[static_cast<std::size_t>(store.CurrentFileIndex)];
-    if (OpenForBrowsing(store, host, PathInFolder(store.FileFolder, store.TitleName)))
-        ShowFirstPage(store, host, store.TitleName);
+    if (!OpenForBrowsing(store, host, PathInFolder(store.FileFolder, store.TitleName)))
+        return false;
+    ShowFirstPage(store, host, store.TitleName);
+    return true;
 }
 
 } // namespace qins

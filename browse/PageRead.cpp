@@ -12,9 +12,20 @@ void ReadPage(PageStore& store) {
     ApplyLineSpacing(store);
 }
 
+std::string DescribePageStatus(const PageStore& store) {
+    std::string status = DescribePageDamage(store.Damage);
+    if (SpreadsRepeatsInOneStep(store)) {
+        if (!status.empty())
+            status += "; ";
+        status += "a text line lists a stroke more than " + std::to_string(MaxSteppedListings) +
+                  " times; its repeated shifts are added in one step";
+    }
+    return status;
+}
+
 void ReadPageAtPosition(PageStore& store, ViewHost& host) {
     ReadPage(store);
-    host.ShowPageStatus(DescribePageDamage(store.Damage));
+    host.ShowPageStatus(DescribePageStatus(store));
 }
 
 } // namespace qins

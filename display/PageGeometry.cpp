@@ -2,42 +2,112 @@
 
 #include "display/PageBounds.h"
 
+#include <vector>
+
 namespace qins {
 namespace {
 
 constexpr CharBox NoInkBox{100000.0f, -100000.0f, -100000.0f, 100000.0f};
 
-// Moves the ink of every line by sign times its shift, each sum taken in double precision
-// and stored as a float.
-void ShiftLines(PageStore& store, double sign) {
+// Calls visit(l, k, listings) once for each stroke k that line l lists, with the number of
+// its listings by that line, line by line and each line's strokes in list order. The work is
+// linear in the listings.
+template <typename Visit> void ForEachListedStroke(const PageStore& store, Visit visit) {
+    const std::int32_t strokes = StrokesInUse(store);
+    std::vector<std::int32_t> listingsOf(static_cast<std::size_t>(strokes), 0);
+    std::int32_t* listings = listingsOf.data();
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
         const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
-        const auto shift = static_cast<float>(100 - 20 * l);
-        for (const std::int16_t k : StrokeList(line.StrokeIndices, line.StrokeCount))
-            for (InkPoint& p : StrokePoints(store, k))
-                p.y = static_cast<float>(static_cast<double>(p.y) + sign * shift);
+        const std::span<const std::int16_t> entries =
+            StrokeList(line.StrokeIndices, line.StrokeCount);
+        // Runs of one stroke are counted in a register: a list that names one stroke over
+        // and over then costs little more than reading it.
+        std::int16_t run = -1;
+        std::int32_t runLength = 0;
+        for (const std::int16_t k : entries) {
+            if (k == run) {
+                ++runLength;
+                continue;
+            }
+            if (run >= 0)
+                listings[run] += runLength;
+            run = k >= 0 && k < strokes ? k : -1;
+            runLength = 1;
+        }
+        if (run >= 0)
+            listings[run] += runLength;
+        std::int16_t visited = -1;
+        for (const std::int16_t k : entries) {
+            if (k == visited || k < 0 || k >= strokes || listings[k] == 0)
+                continue; // no stroke, or visited at its first listing
+            visit(l, k, listings[k]);
+            listings[k] = 0;
+            visited = k;
+        }
     }
+}
+
+// Moves the points by shift once for each of times listings. Each listing's sum is taken in
+// double and stored as a float, as one listing at a time would; past MaxSteppedListings the
+// listings' shifts are added up in double and the sum is stored once.
+void MoveByListings(std::span<InkPoint> points, double shift, std::int32_t times) {
+    if (times > MaxSteppedListings) {
+        const double total = shift * times;
+        for (InkPoint& p : points)
+            p.y = static_cast<float>(static_cast<double>(p.y) + total);
+        return;
+    }
+    for (InkPoint& p : points) {
+        float y = p.y;
+        for (std::int32_t t = 0; t < times; ++t)
+            y = static_cast<float>(static_cast<double>(y) + shift);
+        p.y = y;
+    }
+}
+
+// Moves the ink of every line by sign times its shift.
+void ShiftLines(PageStore& store, double sign) {
+    ForEachListedStroke(store, [&](std::int32_t l, std::int16_t k, std::int32_t listings) {
+        const auto shift = static_cast<float>(100 - 20 * l);
+        MoveByListings(StrokePoints(store, k), sign * shift, listings);
+    });
+}
+
+void Include(CharBox& box, const InkPoint& p) {
+    if (box.Left > p.x)
+        box.Left = p.x;
+    if (box.Right < p.x)
+        box.Right = p.x;
+    if (box.Top < p.y)
+        box.Top = p.y;
+    if (box.Bottom > p.y)
+        box.Bottom = p.y;
 }
 
 } // namespace
 
 void ComputeCharBoxes(PageStore& store) {
+    const std::int32_t strokes = StrokesInUse(store);
+    // The last character that took each stroke into its box: a box is a minimum and a
+    // maximum, so a stroke listed again by the same character changes nothing.
+    std::vector<std::int32_t> boxedByOf(static_cast<std::size_t>(strokes), -1);
+    std::int32_t* boxedBy = boxedByOf.data();
+    std::int32_t serial = 0;
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
         TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
-        for (std::int32_t c = 0; c < CharsInUse(line); ++c) {
+        for (std::int32_t c = 0; c < CharsInUse(line); ++c, ++serial) {
             CharRecord& character = line.Chars[static_cast<std::size_t>(c)];
             CharBox box = NoInkBox;
-            for (const std::int16_t k : StrokeList(character.StrokeIndices, character.StrokeCount))
-                for (const InkPoint& p : StrokePoints(store, k)) {
-                    if (box.Left > p.x)
-                        box.Left = p.x;
-                    if (box.Right < p.x)
-                        box.Right = p.x;
-                    if (box.Top < p.y)
-                        box.Top = p.y;
-                    if (box.Bottom > p.y)
-                        box.Bottom = p.y;
-                }
+            std::int16_t boxed = -1;
+            for (const std::int16_t k :
+                 StrokeList(character.StrokeIndices, character.StrokeCount)) {
+                if (k == boxed || k < 0 || k >= strokes || boxedBy[k] == serial)
+                    continue;
+                boxedBy[k] = serial;
+                boxed = k;
+                for (const InkPoint& p : StrokePoints(store, k))
+                    Include(box, p);
+            }
             character.Box = box;
         }
     }
@@ -69,6 +139,16 @@ void RevertLineSpacing(PageStore& store) {
         return;
     ShiftLines(store, -1.0);
     store.SpacingApplied = 0;
+}
+
+bool SpreadsRepeatsInOneStep(const PageStore& store) {
+    if (store.FileKind == QINL)
+        return false;
+    bool inOneStep = false;
+    ForEachListedStroke(store, [&](std::int32_t, std::int16_t, std::int32_t listings) {
+        inOneStep = inOneStep || listings > MaxSteppedListings;
+    });
+    return inOneStep;
 }
 
 } // namespace qins

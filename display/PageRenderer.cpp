@@ -2,7 +2,7 @@
 
 #include "display/DeviceMapping.h"
 #include "display/PageBounds.h"
-#include "display/PageGeometry.h"
+#include "display/PageGeometryCache.h"
 #include "display/Saturating.h"
 #include "platform/CodeDecoding.h"
 
@@ -18,10 +18,7 @@ constexpr CPen InkPen{0x00FF0000};
 constexpr CPen BoxPen{0x00000000};
 constexpr CPen MarkedBoxPen{0x0000FF00};
 
-struct PageExtents {
-    std::int32_t MinX;
-    std::int32_t MaxY;
-};
+} // namespace
 
 // MinX = trunc(smallest x) and MaxY = trunc(largest y), from the start values: truncation
 // keeps the order, so truncating the extremes is truncating at every new extreme.
@@ -38,12 +35,29 @@ PageExtents ExtentsOf(const PageStore& store) {
     return {TruncToInt32(minX), TruncToInt32(maxY)};
 }
 
+DevicePoint DrawOriginOf(const PageExtents& extents) {
+    return {ClampToInt32(20 - static_cast<std::int64_t>(extents.MinX)),
+            ClampToInt32(static_cast<std::int64_t>(extents.MaxY) + 20)};
+}
+
+DevicePoint LabelPosition(const LabelBox& cell, const PageExtents& extents, double s) {
+    // The device point of (Left + 2, Top), reckoned from the extents, not the origin.
+    const auto xT = static_cast<float>(20.0 + ((cell.Left + 2.0) * s - extents.MinX));
+    const auto yT = static_cast<float>(20.0 + (extents.MaxY - cell.Top * s));
+    return {TruncToInt32(xT), TruncToInt32(yT)};
+}
+
+std::int32_t LabelFontHeight(double s) {
+    return TruncToInt32(16.0 * s);
+}
+
+namespace {
+
 bool IsMarked(const CharRecord& character) {
     return character.Code[0] == 0xFF && character.Code[1] == 0xFF;
 }
 
-void DrawBoxes(PageStore& store, CDC& dc, float ox, float oy) {
-    ComputeCharBoxes(store);
+void DrawBoxes(const PageStore& store, CDC& dc, float ox, float oy) {
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
         const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
         for (std::int32_t c = 0; c < CharsInUse(line); ++c) {
@@ -60,8 +74,7 @@ void DrawBoxes(PageStore& store, CDC& dc, float ox, float oy) {
     }
 }
 
-void DrawCodes(PageStore& store, CDC& dc, const PageExtents& extents) {
-    ComputeLabelBoxes(store);
+void DrawCodes(const PageStore& store, CDC& dc, const PageExtents& extents) {
     const double s = store.ViewScale;
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
         const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
@@ -69,11 +82,8 @@ void DrawCodes(PageStore& store, CDC& dc, const PageExtents& extents) {
             const CharRecord& character = line.Chars[static_cast<std::size_t>(c)];
             const LabelBox& cell =
                 store.LabelBoxes[static_cast<std::size_t>(l)][static_cast<std::size_t>(c)];
-            // The device point of (Left + 2, Top), reckoned from the extents, not the origin.
-            const auto xT = static_cast<float>(20.0 + ((cell.Left + 2.0) * s - extents.MinX));
-            const auto yT = static_cast<float>(20.0 + (extents.MaxY - cell.Top * s));
-            dc.TextOut(TruncToInt32(xT), TruncToInt32(yT), character.Code,
-                       CodeByteCount(character.Code));
+            const DevicePoint at = LabelPosition(cell, extents, s);
+            dc.TextOut(at.x, at.y, character.Code, CodeByteCount(character.Code));
         }
     }
 }
@@ -94,11 +104,15 @@ void DrawInkPolyline(const InkPoint* points, std::int32_t n, CDC& dc, float ox, 
 }
 
 void OnDraw(PageStore& store, CDC& dc) {
+    PageGeometryCache geometry;
+    OnDraw(store, dc, geometry);
+}
+
+void OnDraw(PageStore& store, CDC& dc, PageGeometryCache& geometry) {
     if (store.FileOpen == 0 || store.StrokeCount <= 0)
         return;
     const PageExtents extents = ExtentsOf(store);
-    store.DrawOrigin = {ClampToInt32(20 - static_cast<std::int64_t>(extents.MinX)),
-                        ClampToInt32(static_cast<std::int64_t>(extents.MaxY) + 20)};
+    store.DrawOrigin = DrawOriginOf(extents);
     const auto ox = static_cast<float>(store.DrawOrigin.x);
     const auto oy = static_cast<float>(store.DrawOrigin.y);
 
@@ -112,8 +126,9 @@ void OnDraw(PageStore& store, CDC& dc) {
         dc.SelectObject(ownPen);
         return;
     }
+    geometry.Update(store);
     DrawBoxes(store, dc, ox, oy);
-    const CFont labelFont{TruncToInt32(16.0 * store.ViewScale), "Arial"};
+    const CFont labelFont{LabelFontHeight(store.ViewScale), "Arial"};
     const CFont* ownFont = dc.SelectObject(&labelFont);
     DrawCodes(store, dc, extents);
     dc.SelectObject(ownPen);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/PageGeometryCache.h"
 #include "platform/CDC.h"
 #include "sample/PageStore.h"
 
@@ -13,6 +14,21 @@ namespace qins {
 // green for the code 0xFF 0xFF) and each code in its cell. Draws nothing while no file is
 // open or the page has no stroke. Leaves dc with its own pen and font selected.
 void OnDraw(PageStore& store, CDC& dc);
+// The same with the boxes and cells that geometry keeps for the page state, computed only when
+// it has forgotten them.
+void OnDraw(PageStore& store, CDC& dc, PageGeometryCache& geometry);
+
+// The page's smallest x and largest y, each truncated, as the drawing pass reckons them.
+struct PageExtents {
+    std::int32_t MinX;
+    std::int32_t MaxY;
+};
+PageExtents ExtentsOf(const PageStore& store);
+// The drawing origin the pass sets from them.
+DevicePoint DrawOriginOf(const PageExtents& extents);
+// Where the pass writes the code of a label cell, at scale s, and the height of its font.
+DevicePoint LabelPosition(const LabelBox& cell, const PageExtents& extents, double s);
+std::int32_t LabelFontHeight(double s);
 
 // Draws the n - 1 segments between n consecutive points, each point (x, y) at the device
 // point (trunc(ox + s x), trunc(oy - s y)), each segment as its own MoveTo and LineTo.

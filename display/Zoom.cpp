@@ -8,19 +8,18 @@ namespace {
 constexpr double PageWidth = 1500.0;
 constexpr double PageHeight = 2000.0;
 constexpr double ZoomStep = 0.1;
-constexpr double ZoomOutStop = 0.2;
 
 void SetExtents(const PageStore& store, ViewHost& host) {
     const ScrollSizes sizes = ScrollExtents(store.ViewScale);
     host.SetScrollSizes(sizes.Width, sizes.Height);
 }
 
-// Whether the extents at this scale still fit in 32 bits (the height is the larger).
+} // namespace
+
+// The height is the larger extent.
 bool ExtentsFit(double viewScale) {
     return viewScale * PageHeight < 2147483648.0;
 }
-
-} // namespace
 
 ScrollSizes ScrollExtents(double viewScale) {
     return {TruncToInt32(viewScale * PageWidth), TruncToInt32(viewScale * PageHeight)};

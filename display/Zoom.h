@@ -14,6 +14,11 @@ struct ScrollSizes {
 };
 ScrollSizes ScrollExtents(double viewScale);
 
+// "- zoom" lowers the scale only while it is above this.
+inline constexpr double ZoomOutStop = 0.2;
+// Whether the extents at this scale still fit in 32 bits: "+ zoom" stops before they would not.
+bool ExtentsFit(double viewScale);
+
 // Sets the scroll extents for the scale of the moment. The view calls it when it is set up
 // (at start-up and after New).
 void OnInitialUpdate(PageStore& store, ViewHost& host);

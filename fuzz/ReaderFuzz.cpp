@@ -1,10 +1,23 @@
 // Whatever the bytes, the reader must stay inside the store, keep its promises about what it
-// leaves there, and end; and the page it leaves must be spread and drawn without harm.
+// leaves there, and end; and the page it leaves must be spread, taken back and drawn without
+// harm, in time linear in the page.
+//
+// An input is a few control bytes, then the sample file:
+//   byte 0      bit 0: the kind (QINS, QINL); bit 1: reads fail from an offset on; bit 2: seeks
+//               fail
+//   bytes 1-4   the offset, little-endian, taken modulo the file's length plus one
+//   byte 5      how many command bytes follow (at most 64, fewer for large inputs)
+//   commands    each byte % 5: Down, Up, Larger, Normal, a repaint without a page change
+// After the commands the reader goes on towards the end of the file and back one page. Every
+// input starts from a new store, so a finding reproduces on its own.
 #include "browse/PageRead.h"
+#include "display/PageGeometryCache.h"
 #include "display/PageRenderer.h"
+#include "display/SpacingCommands.h"
 #include "platform/MemoryFileSource.h"
 #include "sample/SampleReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +25,12 @@
 namespace {
 
 using namespace qins;
+
+constexpr std::size_t ControlBytes = 6;
+// The commands and the steps to the end together handle about this many bytes of pages, at
+// least 2 and at most 64 steps: a large input gets fewer, so that an input's time grows with
+// its length, and work that grows faster stands out against the time limit.
+constexpr std::size_t StepBytes = 1 << 20;
 
 void Require(bool condition) {
     if (!condition)
@@ -55,31 +74,98 @@ public:
     void TextOut(std::int32_t, std::int32_t, const unsigned char*, std::int32_t) override {}
 };
 
-void ShowNext(PageStore& store) {
-    ReadPage(store);
+// The window's part: a repaint forgets the page's boxes and draws at once, as the view does;
+// an expose draws with the boxes kept.
+class FuzzHost final : public ViewHost {
+public:
+    explicit FuzzHost(PageStore& store) : Store(store) {}
+
+    void SetTitle(const std::string&) override {}
+    void Repaint() override {
+        Geometry.Forget();
+        Expose();
+    }
+    void ShowMessage(std::string_view, const std::string&) override {}
+    void SetScrollSizes(std::int32_t, std::int32_t) override {}
+    std::optional<std::string> RunOpenDialog() override { return std::nullopt; }
+    void ShowPageStatus(const std::string&) override {}
+
+    void Expose() {
+        NullCDC dc;
+        OnDraw(Store, dc, Geometry);
+    }
+
+private:
+    PageStore& Store;
+    PageGeometryCache Geometry;
+};
+
+void ShowNext(PageStore& store, FuzzHost& host) {
+    ReadPageAtPosition(store, host);
     CheckPage(store);
-    NullCDC dc;
-    OnDraw(store, dc);
+    host.Repaint();
+}
+
+void ShowPrevious(PageStore& store, FuzzHost& host) {
+    if (SeekPreviousPage(store))
+        ShowNext(store, host);
+}
+
+void Run(PageStore& store, FuzzHost& host, const std::uint8_t* commands, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        switch (commands[i] % 5) {
+        case 0:
+            if (store.EndOfFile == 0)
+                ShowNext(store, host);
+            break;
+        case 1:
+            ShowPrevious(store, host);
+            break;
+        case 2:
+            OnSpacingLarger(store, host);
+            break;
+        case 3:
+            OnSpacingNormal(store, host);
+            break;
+        default:
+            host.Expose();
+            break;
+        }
+        CheckPage(store);
+    }
+}
+
+std::uint32_t DecodeUint32(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static auto* store = new PageStore();
-    for (const std::int32_t kind : {QINS, QINL}) {
-        store->FileKind = kind;
-        if (!OpenSampleFile(*store, std::make_unique<MemoryFileSource>(
-                                        std::vector<unsigned char>(data, data + size))))
-            continue;
-        // Forward two pages, back one, then on to the end; every step must end.
-        ShowNext(*store);
-        ShowNext(*store);
-        if (SeekPreviousPage(*store))
-            ShowNext(*store);
-        for (int steps = 0; store->EndOfFile == 0 && steps < 64; ++steps)
-            ShowNext(*store);
-        if (SeekPreviousPage(*store))
-            ShowNext(*store);
-    }
+    if (size < ControlBytes)
+        return 0;
+    const std::uint8_t options = data[0];
+    const std::size_t steps = std::clamp<std::size_t>(StepBytes / size, 2, 64);
+    const std::size_t commands = std::min<std::size_t>({data[5], steps, size - ControlBytes});
+    const std::uint8_t* file = data + ControlBytes + commands;
+    const std::size_t length = size - ControlBytes - commands;
+
+    auto source =
+        std::make_unique<MemoryFileSource>(std::vector<unsigned char>(file, file + length));
+    if (options & 2)
+        source->FailReadsFrom(DecodeUint32(data + 1) % (length + 1));
+    if (options & 4)
+        source->FailSeeks();
+    auto store = std::make_unique<PageStore>();
+    store->FileKind = options & 1 ? QINL : QINS;
+    if (!OpenSampleFile(*store, std::move(source)))
+        return 0;
+    FuzzHost host(*store);
+    ShowNext(*store, host);
+    Run(*store, host, data + ControlBytes, commands);
+    for (std::size_t step = commands; store->EndOfFile == 0 && step < steps; ++step)
+        ShowNext(*store, host);
+    ShowPrevious(*store, host);
     return 0;
 }

@@ -49,6 +49,19 @@ bool CFile::Seek(std::uint64_t offset) {
     return true;
 }
 
+std::span<const unsigned char> CFile::Peek() {
+    if (Source && Filled - Cursor < BufferSize) {
+        // Keep what is left, then fill the rest of the buffer behind it.
+        ReadFailed = false;
+        const std::size_t kept = Filled - Cursor;
+        std::memmove(Buffer.get(), Buffer.get() + Cursor, kept);
+        BufferStart += Cursor;
+        Cursor = 0;
+        Filled = kept + ReadFromSource(Buffer.get() + kept, BufferSize - kept);
+    }
+    return {Buffer.get() + Cursor, Filled - Cursor};
+}
+
 std::size_t CFile::ReadBeyondBuffer(unsigned char* destination, std::size_t count) {
     ReadFailed = false;
     if (!Source)

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace qins {
@@ -39,6 +40,11 @@ public:
         }
         return ReadBeyondBuffer(static_cast<unsigned char*>(destination), count);
     }
+
+    // The next bytes of the file, as many as the buffer holds (64 KiB), without moving past
+    // them: fewer at the end of the file or after a read error (LastReadFailed tells which).
+    // Valid until the next Read, Peek or Seek; Seek moves past them without a system call.
+    std::span<const unsigned char> Peek();
 
     // Positions the next Read at offset from the beginning; false when the source refused.
     bool Seek(std::uint64_t offset);

@@ -7,12 +7,43 @@
 #include <unistd.h>
 
 namespace qins {
+namespace {
+
+// The status of what path names, found without opening it: an O_PATH descriptor reaches the
+// file's inode (through symbolic links) but opens no device and no FIFO.
+bool StatusWithoutOpening(const std::string& path, struct stat& status, std::string& error) {
+    const int located = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (located < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool known = ::fstat(located, &status) == 0;
+    if (!known)
+        error = std::strerror(errno);
+    ::close(located);
+    return known;
+}
+
+const char* NotAFile(const struct stat& status) {
+    return S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
+}
+
+} // namespace
 
 std::unique_ptr<PosixFileSource> PosixFileSource::Open(const std::string& path,
                                                        std::string& error) {
-    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type check below then
-    // refuses it. Regular files ignore the flag.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Only a regular file is ever opened for reading: what path names is looked at first, so a
+    // device or a FIFO (say behind a symbolic link named like a sample) is refused unopened.
+    struct stat named {};
+    if (!StatusWithoutOpening(path, named, error))
+        return nullptr;
+    if (!S_ISREG(named.st_mode)) {
+        error = NotAFile(named);
+        return nullptr;
+    }
+    // O_NOCTTY and O_NONBLOCK in case the name has been pointed elsewhere since: nothing
+    // opened here becomes the terminal or waits for a writer, and the check below refuses it.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         error = std::strerror(errno);
         return nullptr;
@@ -23,8 +54,9 @@ std::unique_ptr<PosixFileSource> PosixFileSource::Open(const std::string& path,
         ::close(descriptor);
         return nullptr;
     }
-    if (!S_ISREG(status.st_mode)) {
-        error = S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
+    if (status.st_dev != named.st_dev || status.st_ino != named.st_ino ||
+        !S_ISREG(status.st_mode)) {
+        error = "the file was replaced while it was being opened";
         ::close(descriptor);
         return nullptr;
     }

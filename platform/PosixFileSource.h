@@ -10,7 +10,8 @@ namespace qins {
 class PosixFileSource final : public FileSource {
 public:
     // Opens path for reading. Only regular files are accepted: a folder, a FIFO or a device
-    // fails at once (the open never blocks). On failure returns null and sets error.
+    // fails at once and is never opened (so the open never blocks). On failure returns null
+    // and sets error.
     static std::unique_ptr<PosixFileSource> Open(const std::string& path, std::string& error);
 
     ~PosixFileSource() override;

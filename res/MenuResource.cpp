@@ -35,10 +35,17 @@ constexpr MenuItem ViewItems[] = {
     {ID_VIEW_SHOW_LINES, "Show lines"},
     {ID_VIEW_REPLAY_STROKES, "Replay strokes\tR"},
     {ID_VIEW_STROKE_ORDER, "Colour strokes by order"},
+    {ID_SEPARATOR, ""},
+    {ID_VIEW_FIT_PAGE, "&Fit page\tF"},
+    {ID_VIEW_FIT_WIDTH, "Fit &width\tW"},
+    {ID_VIEW_GO_TO_PAGE, "&Go to page...\tCtrl+G"},
+    {ID_VIEW_RELOAD, "&Reload\tF5"},
 };
 
 constexpr MenuItem HelpItems[] = {
     {ID_APP_ABOUT, "&About QINSView..."},
+    {ID_SEPARATOR, ""},
+    {ID_HELP_SHORTCUTS, "&Keyboard shortcuts"},
 };
 
 constexpr MenuItem ZoomItems[] = {

@@ -35,6 +35,12 @@ inline constexpr int ID_SPACING_NORMAL = 32777;
 inline constexpr int ID_VIEW_SHOW_LINES = 32790;
 inline constexpr int ID_VIEW_REPLAY_STROKES = 32791;
 inline constexpr int ID_VIEW_STROKE_ORDER = 32792;
+// The window's own commands beyond the menu as it first was, at the end of their popups.
+inline constexpr int ID_VIEW_FIT_PAGE = 32800;
+inline constexpr int ID_VIEW_FIT_WIDTH = 32801;
+inline constexpr int ID_VIEW_GO_TO_PAGE = 32802;
+inline constexpr int ID_VIEW_RELOAD = 32803;
+inline constexpr int ID_HELP_SHORTCUTS = 32804;
 
 inline constexpr int ID_INDICATOR_EXT = 59136;
 inline constexpr int ID_INDICATOR_CAPS = 59137;

@@ -45,6 +45,11 @@ constexpr StringEntry Strings[] = {
     {ID_INDICATOR_REC, "REC"},
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
+    {ID_VIEW_FIT_PAGE, "Fit the whole page in the window\nFit page"},
+    {ID_VIEW_FIT_WIDTH, "Fit the page's width in the window\nFit width"},
+    {ID_VIEW_GO_TO_PAGE, "Show a page of the file by its number\nGo to page"},
+    {ID_VIEW_RELOAD, "Read the file shown again\nReload"},
+    {ID_HELP_SHORTCUTS, "List the keys of the window\nKeyboard shortcuts"},
 };
 
 } // namespace

@@ -83,11 +83,18 @@ struct DevicePoint {
 // is several megabytes: keep it on the heap); every part of the program reads and writes the
 // members directly. The only per-page allocations are the stroke-index lists, which
 // ReleasePageLists frees.
+//
+// A store is only ever made with new: its memory comes zeroed from the system, so the large
+// arrays start as zero pages that are not written until a page fills them. They have
+// no initializer of their own, and the constructor is not defaulted, so that making a store
+// does not fill them again.
 struct PageStore {
-    PageStore() = default;
+    PageStore();
     ~PageStore();
     PageStore(const PageStore&) = delete;
     PageStore& operator=(const PageStore&) = delete;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
     std::string TitleName;
     CFile SampleFile;
@@ -96,7 +103,7 @@ struct PageStore {
     std::int32_t PageCounter = 0;
     std::int32_t PageNumber = 0;
     // 64-bit positions and length, so that files of 4 GiB and more are read whole.
-    std::array<std::uint64_t, MaxPages> PageOffsetTable{};
+    std::array<std::uint64_t, MaxPages> PageOffsetTable;
     std::uint64_t FileLength = 0;
     qins::SampleHeader SampleHeader{};
     // Every name of the last listing; only the first FileCount are current. It grows as a
@@ -109,12 +116,12 @@ struct PageStore {
     std::int32_t FileCount = 0;
     std::int32_t CurrentFileIndex = 0;
     std::int32_t StrokeCount = 0;
-    std::array<std::int32_t, MaxStrokes> StrokePointCounts{};
-    std::array<InkPoint, MaxPoints> InkPoints{};
-    std::array<std::int32_t, MaxStrokes> StrokeStarts{};
+    std::array<std::int32_t, MaxStrokes> StrokePointCounts;
+    std::array<InkPoint, MaxPoints> InkPoints;
+    std::array<std::int32_t, MaxStrokes> StrokeStarts;
     std::int32_t LineCount = 0;
-    std::array<TextLine, MaxLines> TextLines{};
-    std::array<std::array<LabelBox, MaxCharsPerLine>, MaxLines> LabelBoxes{};
+    std::array<TextLine, MaxLines> TextLines; // every list null
+    std::array<std::array<LabelBox, MaxCharsPerLine>, MaxLines> LabelBoxes;
     DevicePoint DrawOrigin{};
     double ViewScale = 1.5;
     std::int32_t SpacingApplied = 0;
@@ -122,9 +129,10 @@ struct PageStore {
     PageDamage Damage;
 };
 
-// Frees every stroke-index list of all line and character slots, in use or not, and nulls
-// the pointers. Changes no count. Runs before every page read. Relies on the reader's order:
-// a character slot gets a list only in a line slot that has one.
+// Frees every stroke-index list of the line and character slots and nulls the pointers.
+// Changes no count. Runs before every page read. Relies on the reader's order: it gives lists
+// to line slots from the first on, and to a line's character slots from the first on, so the
+// slots that hold lists are a run from the first, and the walk stops at the first without.
 void ReleasePageLists(PageStore& store);
 
 } // namespace qins

@@ -1,6 +1,8 @@
 #include "sample/SampleReader.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 
 namespace qins {
 namespace {
@@ -98,33 +100,102 @@ private:
         if (count > MaxStrokes)
             Note(ReadFault::TooManyStrokes, File.GetPosition());
         std::int32_t next = 0; // index in InkPoints of the next stroke's first point
-        for (std::int32_t i = 0; i < count; ++i) {
+        for (std::int32_t i = 0; i < std::min(count, MaxStrokes); ++i) {
             std::int16_t declaredPoints = 0;
             if (!TakeInt16(declaredPoints))
                 return false;
             const std::int32_t points = NonNegative<std::int32_t>(declaredPoints);
-            if (i >= MaxStrokes) {
-                if (!Skip(4ull * points))
-                    return false;
-                continue;
-            }
             if (next + points > MaxPoints) {
                 Note(ReadFault::TooManyPoints, File.GetPosition());
-                if (!Skip(4ull * points))
+                if (!Skip(4ull * static_cast<std::uint32_t>(points)))
                     return false;
-                Store.StrokePointCounts[i] = 0;
-                Store.StrokeStarts[i] = next;
+                Store.StrokePointCounts[static_cast<std::size_t>(i)] = 0;
+                Store.StrokeStarts[static_cast<std::size_t>(i)] = next;
                 Store.StrokeCount = i + 1;
                 continue;
             }
             if (!ReadPoints(next, points))
                 return false;
-            Store.StrokePointCounts[i] = points;
-            Store.StrokeStarts[i] = next;
+            Store.StrokePointCounts[static_cast<std::size_t>(i)] = points;
+            Store.StrokeStarts[static_cast<std::size_t>(i)] = next;
             Store.StrokeCount = i + 1;
             next += points;
         }
+        return count <= MaxStrokes || SkipStrokes(static_cast<std::uint32_t>(count - MaxStrokes));
+    }
+
+    // Moves past one stroke record.
+    bool SkipStroke() {
+        std::int16_t declaredPoints = 0;
+        return TakeInt16(declaredPoints) &&
+               Skip(4ull * static_cast<std::uint16_t>(NonNegative(declaredPoints)));
+    }
+
+    // Moves past count stroke records that the store has no room for. A page may declare two
+    // billion of them, so they are looked at where they lie in the file's buffer, a run of
+    // strokes without points at a time, rather than field by field.
+    bool SkipStrokes(std::uint64_t count) {
+        while (count > 0) {
+            const std::span<const unsigned char> bytes = File.Peek();
+            if (bytes.size() < 2) {
+                // Not even a point count left in the buffer: read it as a field, which notes
+                // why it cannot be had.
+                if (!SkipStroke())
+                    return false;
+                --count;
+                continue;
+            }
+            const std::uint64_t at = File.GetPosition();
+            std::size_t used = 0;
+            std::uint64_t pointBytes = 0; // of a stroke whose points run past the buffer
+            while (count > 0 && used + 2 <= bytes.size() && pointBytes == 0) {
+                const std::uint64_t empty =
+                    std::min<std::uint64_t>(count, LeadingZeroBytes(bytes.subspan(used)) / 2);
+                if (empty > 0) {
+                    used += 2 * static_cast<std::size_t>(empty);
+                    count -= empty;
+                    continue;
+                }
+                const std::int16_t declaredPoints = DecodeInt16(bytes.data() + used);
+                used += 2;
+                --count;
+                if (declaredPoints < 0)
+                    Note(ReadFault::NegativeCount, at + used);
+                const std::uint64_t points =
+                    4ull * static_cast<std::uint16_t>(std::max<std::int16_t>(declaredPoints, 0));
+                if (points <= bytes.size() - used)
+                    used += static_cast<std::size_t>(points);
+                else
+                    pointBytes = points;
+            }
+            if (!File.Seek(at + used)) {
+                Stopped = true;
+                Note(ReadFault::ReadError, at + used);
+                return false;
+            }
+            if (pointBytes > 0 && !Skip(pointBytes))
+                return false;
+        }
         return true;
+    }
+
+    // How many bytes from the first on are zero: 64 at a time, so that a run of empty strokes
+    // is passed over at memory speed.
+    static std::size_t LeadingZeroBytes(std::span<const unsigned char> bytes) {
+        constexpr std::size_t Block = 64;
+        std::size_t zeros = 0;
+        for (; zeros + Block <= bytes.size(); zeros += Block) {
+            std::uint64_t words[Block / 8];
+            std::memcpy(words, bytes.data() + zeros, Block);
+            std::uint64_t any = 0;
+            for (const std::uint64_t word : words)
+                any |= word;
+            if (any != 0)
+                break;
+        }
+        while (zeros < bytes.size() && bytes[zeros] == 0)
+            ++zeros;
+        return zeros;
     }
 
     // Reads a stroke's points in one go into the back half of the slots they end up in, then
@@ -140,8 +211,8 @@ private:
         for (std::int32_t j = 0; j < count; ++j) {
             const std::int16_t x = DecodeInt16(raw + 4 * j);
             const std::int16_t y = DecodeInt16(raw + 4 * j + 2);
-            Store.InkPoints[first + j] = {static_cast<float>(x / 10.0),
-                                          static_cast<float>(-static_cast<double>(y) / 10.0)};
+            Store.InkPoints[static_cast<std::size_t>(first + j)] = {
+                static_cast<float>(x / 10.0), static_cast<float>(-static_cast<double>(y) / 10.0)};
         }
         return true;
     }
@@ -154,7 +225,7 @@ private:
         if (count > MaxLines)
             Note(ReadFault::TooManyLines, File.GetPosition());
         for (std::int32_t l = 0; l < count; ++l) {
-            TextLine* line = l < MaxLines ? &Store.TextLines[l] : nullptr;
+            TextLine* line = l < MaxLines ? &Store.TextLines[static_cast<std::size_t>(l)] : nullptr;
             if (!ReadLine(line))
                 return;
             if (line)
@@ -176,7 +247,8 @@ private:
         if (count > MaxCharsPerLine)
             Note(ReadFault::TooManyChars, File.GetPosition());
         for (std::int16_t k = 0; k < count; ++k) {
-            CharRecord* character = line && k < MaxCharsPerLine ? &line->Chars[k] : nullptr;
+            CharRecord* character =
+                line && k < MaxCharsPerLine ? &line->Chars[static_cast<std::size_t>(k)] : nullptr;
             unsigned char code[2];
             if (!Take(code, 2))
                 return false;
@@ -202,7 +274,7 @@ private:
             return false;
         const std::int16_t count = NonNegative(declared);
         if (!list)
-            return Skip(2ull * count);
+            return Skip(2ull * static_cast<std::uint16_t>(count));
         *kept = 0;
         *list = StrokeIndexList(new std::int16_t[static_cast<std::size_t>(count)]);
         auto* raw = reinterpret_cast<unsigned char*>(list->get());
@@ -212,7 +284,7 @@ private:
         for (std::int16_t e = 0; e < count; ++e) {
             const std::int16_t index = DecodeInt16(raw + 2 * e);
             if (index >= 0 && index < Store.StrokeCount)
-                (*list)[valid++] = index;
+                (*list)[static_cast<std::size_t>(valid++)] = index;
         }
         if (valid < count)
             Note(ReadFault::BadStrokeIndex, File.GetPosition());

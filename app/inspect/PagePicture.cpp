@@ -19,13 +19,16 @@ void PagePicture::Paint(QPainter& painter, qins::PageStore& store, QPoint scroll
                   ratio,
                   overlays};
     if (!Valid || !(key == Drawn)) {
+        if (!Valid || key.Generation != Drawn.Generation || key.FileOpen != Drawn.FileOpen ||
+            key.FileKind != Drawn.FileKind || key.SpacingApplied != Drawn.SpacingApplied)
+            Boxes.Forget();
         Picture = QImage(size * ratio, QImage::Format_RGB32);
         Picture.setDevicePixelRatio(ratio);
         Picture.fill(Qt::white);
         QPainter picturePainter(&Picture);
         picturePainter.setFont(painter.font());
         picturePainter.translate(-scroll);
-        qins::DrawPage(picturePainter, store);
+        qins::DrawPage(picturePainter, store, &Boxes);
         drawOver(picturePainter);
         Drawn = key;
         Valid = true;

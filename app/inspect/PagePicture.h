@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/PageGeometryCache.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
@@ -39,6 +41,8 @@ private:
 
     std::uint64_t Generation = 0;
     Key Drawn{};
+    // The page's boxes, kept while only the scroll position, the size or the overlays change.
+    qins::PageGeometryCache Boxes;
     bool Valid = false;
     QImage Picture;
 };

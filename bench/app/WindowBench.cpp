@@ -1,6 +1,8 @@
 // The window's figures, each beside a baseline from the same run:
 // - a Down key press to the repainted viewport, on a typical page and on a page at the store's
-//   capacity, beside the drawing pass alone onto an image of the viewport's size;
+//   capacity, beside the drawing pass alone onto an image of the viewport's size (run the
+//   program once more with QT_SCALE_FACTOR=2 for the window at a device pixel ratio of 2);
+// - the view's paint at a device pixel ratio of 2 beside the same at 1;
 // - start-up to the first page shown, beside a bare main window shown and painted;
 // - the running viewer's resident memory with a capacity page, beside the viewer with no file.
 #include "app/CMainFrame.h"
@@ -110,6 +112,30 @@ void DrawingPassAlone(benchmark::State& state) {
     ReportMedian(state, milliseconds);
 }
 
+// The view's paint at a device pixel ratio (range 1: 1, range 2: 2), as its paint event does
+// it onto the window's pixels: an image of the viewport at the ratio, the painter shifted by
+// the scroll position. At 2 it is to take at most 1.5 times what it takes at 1.
+void PaintAtRatio(benchmark::State& state) {
+    CQINSViewApp app;
+    app.InitInstance({QStringLiteral("qinsview"), WrittenFile("typical.qins", ShapeOf(state))});
+    const auto ratio = static_cast<double>(state.range(1));
+    QImage image(app.View().viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(-10, -10);
+        qins::DrawPage(painter, app.View().Store());
+        painter.end();
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    ReportMedian(state, milliseconds);
+}
+
 // Start-up: the application, its window shown, the first demo file opened and its page painted
 // in the window.
 void StartupToFirstPage(benchmark::State& state) {
@@ -206,6 +232,11 @@ constexpr int Presses = 30;
 // Range 0: the typical page (about 90,000 points); 1: a page at the store's capacity.
 BENCHMARK(DownKeyToRepaint)->Arg(0)->Arg(1)->Iterations(Presses)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawingPassAlone)->Arg(0)->Arg(1)->Iterations(Presses)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintAtRatio)
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Iterations(Presses)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(StartupToFirstPage)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareWindowShown)->Iterations(10)->Unit(benchmark::kMillisecond);
 // Range 0: no file (the baseline); 1: the capacity page.

@@ -82,11 +82,12 @@ public:
 
 void DownStep(benchmark::State& state) {
     OpenTypicalPage file;
+    KeyBrowsing browsing;
     for (auto _ : state) {
         state.PauseTiming();
         SeekPreviousPage(*file.Store); // back before the page, so that Down reads it again
         state.ResumeTiming();
-        OnKeyDown(*file.Store, file.Host, VK_DOWN, 1, 0);
+        OnKeyDown(*file.Store, file.Host, browsing, VK_DOWN, 1, 0);
     }
     if (file.Host.Title != "typical - P1-Page1 - File: 1/1 " || !HasInk(file.Host.Image))
         state.SkipWithError(("the step did not show the page: " + file.Host.Title).c_str());

@@ -1,8 +1,10 @@
 // The drawing pass onto an image of the scroll extents at scale 1.5, each page beside its
 // baseline in the same run: a plain Bresenham loop drawing the same segments into a byte
-// buffer of the same size.
+// buffer of the same size. A spacing step and the pass after it on a page of repeated listings
+// beside the same on a typical page.
 #include "bench/OffscreenBenchmarks.h"
 #include "display/PageGeometry.h"
+#include "display/PageGeometryCache.h"
 #include "display/PageRenderer.h"
 #include "display/Zoom.h"
 #include "display/qt/LabelCells.h"
@@ -83,13 +85,55 @@ void PlainLine(unsigned char* pixels, int width, int height, int x0, int y0, int
 void Baseline(benchmark::State& state, const PageShape& shape) {
     const auto segments = SegmentsOf(shape);
     const ScrollSizes size = ScrollExtents(Scale);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(size.Width) * size.Height);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(size.Width) *
+                                      static_cast<std::size_t>(size.Height));
     for (auto _ : state) {
         for (const auto& s : segments)
             PlainLine(pixels.data(), size.Width, size.Height, s.x0, s.y0, s.x1, s.y1);
         benchmark::DoNotOptimize(pixels.data());
     }
     state.counters["segments"] = static_cast<double>(segments.size());
+}
+
+// One stroke of 32,767 points that each of the 100 lines lists 32,767 times, and a first line
+// of 200 characters that list it as often: every list as long as its count allows.
+Page RepeatedListingsPage() {
+    constexpr std::int16_t Most = 32767;
+    Page page;
+    page.strokes.resize(1);
+    for (int j = 0; j < Most; ++j)
+        page.strokes[0].points.push_back(
+            {static_cast<std::int16_t>(j % 1000), static_cast<std::int16_t>(j / 1000)});
+    const std::vector<std::int16_t> everyListing(Most, 0);
+    page.lines.assign(MaxLines, Line{everyListing, {}});
+    page.lines[0].chars.assign(MaxCharsPerLine, Char{{0xB0, 0xA1}, everyListing});
+    return page;
+}
+
+// "Normal" then "Larger", each with its repaint, as the window does them.
+void SpacingStepsAndPasses(benchmark::State& state, PageStore& store) {
+    ApplyLineSpacing(store);
+    store.ViewScale = Scale;
+    QImage image = WhiteImage();
+    PageGeometryCache geometry;
+    for (auto _ : state) {
+        for (void (*step)(PageStore&) : {RevertLineSpacing, ApplyLineSpacing}) {
+            step(store);
+            geometry.Forget();
+            QPainter painter(&image);
+            DrawPage(painter, store, &geometry);
+        }
+    }
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+void SpacingStepsTypicalPage(benchmark::State& state) {
+    auto store = testing::ReadFirstPage(MakePage(TypicalPage));
+    SpacingStepsAndPasses(state, *store);
+}
+void SpacingStepsRepeatedListingsPage(benchmark::State& state) {
+    auto store = testing::ReadFirstPage(RepeatedListingsPage());
+    SpacingStepsAndPasses(state, *store);
 }
 
 void DrawTypicalPage(benchmark::State& state) {
@@ -117,6 +161,8 @@ BENCHMARK(BaselineTypicalPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawCapacityPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawCapacityPageFreshLabels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BaselineCapacityPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(SpacingStepsTypicalPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(SpacingStepsRepeatedListingsPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace qins::bench

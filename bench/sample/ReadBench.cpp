@@ -72,7 +72,7 @@ void ReadOnePage(benchmark::State& state, const PageShape& shape, const char* na
     }
     if (store->Damage.Fault != ReadFault::None || store->StrokeCount != shape.strokes)
         state.SkipWithError("the page was not read whole");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
 void BaselineOnePage(benchmark::State& state, const PageShape& shape, const char* name) {
@@ -83,7 +83,7 @@ void BaselineOnePage(benchmark::State& state, const PageShape& shape, const char
     for (auto _ : state)
         benchmark::DoNotOptimize(BaselineRead(fd, bytes, points, QINS));
     ::close(fd);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
 void ReadTypicalPage(benchmark::State& state) {
@@ -114,7 +114,7 @@ void ReadLongFile(benchmark::State& state) {
     }
     if (store->PageCounter != LongFilePages)
         state.SkipWithError("the file was not read whole");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
 void BaselineLongFile(benchmark::State& state) {
@@ -125,7 +125,7 @@ void BaselineLongFile(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(BaselineRead(fd, bytes, points, QINL));
     ::close(fd);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
 BENCHMARK(ReadTypicalPage)->Unit(benchmark::kMicrosecond);

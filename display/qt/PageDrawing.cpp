@@ -6,6 +6,8 @@
 #include "display/qt/QtCDC.h"
 
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 
 namespace qins {
 namespace {
@@ -27,7 +29,8 @@ QImage* PlainImage(const QPainter& painter) {
 
 // Draws on a transparent image over what the painter reaches and lays it on top in one go:
 // every pixel the pass draws is opaque, so the result is as if drawn in place.
-void DrawThroughLayer(QPainter& painter, PageStore& store, QPoint offset) {
+void DrawThroughLayer(QPainter& painter, PageStore& store, PageGeometryCache& boxes,
+                      QPoint offset) {
     const PixelClip reach = ReachableArea(painter);
     const QRect area =
         QRect(QPoint(reach.Left, reach.Top), QPoint(reach.Right - 1, reach.Bottom - 1))
@@ -44,7 +47,7 @@ void DrawThroughLayer(QPainter& painter, PageStore& store, QPoint offset) {
         const QPoint layerOffset = offset - area.topLeft();
         layerPainter.translate(layerOffset);
         ImageCDC dc(layer, layerPainter, layerOffset);
-        OnDraw(store, dc);
+        OnDraw(store, dc, boxes);
     }
     painter.save();
     painter.resetTransform();
@@ -52,21 +55,136 @@ void DrawThroughLayer(QPainter& painter, PageStore& store, QPoint offset) {
     painter.restore();
 }
 
+QPainter& WithFont(QPainter& painter, const QFont& font) {
+    painter.setFont(font);
+    return painter;
+}
+
+// For a painter onto pixels at a device pixel ratio other than 1: the lines go onto a layer of
+// the painter's own units, which is laid on at the ratio before the first code, as a pen one
+// unit wide draws at that ratio; the codes, which the pass writes last, then go on at the
+// device's full resolution, so that they stay sharp: as cells written once at the ratio
+// (LabelCells) and copied, or, for faces too large to keep, through the painter. A line after
+// a code goes through the painter too, so the order of the pass holds.
+class LayeredCDC final : public CDC {
+public:
+    LayeredCDC(QPainter& painter, QImage& layer, QRect area, QPoint layerOffset)
+        : Painter(painter), Layer(layer),
+          Area(area), Reach{area.left(), area.top(), area.right() + 1, area.bottom() + 1},
+          Ratio(painter.device()->devicePixelRatioF()), LayerPainter(&layer),
+          Lines(layer, WithFont(LayerPainter, painter.font()), layerOffset), Codes(painter) {
+        LayerPainter.translate(layerOffset);
+    }
+    ~LayeredCDC() override { LayOn(); }
+    LayeredCDC(const LayeredCDC&) = delete;
+    LayeredCDC& operator=(const LayeredCDC&) = delete;
+
+    const CPen* SelectObject(const CPen* pen) override {
+        Codes.SelectObject(pen);
+        return Lines.SelectObject(pen);
+    }
+    const CFont* SelectObject(const CFont* font) override {
+        Codes.SelectObject(font);
+        SelectDeviceFace(font);
+        return Lines.SelectObject(font);
+    }
+    void MoveTo(std::int32_t x, std::int32_t y) override {
+        Lines.MoveTo(x, y);
+        Codes.MoveTo(x, y);
+    }
+    void LineTo(std::int32_t x, std::int32_t y) override {
+        if (LaidOn) {
+            Codes.LineTo(x, y);
+            return;
+        }
+        Lines.LineTo(x, y);
+        Codes.MoveTo(x, y);
+    }
+    void TextOut(std::int32_t x, std::int32_t y, const unsigned char* text,
+                 std::int32_t count) override {
+        LayOn();
+        if (Cells) {
+            if (!LabelMayShow(Reach, Face, QPoint(x, y), count))
+                return;
+            if (const QImage* cell = Cells->Find(text, count)) {
+                if (!cell->isNull())
+                    Painter.drawImage(QRectF(x, y, cell->width() / Ratio, cell->height() / Ratio),
+                                      *cell);
+                return;
+            }
+        }
+        Codes.TextOut(x, y, text, count);
+    }
+
+private:
+    void SelectDeviceFace(const CFont* font) {
+        Cells.reset();
+        if (!font)
+            return;
+        Face = MakeLabelFace(*font);
+        const double height = std::trunc(font->Height * Ratio);
+        DeviceFace = MakeLabelFace(CFont{
+            static_cast<std::int32_t>(std::clamp(height, 0.0, 2147483647.0)), font->FaceName});
+        Cells.emplace(DeviceFace);
+    }
+
+    void LayOn() {
+        if (LaidOn)
+            return;
+        LaidOn = true;
+        LayerPainter.end();
+        Painter.drawImage(Area, Layer);
+    }
+
+    QPainter& Painter;
+    QImage& Layer;
+    const QRect Area;
+    const PixelClip Reach;
+    const qreal Ratio;
+    LabelFace Face;       // the codes' face in the painter's units, for what may show
+    LabelFace DeviceFace; // the same at the ratio, the face of the cells
+    std::optional<LabelCells> Cells;
+    QPainter LayerPainter;
+    ImageCDC Lines;
+    QtCDC Codes;
+    bool LaidOn = false;
+};
+
+void DrawThroughScaledLayer(QPainter& painter, PageStore& store, PageGeometryCache& boxes) {
+    const PixelClip reach = ReachableArea(painter);
+    const QRect area(QPoint(reach.Left, reach.Top), QPoint(reach.Right - 1, reach.Bottom - 1));
+    if (area.isEmpty())
+        return;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return;
+    layer.fill(Qt::transparent);
+    LayeredCDC dc(painter, layer, area, -area.topLeft());
+    OnDraw(store, dc, boxes);
+}
+
 } // namespace
 
-void DrawPage(QPainter& painter, PageStore& store) {
-    const std::optional<QPoint> offset = PixelOffset(painter);
-    if (!offset || !DrawsOpaque(painter)) {
-        QtCDC dc(painter);
-        OnDraw(store, dc);
-        return;
+void DrawPage(QPainter& painter, PageStore& store, PageGeometryCache* geometry) {
+    PageGeometryCache once;
+    PageGeometryCache& boxes = geometry ? *geometry : once;
+    if (DrawsOpaque(painter)) {
+        if (const std::optional<QPoint> offset = PixelOffset(painter)) {
+            if (QImage* image = PlainImage(painter)) {
+                ImageCDC dc(*image, painter, *offset);
+                OnDraw(store, dc, boxes);
+                return;
+            }
+            DrawThroughLayer(painter, store, boxes, *offset);
+            return;
+        }
+        if (ScaledPixelOffset(painter)) {
+            DrawThroughScaledLayer(painter, store, boxes);
+            return;
+        }
     }
-    if (QImage* image = PlainImage(painter)) {
-        ImageCDC dc(*image, painter, *offset);
-        OnDraw(store, dc);
-        return;
-    }
-    DrawThroughLayer(painter, store, *offset);
+    QtCDC dc(painter);
+    OnDraw(store, dc, boxes);
 }
 
 } // namespace qins

@@ -14,6 +14,11 @@ namespace qins {
 // draws geometry instead of pixels.
 std::optional<QPoint> PixelOffset(const QPainter& painter);
 
+// The translation, in the painter's own units, of a painter that draws onto pixels at a device
+// pixel ratio other than 1 (a HiDPI window): a raster paint engine, the ratio's scale and a
+// translation by whole units of the painter, nothing else.
+std::optional<QPoint> ScaledPixelOffset(const QPainter& painter);
+
 // Whether what the painter draws replaces the pixels under it: full opacity, source over.
 bool DrawsOpaque(const QPainter& painter);
 

@@ -66,14 +66,16 @@ void CommandsTest::init() {
 void CommandsTest::commandsNobodyAnswersAreDisabled_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("enabled");
-    for (const char* name : {"ID_EDIT_UNDO", "ID_EDIT_CUT", "ID_EDIT_COPY", "ID_EDIT_PASTE",
-                             "ID_FILE_SAVE", "ID_FILE_SAVE_AS", "ID_NEXT_PANE", "ID_PREV_PANE"}) {
+    for (const char* name : {"ID_EDIT_UNDO", "ID_EDIT_CUT", "ID_EDIT_PASTE", "ID_FILE_SAVE",
+                             "ID_FILE_SAVE_AS", "ID_NEXT_PANE", "ID_PREV_PANE"}) {
         QTest::newRow(name) << name << false;
     }
     for (const char* name :
          {"ID_FILE_NEW", "ID_FILE_OPEN", "ID_FILE_PRINT", "ID_FILE_PRINT_PREVIEW",
           "ID_FILE_PRINT_SETUP", "ID_APP_EXIT", "ID_VIEW_TOOLBAR", "ID_VIEW_STATUS_BAR",
-          "ID_APP_ABOUT", "ID_ZOOM_IN", "ID_ZOOM_OUT", "ID_SPACING_LARGER", "ID_SPACING_NORMAL"}) {
+          "ID_APP_ABOUT", "ID_ZOOM_IN", "ID_ZOOM_OUT", "ID_SPACING_LARGER", "ID_SPACING_NORMAL",
+          // Copy copies the page shown as an image.
+          "ID_EDIT_COPY"}) {
         QTest::newRow(name) << name << true;
     }
 }
@@ -128,8 +130,14 @@ void CommandsTest::keysOfEnabledCommandsRunThem_data() {
     QTest::newRow("-") << int(Qt::Key_Minus) << 0 << shown << 1.4 << "";
     QTest::newRow("keypad -") << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << shown << 1.4
                               << "";
-    // "+" (Shift with the "=" key) types another character and sends nothing.
-    QTest::newRow("+") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << shown << 1.5 << "";
+    // "+", from either plus key, zooms in as "=" does; Ctrl with them zooms as in other viewers.
+    QTest::newRow("+") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << shown << 1.6 << "";
+    QTest::newRow("keypad +") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << shown << 1.6 << "";
+    QTest::newRow("Ctrl++") << int(Qt::Key_Plus) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                            << shown << 1.6 << "";
+    QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << int(Qt::ControlModifier) << shown << 1.6 << "";
+    QTest::newRow("Ctrl+-") << int(Qt::Key_Minus) << int(Qt::ControlModifier) << shown << 1.4 << "";
+    QTest::newRow("Alt++") << int(Qt::Key_Plus) << int(Qt::AltModifier) << shown << 1.5 << "";
 }
 
 void CommandsTest::keysOfEnabledCommandsRunThem() {

@@ -80,10 +80,18 @@ void ResourcesTest::menuHoldsEveryItemAsWritten_data() {
                                          "-",
                                          "ID_VIEW_SHOW_LINES Show lines",
                                          "ID_VIEW_REPLAY_STROKES Replay strokes\tR",
-                                         "ID_VIEW_STROKE_ORDER Colour strokes by order"};
-    QTest::newRow("Help") << 3 << "&Help" << QStringList{"ID_APP_ABOUT &About QINSView..."};
+                                         "ID_VIEW_STROKE_ORDER Colour strokes by order",
+                                         "-",
+
+                                         "ID_VIEW_FIT_PAGE &Fit page\tF",
+                                         "ID_VIEW_FIT_WIDTH Fit &width\tW",
+                                         "ID_VIEW_GO_TO_PAGE &Go to page...\tCtrl+G",
+                                         "ID_VIEW_RELOAD &Reload\tF5"};
+    QTest::newRow("Help") << 3 << "&Help"
+                          << QStringList{"ID_APP_ABOUT &About QINSView...", "-",
+                                         "ID_HELP_SHORTCUTS &Keyboard shortcuts"};
     QTest::newRow("zoom") << 4 << QString::fromUtf8("缩放")
-                          << QStringList{"ID_ZOOM_IN + zoom", "ID_ZOOM_OUT - zoom"};
+                          << QStringList{"ID_ZOOM_IN + zoom\t=", "ID_ZOOM_OUT - zoom\t-"};
     QTest::newRow("spacing") << 5 << QString::fromUtf8("行距")
                              << QStringList{"ID_SPACING_LARGER Larger", "ID_SPACING_NORMAL Normal"};
 }
@@ -185,9 +193,13 @@ void ResourcesTest::aboutBoxFollowsItsTemplate() {
             icon = label;
         }
     }
-    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.size(), 3);
     QCOMPARE(texts[0], QStringLiteral("QINSView Version 1.0"));
     QVERIFY(!texts[1].isEmpty());
+    // Then how to browse, with the four keys.
+    for (const char* key : {"Down", "Up", "Page Down", "Page Up"}) {
+        QVERIFY2(texts[2].contains(QLatin1String(key)), key);
+    }
     QVERIFY(icon != nullptr);
     QCOMPARE(icon->pixmap().size(), QSize(32, 32));
     auto* ok = about.findChild<QPushButton*>(QStringLiteral("IDOK"));

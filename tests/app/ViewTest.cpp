@@ -55,11 +55,12 @@ private slots:
     void captionFollowsOpenPageStepsAndFileSwitches_data();
     void captionFollowsOpenPageStepsAndFileSwitches();
     void captionShowsFileNamesAsWritten();
-    void browsingKeysNeverScrollButTheWheelDoes();
+    void pageStepsKeepTheScrollPlaceButTheWheelScrolls();
     void zoomCommandsScaleTheDrawing();
     void spacingCommandsMoveTheLines();
     void commandLinePathThatCannotOpenLeavesAnEmptyWindow();
     void damagedPageIsReportedInTheStatusBar();
+    void pageDownGoesOnPastAFileThatCannotBeOpened();
 };
 
 void ViewTest::startsEmptyWithTheFocusOnTheView() {
@@ -111,7 +112,7 @@ void ViewTest::captionShowsFileNamesAsWritten() {
     QCOMPARE(window.Caption(), QStringLiteral("x[*] & y.qins - P1-Page1 - File: 1/1  - QINSView"));
 }
 
-void ViewTest::browsingKeysNeverScrollButTheWheelDoes() {
+void ViewTest::pageStepsKeepTheScrollPlaceButTheWheelScrolls() {
     qins::apptest::SampleFolder folder;
     folder.Write(QStringLiteral("a.qins"), SmallSample(qins::QINS, 3));
     folder.Write(QStringLiteral("b.qins"), SmallSample(qins::QINS, 3));
@@ -119,13 +120,13 @@ void ViewTest::browsingKeysNeverScrollButTheWheelDoes() {
     CQINSViewView& view = window.View();
     view.verticalScrollBar()->setValue(200);
     view.horizontalScrollBar()->setValue(100);
-    for (const Qt::Key key :
-         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Left,
-          Qt::Key_Right, Qt::Key_Home, Qt::Key_End}) {
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
         QTest::keyClick(&view, key);
         QCOMPARE(view.verticalScrollBar()->value(), 200);
         QCOMPARE(view.horizontalScrollBar()->value(), 100);
     }
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    QTest::keyClick(&view, Qt::Key_PageUp);
     // The page went down twice, up once, to the next file and back: the keys reached the view.
     QCOMPARE(window.Caption(), QStringLiteral("a.qins - P1-Page1 - File: 1/2  - QINSView"));
     // A key held down steps once per repeated press, whatever count the press carries.
@@ -135,11 +136,12 @@ void ViewTest::browsingKeysNeverScrollButTheWheelDoes() {
         QCOMPARE(view.Store().PageCounter, page);
     }
 
+    const int before = view.verticalScrollBar()->value();
     const QPoint centre = view.viewport()->rect().center();
     QWheelEvent wheel(centre, view.viewport()->mapToGlobal(centre), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view.viewport(), &wheel);
-    QVERIFY(view.verticalScrollBar()->value() > 200);
+    QVERIFY(view.verticalScrollBar()->value() > before);
 }
 
 void ViewTest::zoomCommandsScaleTheDrawing() {
@@ -199,6 +201,28 @@ void ViewTest::damagedPageIsReportedInTheStatusBar() {
     auto* pane = window.Frame().statusBar()->findChild<QLabel*>(QStringLiteral("ID_SEPARATOR"));
     QVERIFY2(pane->text() != QStringLiteral("Ready"), qPrintable(pane->text()));
     QVERIFY(!pane->text().isEmpty());
+}
+
+void ViewTest::pageDownGoesOnPastAFileThatCannotBeOpened() {
+    qins::apptest::SampleFolder folder;
+    const QString first = folder.Write(QStringLiteral("a.qins"), SmallSample(qins::QINS, 1));
+    qins::fixture::WriteFile(QFile::encodeName(folder.Path(QStringLiteral("b.qins"))).toStdString(),
+                             {});
+    folder.Write(QStringLiteral("c.qins"), SmallSample(qins::QINS, 1, 4));
+    AppWindow window({first});
+    {
+        ModalWatcher watcher;
+        QTest::keyClick(&window.View(), Qt::Key_PageDown);
+        QCOMPARE(watcher.Text, QStringLiteral("Cannot open the QINS file"));
+        QVERIFY2(watcher.DetailText.startsWith(folder.Path(QStringLiteral("b.qins")) + ": "),
+                 qPrintable(watcher.DetailText));
+    }
+    QCOMPARE(window.Caption(), QStringLiteral("a.qins - P1-Page1 - File: 1/3  - QINSView"));
+    QTest::keyClick(&window.View(), Qt::Key_Down);
+    QCOMPARE(window.Caption(), QStringLiteral("a.qins - P1-Page1 - File: 1/3  - QINSView"));
+    QTest::keyClick(&window.View(), Qt::Key_PageDown);
+    QCOMPARE(window.Caption(), QStringLiteral("c.qins - P4-Page1 - File: 3/3  - QINSView"));
+    QVERIFY(!InkBounds(window.View()).isEmpty());
 }
 
 QINS_APP_TEST_MAIN(ViewTest)

@@ -47,11 +47,12 @@ protected:
     }
     bool Open(const std::string& name) { return OpenChosenPath(*Store, Host, Folder.PathOf(name)); }
     bool Key(std::uint32_t virtualKey, std::uint32_t repeatCount = 1) {
-        return OnKeyDown(*Store, Host, virtualKey, repeatCount, 0);
+        return OnKeyDown(*Store, Host, Browsing, virtualKey, repeatCount, 0);
     }
 
     std::unique_ptr<PageStore> Store = std::make_unique<PageStore>();
     FakeViewHost Host;
+    KeyBrowsing Browsing;
     TempFolder Folder;
 
 private:

@@ -122,7 +122,7 @@ TEST_F(KeyNavigationTest, NoKeyActsWhileNoFileIsOpen) {
     EXPECT_EQ(Host.Repaints, 0);
 }
 
-TEST_F(KeyNavigationTest, AListedFileThatCannotBeOpenedStopsTheKeysUntilTheNextOpen) {
+TEST_F(KeyNavigationTest, AListedFileThatCannotBeOpenedIsPassedByPageDownAndPageUp) {
     struct Case {
         const char* what;
         std::int32_t kind;
@@ -139,36 +139,66 @@ TEST_F(KeyNavigationTest, AListedFileThatCannotBeOpenedStopsTheKeysUntilTheNextO
         SCOPED_TRACE(c.what + std::string(" ") + c.next);
         testing::TempFolder folder;
         const std::string first = c.kind == QINS ? "a.qins" : "a.qinl";
+        const std::string last = c.kind == QINS ? "z.qins" : "z.qinl";
         testing::WriteSampleFile(folder.Path() / first, c.kind, {1, 2});
+        testing::WriteSampleFile(folder.Path() / last, c.kind, {5});
         if (c.asFolder)
             std::filesystem::create_directory(folder.Path() / c.next);
         else
             testing::WriteSampleFile(folder.Path() / c.next, c.kind, {1});
         auto store = std::make_unique<PageStore>();
         testing::FakeViewHost host;
+        KeyBrowsing browsing;
+        const auto key = [&](std::uint32_t virtualKey) {
+            return OnKeyDown(*store, host, browsing, virtualKey, 1, 0);
+        };
         ASSERT_TRUE(OpenChosenPath(*store, host, folder.PathOf(first)));
-        ASSERT_EQ(store->FileCount, 2) << "a sub-folder is listed like a file";
+        ASSERT_EQ(store->FileCount, 3) << "a sub-folder is listed like a file";
         if (!c.asFolder)
             std::filesystem::remove(folder.Path() / c.next);
         const std::string title = host.Title();
         const int repaints = host.Repaints;
 
-        EXPECT_TRUE(OnKeyDown(*store, host, VK_NEXT, 1, 0)) << "the step was carried out";
+        EXPECT_TRUE(key(VK_NEXT)) << "the step was carried out";
         ASSERT_EQ(host.Messages.size(), 1u);
         EXPECT_EQ(host.Messages[0].Text, c.message);
-        EXPECT_FALSE(host.Messages[0].Detail.empty());
+        EXPECT_EQ(host.Messages[0].Detail.rfind(folder.PathOf(c.next) + ": ", 0), 0u)
+            << "the detail names the file, then the reason: " << host.Messages[0].Detail;
+        EXPECT_GT(host.Messages[0].Detail.size(), folder.PathOf(c.next).size() + 2);
         EXPECT_EQ(host.Title(), title);
         EXPECT_EQ(host.Repaints, repaints);
         EXPECT_EQ(store->FileOpen, 0);
         EXPECT_EQ(store->CurrentFileIndex, 1);
         EXPECT_EQ(store->TitleName, c.next);
-        for (const std::uint32_t key : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR})
-            EXPECT_FALSE(OnKeyDown(*store, host, key, 1, 0));
+        for (const std::uint32_t pageKey : {VK_DOWN, VK_UP})
+            EXPECT_FALSE(key(pageKey)) << "no page to step through";
+        EXPECT_EQ(host.Title(), title);
         EXPECT_EQ(host.Messages.size(), 1u);
 
-        ASSERT_TRUE(OpenChosenPath(*store, host, folder.PathOf(first)));
-        EXPECT_TRUE(OnKeyDown(*store, host, VK_DOWN, 1, 0));
+        // On past the file that failed, and back over it to the first.
+        EXPECT_TRUE(key(VK_NEXT));
+        EXPECT_EQ(host.Title(), last + " - P5-Page1 - File: 3/3 ");
+        EXPECT_TRUE(key(VK_PRIOR));
+        EXPECT_EQ(host.Messages.size(), 2u);
+        EXPECT_EQ(store->FileOpen, 0);
+        EXPECT_TRUE(key(VK_PRIOR));
+        EXPECT_EQ(host.Title(), first + " - P1-Page1 - File: 1/3 ");
+        EXPECT_TRUE(key(VK_DOWN));
+        EXPECT_FALSE(key(VK_PRIOR)) << "the first file";
     }
+}
+
+TEST_F(KeyNavigationTest, AfterAFailedOpenTheKeysWaitForTheNextOpen) {
+    Write("a.qins", QINS);
+    Write("c.qins", QINS);
+    std::filesystem::create_directory(Folder.Path() / "b.qins");
+    ASSERT_TRUE(Open("c.qins"));
+    ASSERT_TRUE(Key(VK_PRIOR)); // the sub-folder b.qins fails as a switch
+    EXPECT_FALSE(Open("b.qins")) << "the sub-folder fails as an Open too";
+    Browsing = {}; // as the window does when an Open gets past its dialog
+    for (const std::uint32_t key : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR})
+        EXPECT_FALSE(Key(key));
+    EXPECT_EQ(Host.Messages.size(), 2u);
 }
 
 TEST_F(KeyNavigationTest, AFileSwitchPutsTheScrollExtentsBackWithTheScale) {

@@ -161,7 +161,7 @@ TEST_F(OpenCommandTest, AFileThatCannotBeOpenedSaysSoForItsKindWithTheReason) {
         EXPECT_FALSE(Open(c.name));
         ASSERT_EQ(Host.Messages.size(), 1u);
         EXPECT_EQ(Host.Messages[0].Text, c.message);
-        EXPECT_EQ(Host.Messages[0].Detail, c.reason);
+        EXPECT_EQ(Host.Messages[0].Detail, Folder.PathOf(c.name) + ": " + c.reason);
         EXPECT_EQ(Host.Title(), title);
         EXPECT_EQ(Host.Repaints, repaints);
         EXPECT_EQ(Host.ScrollSizes.size(), scrolls);
@@ -213,6 +213,16 @@ TEST_F(OpenCommandTest, TheStatusBarSaysWhatIsWrongWithEachPageShown) {
     EXPECT_TRUE(Key(VK_UP));
     EXPECT_EQ(Host.Statuses.back(), "");
     EXPECT_EQ(Host.Statuses.size(), Host.Titles.size()) << "one status for every page read";
+}
+
+TEST_F(OpenCommandTest, TheStatusBarSaysWhenRepeatedListingsWereSpreadInOneStep) {
+    fixture::Page page = fixture::MakePage({1, 1, 1, 4}, 1);
+    page.lines[0].strokes.assign(MaxSteppedListings + 1, 0);
+    fixture::WriteFile(Folder.Path() / "repeats.qins", fixture::Encode({QINS, 54, {page}}));
+    ASSERT_TRUE(Open("repeats.qins"));
+    EXPECT_EQ(Host.Statuses.back(), "a text line lists a stroke more than " +
+                                        std::to_string(MaxSteppedListings) +
+                                        " times; its repeated shifts are added in one step");
 }
 
 TEST_F(OpenCommandTest, TheFolderIsKeptSoTheCurrentDirectoryDoesNotMatter) {

@@ -5,6 +5,7 @@
 #include "display/Saturating.h"
 #include "tests/display/ReadPage.h"
 #include "tests/display/RecordingCDC.h"
+#include "tests/support/TestPrinting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,9 +86,7 @@ struct CountCase {
     std::size_t texts;
 };
 
-void PrintTo(const CountCase& c, std::ostream* out) {
-    *out << c.name;
-}
+using qins::PrintTo;
 
 class CountBeyondCapacityTest : public ::testing::TestWithParam<CountCase> {};
 
@@ -144,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 1 + 4 * MaxLines* MaxCharsPerLine, MaxLines* MaxCharsPerLine},
                       CountCase{"LineStrokeCountWithoutList",
-                                [](PageStore& s) { s.TextLines[0].StrokeCount = 100; }, 1 + 4, 1}));
+                                [](PageStore& s) { s.TextLines[0].StrokeCount = 100; }, 1 + 4, 1}),
+    CaseName{});
 
 // A page whose 151 lines the reader capped at 100, each with one character.
 TEST(BadInputTest, DrawsTheLinesTheReaderKept) {
@@ -181,6 +181,7 @@ TEST(BadInputTest, PageWhoseStrokesHoldNoPointDrawsOnlyFarAway) {
 }
 
 struct FarScaleCase {
+    const char* name;
     double scale;
     std::int32_t fontHeight;
 };
@@ -212,9 +213,12 @@ TEST_P(FarScaleTest, SaturatesDevicePointsAndFontHeight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scales, FarScaleTest,
-    ::testing::Values(FarScaleCase{0.19999999999999982, 3}, FarScaleCase{1000.0, 16000},
-                      FarScaleCase{1073741.8, 17179868}, FarScaleCase{1e300, Highest},
-                      FarScaleCase{std::numeric_limits<double>::infinity(), Highest}));
+    ::testing::Values(FarScaleCase{"SmallestZoom", 0.19999999999999982, 3},
+                      FarScaleCase{"Thousand", 1000.0, 16000},
+                      FarScaleCase{"FontHeightNearTheLimit", 1073741.8, 17179868},
+                      FarScaleCase{"Huge", 1e300, Highest},
+                      FarScaleCase{"Infinite", std::numeric_limits<double>::infinity(), Highest}),
+    CaseName{});
 
 } // namespace
 } // namespace qins

@@ -1,5 +1,7 @@
 #include "display/LinePixels.h"
 
+#include "tests/support/TestPrinting.h"
+
 #include <gtest/gtest.h>
 #include <limits>
 #include <utility>
@@ -28,9 +30,7 @@ struct LineCase {
     Pixels pixels;
 };
 
-void PrintTo(const LineCase& c, std::ostream* out) {
-    *out << c.name;
-}
+using qins::PrintTo;
 
 class LineRuleTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Diagonal", 0, 0, 3, -3, {{0, 0}, {1, -1}, {2, -2}}},
         LineCase{"ShallowHalvesAwayFromTheStart", 0, 0, 4, 2, {{0, 0}, {1, 1}, {2, 1}, {3, 2}}},
         LineCase{"SteepBackward", 0, 0, -2, -5, {{0, 0}, {0, -1}, {-1, -2}, {-1, -3}, {-2, -4}}},
-        LineCase{"ToItsOwnStart", 3, 3, 3, 3, {}}));
+        LineCase{"ToItsOwnStart", 3, 3, 3, 3, {}}),
+    CaseName{});
 
 // Clipping picks out exactly the pixels that the whole line has inside the clip.
 TEST(LinePixelsTest, ClippedLineKeepsTheWholeLinesPixels) {

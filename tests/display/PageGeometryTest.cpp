@@ -1,6 +1,8 @@
 #include "display/PageGeometry.h"
 
+#include "display/PageGeometryCache.h"
 #include "tests/display/ReadPage.h"
+#include "tests/support/TestPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@ namespace qins {
 namespace {
 
 using namespace fixture;
+using qins::PrintTo;
 using testing::ReadFirstPage;
 
 void ExpectBox(const CharBox& box, float left, float right, float top, float bottom) {
@@ -32,10 +35,6 @@ struct BoxCase {
     LabelBox cell;
 };
 
-void PrintTo(const BoxCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class CharBoxTest : public ::testing::TestWithParam<BoxCase> {};
 
 // The line lists every stroke; the character only its own, which alone make its box.
@@ -57,28 +56,34 @@ TEST_P(CharBoxTest, BoxesTheCharactersOwnInkAndHangsTheCellUnderIt) {
     ExpectCell(store->LabelBoxes[0][0], c.cell.Left, c.cell.Right, c.cell.Top, c.cell.Bottom);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CharBoxTest,
-                         ::testing::Values(BoxCase{"InkFrom10To30AndMinus50ToMinus20",
-                                                   {{{{100, 500}, {250, 300}}},
-                                                    {{{300, 200}, {200, 400}}}},
-                                                   {0, 1},
-                                                   {10, 30, -20, -50},
-                                                   {12, 28, -54, -70}},
-                                           BoxCase{"SinglePoint",
-                                                   {{{{123, 457}}}},
-                                                   {0},
-                                                   {12.3f, 12.3f, -45.7f, -45.7f},
-                                                   {12.3f - 8, 12.3f + 8, -45.7f - 4, -45.7f - 20}},
-                                           BoxCase{"StrokesWithoutPoints",
-                                                   {{{}}, {{}}},
-                                                   {0, 1},
-                                                   {100000, -100000, -100000, 100000},
-                                                   {-8, 8, 99996, 99980}},
-                                           BoxCase{"EmptyStrokeList",
-                                                   {{{{10, 10}, {20, 20}}}},
-                                                   {},
-                                                   {100000, -100000, -100000, 100000},
-                                                   {-8, 8, 99996, 99980}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CharBoxTest,
+    ::testing::Values(BoxCase{"InkFrom10To30AndMinus50ToMinus20",
+                              {{{{100, 500}, {250, 300}}}, {{{300, 200}, {200, 400}}}},
+                              {0, 1},
+                              {10, 30, -20, -50},
+                              {12, 28, -54, -70}},
+                      BoxCase{"SinglePoint",
+                              {{{{123, 457}}}},
+                              {0},
+                              {12.3f, 12.3f, -45.7f, -45.7f},
+                              {12.3f - 8, 12.3f + 8, -45.7f - 4, -45.7f - 20}},
+                      BoxCase{"StrokesWithoutPoints",
+                              {{{}}, {{}}},
+                              {0, 1},
+                              {100000, -100000, -100000, 100000},
+                              {-8, 8, 99996, 99980}},
+                      BoxCase{"StrokeListedAgainAndAgain",
+                              {{{{100, 500}, {250, 300}}}, {{{300, 200}, {200, 400}}}},
+                              {0, 1, 0, 0, 1, 0},
+                              {10, 30, -20, -50},
+                              {12, 28, -54, -70}},
+                      BoxCase{"EmptyStrokeList",
+                              {{{{10, 10}, {20, 20}}}},
+                              {},
+                              {100000, -100000, -100000, 100000},
+                              {-8, 8, 99996, 99980}}),
+    CaseName{});
 
 // Three lines with a stroke each (line 1's starts at (5, -40)), a stroke listed by lines 1
 // and 2, one listed twice by line 0, and one that no line lists. Page y 0.1 does not survive
@@ -138,6 +143,69 @@ TEST(LineSpacingTest, MovesEachListedStrokeByItsLinesShiftsAndTakesThemBack) {
         EXPECT_NEAR(back[i].y, read[i].y, 1e-4) << i;
 }
 
+// One stroke listed by line 0 as many times as the case says: up to the limit each listing
+// shifts it with its own rounding; past it the shifts go in one step, which the page status
+// then tells (tests/browse).
+struct RepeatCase {
+    const char* name;
+    std::int16_t listings;
+    bool inOneStep;
+};
+
+class RepeatedListingTest : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RepeatedListingTest, ShiftsOncePerListingAndTakesItBack) {
+    const RepeatCase& c = GetParam();
+    Page page;
+    page.strokes = {{{{50, 1}, {60, -457}, {70, 32767}}}};
+    page.lines = {{std::vector<std::int16_t>(static_cast<std::size_t>(c.listings), 0), {}}};
+    auto store = ReadFirstPage(page);
+    const std::vector<InkPoint> read = PointsOf(*store);
+
+    ApplyLineSpacing(*store);
+    const std::vector<InkPoint> spread = PointsOf(*store);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        float stepped = read[i].y;
+        for (int t = 0; t < c.listings; ++t)
+            stepped = static_cast<float>(static_cast<double>(stepped) + 100.0);
+        const auto oneStep = static_cast<float>(read[i].y + 100.0 * c.listings);
+        EXPECT_EQ(spread[i].y, c.inOneStep ? oneStep : stepped) << i;
+    }
+    EXPECT_EQ(SpreadsRepeatsInOneStep(*store), c.inOneStep);
+
+    RevertLineSpacing(*store);
+    const std::vector<InkPoint> back = PointsOf(*store);
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_NEAR(back[i].y, read[i].y, 1.0) << i; // the spread page reaches 3.3e6: ulp 0.25
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RepeatedListingTest,
+                         ::testing::Values(RepeatCase{"Twice", 2, false},
+                                           RepeatCase{"AtTheLimit", MaxSteppedListings, false},
+                                           RepeatCase{"PastTheLimit", MaxSteppedListings + 1, true},
+                                           RepeatCase{"AsOftenAsAListHolds", 32767, true}),
+                         CaseName{});
+
+// Drawing passes with one cache reuse its boxes; after Forget the next pass computes them from
+// the points as they are.
+TEST(PageGeometryCacheTest, KeepsTheBoxesUntilForgotten) {
+    Page page;
+    page.strokes = {{{{100, 500}, {250, 300}}}};
+    page.lines = {{{0}, {{{0xB0, 0xA1}, {0}}}}};
+    auto store = ReadFirstPage(page);
+    PageGeometryCache geometry;
+    geometry.Update(*store);
+    ExpectBox(store->TextLines[0].Chars[0].Box, 10, 25, -30, -50);
+
+    store->InkPoints[0].x = 5;
+    geometry.Update(*store);
+    EXPECT_EQ(store->TextLines[0].Chars[0].Box.Left, 10);
+    geometry.Forget();
+    geometry.Update(*store);
+    EXPECT_EQ(store->TextLines[0].Chars[0].Box.Left, 5);
+    EXPECT_EQ(store->LabelBoxes[0][0].Left, 15 - 8);
+}
+
 struct NoShiftCase {
     const char* name;
     std::int32_t kind;
@@ -146,10 +214,6 @@ struct NoShiftCase {
     void (*operation)(PageStore&);
     std::int32_t appliedAfter;
 };
-
-void PrintTo(const NoShiftCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class NoShiftTest : public ::testing::TestWithParam<NoShiftCase> {};
 
@@ -176,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NoShiftCase{"ApplyWithoutLinesOnlySetsTheFlag", QINS, false, 0,
                                   ApplyLineSpacing, 1},
                       NoShiftCase{"ApplyWhileApplied", QINS, true, 1, ApplyLineSpacing, 1},
-                      NoShiftCase{"RevertWhileNotApplied", QINS, true, 0, RevertLineSpacing, 0}));
+                      NoShiftCase{"RevertWhileNotApplied", QINS, true, 0, RevertLineSpacing, 0}),
+    CaseName{});
 
 } // namespace
 } // namespace qins

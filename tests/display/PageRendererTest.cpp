@@ -3,6 +3,7 @@
 #include "display/PageGeometry.h"
 #include "tests/display/ReadPage.h"
 #include "tests/display/RecordingCDC.h"
+#include "tests/support/TestPrinting.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -43,7 +44,10 @@ TEST(PageRendererTest, DrawsTheWorkedExampleCallByCall) {
     EXPECT_EQ(dc.Font, nullptr);
 }
 
+using qins::PrintTo;
+
 struct ScaleCase {
+    const char* name;
     double scale;
     const char* firstPoint; // the device point of (12.5, -35.2)
     const char* font;
@@ -61,12 +65,13 @@ TEST_P(ScaleTest, MapsFromTheSameOriginAndSizesTheFont) {
     EXPECT_EQ(dc.Calls[14], GetParam().font);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ScaleTest,
-                         ::testing::Values(ScaleCase{1.5, "move 26 37", "font 24 Arial"},
-                                           ScaleCase{1.6, "move 28 41", "font 25 Arial"},
-                                           ScaleCase{1.0, "move 20 20", "font 16 Arial"},
-                                           ScaleCase{0.19999999999999982, "move 10 -7",
-                                                     "font 3 Arial"}));
+INSTANTIATE_TEST_SUITE_P(
+    Scales, ScaleTest,
+    ::testing::Values(ScaleCase{"Initial", 1.5, "move 26 37", "font 24 Arial"},
+                      ScaleCase{"OneStepIn", 1.6, "move 28 41", "font 25 Arial"},
+                      ScaleCase{"One", 1.0, "move 20 20", "font 16 Arial"},
+                      ScaleCase{"Smallest", 0.19999999999999982, "move 10 -7", "font 3 Arial"}),
+    CaseName{});
 
 TEST(PageRendererTest, DrawsNothingWithoutAnOpenFileOrWithoutStrokes) {
     Page noStrokes;
@@ -95,6 +100,7 @@ TEST(PageRendererTest, QinlPageIsInkOnlyWithNoFont) {
 }
 
 struct CodeCase {
+    const char* name;
     unsigned char code[2];
     const char* pen;
     const char* text; // the bytes written, in hex
@@ -114,12 +120,14 @@ TEST_P(CodeTest, PicksTheBoxPenAndWritesTheCodeAsAZeroTerminatedString) {
     EXPECT_EQ(dc.Calls[15], std::string("text 44 81 ") + c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, CodeTest,
-                         ::testing::Values(CodeCase{{0xB0, 0xA1}, "pen 00000000", "b0a1"},
-                                           CodeCase{{0xFF, 0xFF}, "pen 0000ff00", "ffff"},
-                                           CodeCase{{0xFF, 0xFE}, "pen 00000000", "fffe"},
-                                           CodeCase{{0x41, 0x00}, "pen 00000000", "41"},
-                                           CodeCase{{0x00, 0x41}, "pen 00000000", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, CodeTest,
+    ::testing::Values(CodeCase{"TwoBytes", {0xB0, 0xA1}, "pen 00000000", "b0a1"},
+                      CodeCase{"Marked", {0xFF, 0xFF}, "pen 0000ff00", "ffff"},
+                      CodeCase{"AlmostMarked", {0xFF, 0xFE}, "pen 00000000", "fffe"},
+                      CodeCase{"OneByte", {0x41, 0x00}, "pen 00000000", "41"},
+                      CodeCase{"NoText", {0x00, 0x41}, "pen 00000000", ""}),
+    CaseName{});
 
 // All ink first, then every box, then every code, line by line and character by character.
 TEST(PageRendererTest, DrawsInkThenBoxesThenCodes) {

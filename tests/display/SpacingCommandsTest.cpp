@@ -3,6 +3,7 @@
 #include "display/PageGeometry.h"
 #include "tests/display/ReadPage.h"
 #include "tests/support/FakeViewHost.h"
+#include "tests/support/TestPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +37,7 @@ struct CommandCase {
     std::vector<Step> steps;
 };
 
-void PrintTo(const CommandCase& c, std::ostream* out) {
-    *out << c.name;
-}
+using qins::PrintTo;
 
 class SpacingCommandTest : public ::testing::TestWithParam<CommandCase> {};
 
@@ -67,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{'L', 1, 1, 60}, {'N', 0, 2, -40}, {'L', 1, 3, 60}}},
         CommandCase{"QinlLargerRepaintsEveryTime", QINL, 0, {{'L', 0, 1, -40}, {'L', 0, 2, -40}}},
         CommandCase{"QinlNormal", QINL, 0, {{'N', 0, 0, -40}}},
-        CommandCase{"QinlNormalWhileFlagged", QINL, 1, {{'N', 1, 1, -40}}}));
+        CommandCase{"QinlNormalWhileFlagged", QINL, 1, {{'N', 1, 1, -40}}}),
+    CaseName{});
 
 // "Normal" lasts until the next page read, which shows the page spread, also the same page.
 TEST(SpacingCommandTest, NextPageReadShowsThePageSpreadAgain) {

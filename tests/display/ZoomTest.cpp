@@ -1,6 +1,7 @@
 #include "display/Zoom.h"
 
 #include "tests/support/FakeViewHost.h"
+#include "tests/support/TestPrinting.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -11,7 +12,10 @@ namespace {
 using testing::FakeViewHost;
 using Size = FakeViewHost::Size;
 
+using qins::PrintTo;
+
 struct ExtentCase {
+    const char* name;
     double scale;
     Size extents;
 };
@@ -23,14 +27,16 @@ TEST_P(ScrollExtentTest, TruncatesTheScaledPage) {
     EXPECT_EQ((Size{sizes.Width, sizes.Height}), GetParam().extents);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ScrollExtentTest,
-                         ::testing::Values(ExtentCase{1.5, {2250, 3000}},
-                                           ExtentCase{1.6, {2400, 3200}},
-                                           ExtentCase{1.4, {2100, 2800}},
-                                           ExtentCase{1.2999999999999998, {1949, 2599}},
-                                           ExtentCase{0.9999999999999997, {1499, 1999}},
-                                           ExtentCase{0.19999999999999982, {299, 399}},
-                                           ExtentCase{1e300, {2147483647, 2147483647}}));
+INSTANTIATE_TEST_SUITE_P(
+    Scales, ScrollExtentTest,
+    ::testing::Values(ExtentCase{"Initial", 1.5, {2250, 3000}},
+                      ExtentCase{"OneStepIn", 1.6, {2400, 3200}},
+                      ExtentCase{"OneStepOut", 1.4, {2100, 2800}},
+                      ExtentCase{"TwoStepsOut", 1.2999999999999998, {1949, 2599}},
+                      ExtentCase{"FiveStepsOut", 0.9999999999999997, {1499, 1999}},
+                      ExtentCase{"Smallest", 0.19999999999999982, {299, 399}},
+                      ExtentCase{"Huge", 1e300, {2147483647, 2147483647}}),
+    CaseName{});
 
 TEST(ZoomTest, InitialUpdateSetsTheExtentsOfTheScaleWithoutRepainting) {
     auto store = std::make_unique<PageStore>();

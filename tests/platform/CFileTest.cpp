@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +91,33 @@ TEST_F(PosixCFileTest, OpensOnlyRegularFilesAndNeverBlocks) {
         EXPECT_EQ(error, c.reason) << c.path;
         EXPECT_FALSE(file.IsOpen());
     }
+}
+
+// A symbolic link named like a sample that points to a FIFO or a device is refused without
+// the FIFO or the device being opened; one that points to a sample opens it.
+TEST_F(PosixCFileTest, NeverOpensADeviceOrAFifoBehindALink) {
+    const fs::path fifo = Folder / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, Folder / "pipe.qins");
+    fs::create_symlink("/dev/zero", Folder / "zero.qins");
+    fs::create_symlink(WriteBytes("real", {1, 2, 3}), Folder / "real.qins");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+
+    for (const char* name : {"pipe.qins", "zero.qins"}) {
+        CFile file;
+        std::string error;
+        EXPECT_FALSE(file.Open((Folder / name).string(), &error)) << name;
+        EXPECT_EQ(error, "it is not a regular file") << name;
+    }
+    unsigned char events[256];
+    EXPECT_LT(::read(watch, events, sizeof events), 0) << "the FIFO was opened";
+    ::close(watch);
+
+    CFile file;
+    ASSERT_TRUE(file.Open((Folder / "real.qins").string()));
+    EXPECT_EQ(file.GetLength(), 3u);
 }
 
 TEST_F(PosixCFileTest, PositionsAndLengthAre64Bit) {

@@ -1,6 +1,7 @@
 #include "platform/MemoryFileSource.h"
 #include "sample/SampleReader.h"
 #include "tests/support/SampleFixture.h"
+#include "tests/support/TestPrinting.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -35,19 +36,21 @@ ByteWriter& Strokes(ByteWriter& out, int count, int points) {
     return out;
 }
 
+// Where the first stroke record of a page right after the header begins.
+constexpr std::uint64_t FirstStroke = 54 + 12;
+
 struct DamagedCase {
     const char* name;
     std::int32_t kind;
     std::function<void(ByteWriter&)> record;
     ReadFault fault;
+    std::uint64_t offset; // where the reader noted the fault
     std::int32_t strokes;
     std::int32_t lines;
     std::function<void(const PageStore&)> check = [](const PageStore&) {};
 };
 
-void PrintTo(const DamagedCase& c, std::ostream* out) {
-    *out << c.name;
-}
+using qins::PrintTo;
 
 class DamagedRecordTest : public ::testing::TestWithParam<DamagedCase> {};
 
@@ -63,6 +66,7 @@ TEST_P(DamagedRecordTest, KeepsWhatIsWholeAndStaysInStep) {
 
     ReadNextRecord(*store);
     EXPECT_EQ(store->Damage.Fault, c.fault);
+    EXPECT_EQ(store->Damage.Offset, c.offset);
     EXPECT_EQ(store->StrokeCount, c.strokes);
     EXPECT_EQ(store->LineCount, c.lines);
     c.check(*store);
@@ -80,12 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedCase{"NegativeStrokeCount", QINS,
                     [](ByteWriter& out) { PageStart(out, -5).Int16(0); }, ReadFault::NegativeCount,
-                    0, 0},
+                    FirstStroke, 0, 0},
         DamagedCase{"NegativePointCount", QINS,
                     [](ByteWriter& out) {
                         PageStart(out, 2).Int16(-3).Int16(1).Int16(10).Int16(20).Int16(0);
                     },
-                    ReadFault::NegativeCount, 2, 0,
+                    ReadFault::NegativeCount, FirstStroke + 2, 2, 0,
                     [](const PageStore& s) {
                         EXPECT_EQ(s.StrokePointCounts[0], 0);
                         EXPECT_EQ(s.StrokeStarts[1], 0);
@@ -96,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                         Strokes(PageStart(out, MaxStrokes + 2), MaxStrokes + 2, 1);
                         out.Int16(1).Int16(2).Int16(0).Int16(MaxStrokes + 1).Int16(0);
                     },
-                    ReadFault::TooManyStrokes, MaxStrokes, 1,
+                    ReadFault::TooManyStrokes, FirstStroke, MaxStrokes, 1,
                     [](const PageStore& s) { EXPECT_EQ(s.TextLines[0].StrokeCount, 1); }},
         DamagedCase{"PointsBeyondCapacity", QINL,
                     [](ByteWriter& out) {
@@ -104,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                         Strokes(out, 1, 2);
                         out.Int16(0);
                     },
-                    ReadFault::TooManyPoints, 17, 0,
+                    ReadFault::TooManyPoints, FirstStroke + 15 * (2 + 4 * 32767) + 2, 17, 0,
                     [](const PageStore& s) {
                         EXPECT_EQ(s.StrokePointCounts[14], 32767);
                         EXPECT_EQ(s.StrokePointCounts[15], 0) << "does not fit";
@@ -118,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                         Strokes(out, 1, 0);
                         out.Int16(0);
                     },
-                    ReadFault::None, 17, 0,
+                    ReadFault::None, 0, 17, 0,
                     [](const PageStore& s) { EXPECT_EQ(s.StrokeStarts[16], MaxPoints); }},
         DamagedCase{"LinesBeyondCapacity", QINS,
                     [](ByteWriter& out) {
@@ -126,14 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                         for (int l = 0; l < MaxLines + 2; ++l)
                             out.Int16(1).Int16(0).Int16(1).Bytes({0xB0, 0xA1}).Int16(1).Int16(0);
                     },
-                    ReadFault::TooManyLines, 1, MaxLines},
+                    ReadFault::TooManyLines, FirstStroke + 10 + 2, 1, MaxLines},
         DamagedCase{"QinlLinesBeyondCapacity", QINL,
                     [](ByteWriter& out) {
                         Strokes(PageStart(out, 1), 1, 2).Int16(MaxLines + 50);
                         for (int l = 0; l < MaxLines + 50; ++l)
                             out.Int16(2).Int16(0).Int16(0);
                     },
-                    ReadFault::TooManyLines, 1, MaxLines},
+                    ReadFault::TooManyLines, FirstStroke + 10 + 2, 1, MaxLines},
         DamagedCase{
             "CharactersBeyondCapacity", QINS,
             [](ByteWriter& out) {
@@ -141,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                 for (int c = 0; c < MaxCharsPerLine + 3; ++c)
                     out.Bytes({0xB0, 0xA1}).Int16(2).Int16(0).Int16(0);
             },
-            ReadFault::TooManyChars, 1, 1,
+            ReadFault::TooManyChars, FirstStroke + 10 + 2 + 4, 1, 1,
             [](const PageStore& s) {
                 EXPECT_EQ(s.TextLines[0].CharCount, MaxCharsPerLine);
                 EXPECT_EQ(s.TextLines[0].Chars[199].StrokeCount, 2);
@@ -152,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                         out.Int16(-2).Int16(-1); // line 0: no strokes, no chars
                         out.Int16(1).Int16(0).Int16(1).Bytes({0x41, 0}).Int16(-9); // line 1
                     },
-                    ReadFault::NegativeCount, 1, 2,
+                    ReadFault::NegativeCount, FirstStroke + 10 + 2 + 2, 1, 2,
                     [](const PageStore& s) {
                         EXPECT_NE(s.TextLines[0].StrokeIndices, nullptr);
                         EXPECT_EQ(s.TextLines[0].StrokeCount, 0);
@@ -161,21 +165,21 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         DamagedCase{"NegativeLineCount", QINS,
                     [](ByteWriter& out) { Strokes(PageStart(out, 1), 1, 2).Int16(-1); },
-                    ReadFault::NegativeCount, 1, 0},
+                    ReadFault::NegativeCount, FirstStroke + 10 + 2, 1, 0},
         DamagedCase{"StrokeIndicesThatNameNoStroke", QINS,
                     [](ByteWriter& out) {
                         Strokes(PageStart(out, 2), 2, 2).Int16(1);
                         out.Int16(4).Int16(1).Int16(2).Int16(-1).Int16(32767);
                         out.Int16(1).Bytes({0xB0, 0xA1}).Int16(2).Int16(5).Int16(0);
                     },
-                    ReadFault::BadStrokeIndex, 2, 1,
+                    ReadFault::BadStrokeIndex, FirstStroke + 20 + 2 + 2 + 8, 2, 1,
                     [](const PageStore& s) {
                         ASSERT_EQ(s.TextLines[0].StrokeCount, 1);
                         EXPECT_EQ(s.TextLines[0].StrokeIndices[0], 1);
                         ASSERT_EQ(s.TextLines[0].Chars[0].StrokeCount, 1);
                         EXPECT_EQ(s.TextLines[0].Chars[0].StrokeIndices[0], 0);
                     }}),
-    [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+    CaseName{});
 
 TEST(BadInputTest, EveryCutShortFileKeepsWholeStrokesAndLinesOnly) {
     const std::vector<unsigned char> sound = Encode({QINS, 54, {SoundPage(1), SoundPage(2)}});

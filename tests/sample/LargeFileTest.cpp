@@ -1,5 +1,6 @@
 #include "sample/SampleReader.h"
 #include "tests/support/SampleFixture.h"
+#include "tests/support/TestPrinting.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -85,6 +86,42 @@ TEST(LargeFileTest, PagesBeyondFourGibAreReadAndFoundAgain) {
     ReadNextRecord(*store);
     EXPECT_EQ(store->PageNumber, 2) << "found again through its 64-bit offset";
     EXPECT_EQ(store->PageCounter, 2);
+}
+
+// A page that declares the most strokes a count can, none of them with a point: the store keeps
+// the first 10000, and the reader passes over the other two billion to the lines and the next
+// page (in large steps: field by field this took half a minute).
+TEST(LargeFileTest, TwoBillionEmptyStrokesArePassedOver) {
+    constexpr std::uint64_t strokes = 0x7fffffff;
+    std::map<std::uint64_t, unsigned char> bytes;
+    Put(bytes, 0, EncodeHeader(54));
+    Put(bytes, 54, ByteWriter().Int32(0).Int32(1).Int32(strokes).Data());
+    const std::uint64_t lines = 66 + 2 * strokes;
+    Put(bytes, lines, ByteWriter().Int16(1).Int16(2).Int16(9999).Int16(3).Data());
+    const std::uint64_t second = lines + 8;
+    Page page;
+    page.number = 2;
+    page.strokes.push_back({{{10, 20}, {30, 40}}});
+    const std::vector<unsigned char> record = EncodePage(page, QINL);
+    Put(bytes, second, record);
+
+    auto store = std::make_unique<PageStore>();
+    store->FileKind = QINL;
+    ASSERT_TRUE(
+        OpenSampleFile(*store, std::make_unique<SparseSource>(second + record.size(), bytes)));
+    ReadNextRecord(*store);
+    EXPECT_EQ(store->Damage.Fault, ReadFault::TooManyStrokes);
+    EXPECT_EQ(store->Damage.Offset, 66u);
+    EXPECT_EQ(store->StrokeCount, MaxStrokes);
+    ASSERT_EQ(store->LineCount, 1);
+    ASSERT_EQ(store->TextLines[0].StrokeCount, 2);
+    EXPECT_EQ(store->TextLines[0].StrokeIndices[0], 9999);
+    EXPECT_EQ(store->TextLines[0].StrokeIndices[1], 3);
+    EXPECT_EQ(store->EndOfFile, 0);
+    ReadNextRecord(*store);
+    EXPECT_EQ(store->PageNumber, 2);
+    EXPECT_EQ(store->PageOffsetTable[1], second);
+    EXPECT_EQ(store->EndOfFile, 1);
 }
 
 } // namespace

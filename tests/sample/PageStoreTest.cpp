@@ -5,6 +5,8 @@
 #include "tests/support/SampleFixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace qins {
 namespace {
@@ -46,6 +48,37 @@ TEST(PageStoreTest, StartsEmptyWithTheConstructionValues) {
     ReleasePageLists(*store);
     ReleasePageLists(*store);
     EXPECT_EQ(AllocatedLists(*store), 0);
+}
+
+// How many of the whole memory pages within [begin, begin + size) are resident.
+std::size_t ResidentPages(const void* begin, std::size_t size) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(begin) + size) / page * page;
+    std::vector<unsigned char> resident((end - first) / page);
+    EXPECT_EQ(::mincore(reinterpret_cast<void*>(first), end - first, resident.data()), 0);
+    std::size_t count = 0;
+    for (const unsigned char flags : resident)
+        count += flags & 1;
+    return count;
+}
+
+// Making a store writes none of its points, strokes or label cells: they come as zero pages,
+// and only what a page fills is ever written.
+TEST(PageStoreTest, ANewStoreLeavesItsLargeArraysUnwritten) {
+    auto store = std::make_unique<PageStore>();
+    EXPECT_EQ(ResidentPages(store->InkPoints.data(), sizeof store->InkPoints), 0u);
+    EXPECT_EQ(ResidentPages(store->LabelBoxes.data(), sizeof store->LabelBoxes), 0u);
+    EXPECT_EQ(ResidentPages(store->PageOffsetTable.data(), sizeof store->PageOffsetTable), 0u);
+
+    Page page = PageWithLines(1, 1);
+    store->FileKind = QINS;
+    ASSERT_TRUE(
+        OpenSampleFile(*store, std::make_unique<MemoryFileSource>(Encode({QINS, 54, {page}}))));
+    ReadNextRecord(*store);
+    EXPECT_EQ(store->InkPoints[1].x, 2.0f);
+    EXPECT_LE(ResidentPages(store->InkPoints.data(), sizeof store->InkPoints), 1u);
+    EXPECT_EQ(store->InkPoints[MaxPoints - 1].x, 0.0f);
 }
 
 TEST(PageStoreTest, ReleaseFreesTheListsOfEverySlotThatAnEarlierPageFilled) {

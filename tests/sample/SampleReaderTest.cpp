@@ -2,6 +2,7 @@
 
 #include "platform/MemoryFileSource.h"
 #include "tests/support/SampleFixture.h"
+#include "tests/support/TestPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,23 @@ TEST(SampleReaderTest, PointsAreTheNearestFloatsOfTheDoubleQuotients) {
     EXPECT_EQ(store->InkPoints[0].y, 2.0f);
     EXPECT_EQ(store->InkPoints[1].x, 12.3f);
     EXPECT_EQ(store->InkPoints[1].y, -4.5f);
+}
+
+// Every count at its capacity is whole: 10,000 strokes of 500,000 points in all, 100 lines of
+// 200 characters. Nothing is damaged and nothing is dropped.
+TEST(SampleReaderTest, APageFilledToEveryCapacityIsReadWhole) {
+    const Page page = MakePage(CapacityPage);
+    ASSERT_EQ(page.strokes.size(), static_cast<std::size_t>(MaxStrokes));
+    auto store = StoreWithFile(Encode({QINS, 54, {page}}), QINS);
+    ReadNextRecord(*store);
+    EXPECT_EQ(store->Damage.Fault, ReadFault::None);
+    ASSERT_EQ(store->StrokeCount, MaxStrokes);
+    const auto last = static_cast<std::size_t>(MaxStrokes - 1);
+    EXPECT_EQ(store->StrokeStarts[last] + store->StrokePointCounts[last], MaxPoints);
+    ASSERT_EQ(store->LineCount, MaxLines);
+    for (const TextLine& line : store->TextLines)
+        ASSERT_EQ(line.CharCount, MaxCharsPerLine);
+    EXPECT_EQ(store->EndOfFile, 1);
 }
 
 TEST(SampleReaderTest, EmptyStrokesAndEmptyListsTakeNoPointsButGetLists) {

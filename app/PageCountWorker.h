@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+
+// Counts the pages of the file shown in a thread of its own, with a page store of its own, so
+// that the window never waits for it. Start cancels the count that runs; only the count of the
+// last file started is reported.
+class PageCountWorker : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PageCountWorker(QObject* parent = nullptr);
+    ~PageCountWorker() override;
+
+    void Start(const std::string& path, std::int32_t kind);
+    void Cancel();
+    // The count of the file last started, once known.
+    std::optional<std::int32_t> Count() const { return Counted; }
+
+signals:
+    void counted(std::int32_t pages);
+
+private:
+    std::jthread Thread;
+    std::uint64_t Generation = 0;
+    std::optional<std::int32_t> Counted;
+};

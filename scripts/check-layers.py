@@ -31,7 +31,7 @@ LAYERS = {
     "tests/display": {"tests/support", "display", "sample", "platform"},
     "tests/browse": {"tests/support"} | CORE,
     "tests/display/qt": {"tests/display", "tests/support", "display/qt"} | CORE,
-    "tests/tools": {"tests/display", "tests/support", "tools", "tools/dataset", "version",
+    "tests/tools": {"tests/display", "tests/display/qt", "tests/support", "tools", "tools/dataset", "version",
                     "display/qt"} | CORE,
     "tests/app": {"tests/support", "tests/display", "app", "res", "version", "display/qt"} | CORE,
     "bench": {"tests/support", "tests/display", "app", "version", "display/qt", "tools",

@@ -2,6 +2,7 @@
 // baseline in the same run: a plain Bresenham loop drawing the same segments into a byte
 // buffer of the same size. A spacing step and the pass after it on a page of repeated listings
 // beside the same on a typical page.
+#include "bench/OffscreenBenchmarks.h"
 #include "display/PageGeometry.h"
 #include "display/PageGeometryCache.h"
 #include "display/PageRenderer.h"
@@ -11,10 +12,8 @@
 #include "tests/display/ReadPage.h"
 #include "tests/display/RecordingCDC.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <vector>
 
 namespace qins::bench {
@@ -169,13 +168,5 @@ BENCHMARK(SpacingStepsRepeatedListingsPage)->Unit(benchmark::kMillisecond);
 } // namespace qins::bench
 
 int main(int argc, char** argv) {
-    // Fonts need an application; no display is needed.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qins::bench::RunOffscreenBenchmarks(argc, argv);
 }

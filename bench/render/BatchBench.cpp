@@ -2,12 +2,12 @@
 // points a page): batch render at scale 1.5 and thumbnails, on one worker and on all (the
 // speed-up is the figure), and export --format jsonl on one worker beside the plain read of
 // the same pages.
+#include "bench/OffscreenBenchmarks.h"
 #include "tests/support/SampleFixture.h"
 #include "tools/dataset/Dataset.h"
 #include "tools/qinstool/ExportCommand.h"
 #include "tools/qinstool/RenderCommand.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -116,14 +116,7 @@ BENCHMARK(BaselineReadAllPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace qins::bench
 
 int main(int argc, char** argv) {
-    // Fonts need an application; no display is needed.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = qins::bench::RunOffscreenBenchmarks(argc, argv);
     std::filesystem::remove_all(qins::bench::Folder());
-    return 0;
+    return status;
 }

@@ -2,6 +2,7 @@
 // timed on the same drawn image; the whole render (read, draw, encode, write) beside its
 // baseline in the same run: the same read and drawing pass, then a plain libpng write of the
 // RGB image with filter NONE and zlib level 1.
+#include "bench/OffscreenBenchmarks.h"
 #include "browse/PageRead.h"
 #include "display/Zoom.h"
 #include "display/qt/PageDrawing.h"
@@ -10,7 +11,6 @@
 #include "tools/output/PngWriter.h"
 #include "tools/qinstool/RenderCommand.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <benchmark/benchmark.h>
@@ -208,14 +208,7 @@ BENCHMARK(BaselineRenderQinlPage)->Unit(benchmark::kMillisecond);
 } // namespace qins::bench
 
 int main(int argc, char** argv) {
-    // Fonts need an application; no display is needed.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = qins::bench::RunOffscreenBenchmarks(argc, argv);
     std::filesystem::remove_all(qins::bench::Folder());
-    return 0;
+    return status;
 }

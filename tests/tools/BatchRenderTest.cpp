@@ -1,13 +1,13 @@
 #include "tools/qinstool/BatchRender.h"
 
 #include "tests/support/SampleFixture.h"
+#include "tests/tools/ToolFixture.h"
 
 #include <QImage>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
-#include <stdlib.h>
 
 namespace qins {
 namespace {
@@ -28,9 +28,6 @@ fixture::Page InkPage(std::int32_t number, std::int16_t shift) {
 class BatchRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qins-batch-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Folder = pattern;
         fs::create_directories(Folder / "in");
         fs::create_directories(Folder / "out");
         fixture::WriteFile(Folder / "in/a.qins",
@@ -43,8 +40,6 @@ protected:
         cut.resize(cut.size() - 3);
         fixture::WriteFile(Folder / "in/c.qins", cut);
     }
-    void TearDown() override { fs::remove_all(Folder); }
-
     std::string Path(const std::string& name) const { return (Folder / name).string(); }
 
     int Render(const std::vector<std::string>& args) {
@@ -63,7 +58,8 @@ protected:
         return names;
     }
 
-    fs::path Folder;
+    testkit::ScratchFolder Scratch;
+    fs::path Folder{Scratch.Path()};
     std::ostringstream Errors;
 };
 

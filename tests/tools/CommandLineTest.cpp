@@ -64,6 +64,30 @@ TEST(CommandLineTest, HelpDescribesEveryOption) {
     }
 }
 
+// A result that cannot be delivered is a failure, not a success: standard output on a full
+// device.
+TEST(CommandLineTest, AnUnwritableStandardOutputGivesStatus2) {
+    ScratchFolder folder;
+    const std::string file = folder.Sample("a.qins");
+    std::vector<std::vector<std::string>> cases = {
+        {"info", file},
+        {"check", "--format", "jsonl", file},
+        {"stats", file},
+        {"stats", "--format", "json", file},
+    };
+#ifdef QINS_WITH_DRAW
+    cases.push_back({"export", "--format", "jsonl", file});
+    cases.push_back({"export", "--format", "inkml", file});
+#endif
+    for (std::vector<std::string> args : cases) {
+        args.insert(args.begin(), {"-c", "exec \"$0\" \"$@\" >/dev/full", QINSTOOL_PATH});
+        const ToolRun run = RunProgram("/bin/sh", args);
+        EXPECT_EQ(run.Status, 2) << args[3];
+        EXPECT_NE(run.Err.find("qinstool: standard output cannot be written\n"), std::string::npos)
+            << args[3] << ": " << run.Err;
+    }
+}
+
 TEST(CommandLineTest, Version) {
     EXPECT_EQ(RunQinstool({"--version"}).Out, std::string("qinstool ") + ProgramVersion + "\n");
 }

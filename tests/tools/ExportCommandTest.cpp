@@ -1,6 +1,7 @@
 #include "tools/qinstool/ExportCommand.h"
 
 #include "tests/support/SampleFixture.h"
+#include "tests/tools/ToolFixture.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stdlib.h>
 
 namespace qins {
 namespace {
@@ -42,9 +42,6 @@ fixture::Page SoundPage(std::int32_t number) {
 class ExportCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qins-export-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Folder = pattern;
         fs::create_directory(Folder / "in");
         Sound = {QINS, 54, {SoundPage(7), SoundPage(9)}};
         Lines = {QINL, 54, {SoundPage(3)}};
@@ -54,11 +51,10 @@ protected:
         cut.resize(cut.size() - 3);
         fixture::WriteFile(Folder / "in/c-cut.qins", cut);
     }
-    void TearDown() override { fs::remove_all(Folder); }
-
     std::string Path(const std::string& name) const { return (Folder / name).string(); }
 
-    fs::path Folder;
+    testkit::ScratchFolder Scratch;
+    fs::path Folder{Scratch.Path()};
     fixture::Sample Sound;
     fixture::Sample Lines;
 };

@@ -3,6 +3,7 @@
 #include "display/qt/PageDrawing.h"
 #include "display/qt/PageOverlays.h"
 #include "tests/display/ReadPage.h"
+#include "tests/display/qt/OverlayPage.h"
 #include "tests/support/TempFolder.h"
 #include "tools/qinstool/RenderCommand.h"
 
@@ -14,31 +15,9 @@
 namespace qins {
 namespace {
 
-// Three strokes: two that line 0 lists, and one that no line lists.
-fixture::Page PageWithAnOrphan() {
-    fixture::Page page;
-    page.strokes = {
-        {{{100, 300}, {400, 500}}}, {{{600, 300}, {900, 600}}}, {{{1200, 300}, {1500, 700}}}};
-    page.lines = {{{0, 1}, {{{0xB0, 0xA1}, {0, 1}}}}};
-    return page;
-}
-
-int CountColour(const QImage& image, QColor colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixelColor(x, y) == colour;
-    return count;
-}
-
-template <class Over> QImage Drawn(PageStore& store, Over over, QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    DrawPage(painter, store);
-    over(painter);
-    return image;
-}
+using testkit::CountColour;
+using testkit::Drawn;
+using testkit::PageWithAnOrphan;
 
 TEST(PageOverlaysTest, RenderDrawsTheOverlaysOnlyWhenAsked) {
     const testkit::TempFolder temp;

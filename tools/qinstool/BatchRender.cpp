@@ -4,6 +4,7 @@
 #include "tools/dataset/Dataset.h"
 #include "tools/dataset/FileStatus.h"
 #include "tools/output/OutputFile.h"
+#include "tools/qinstool/CommandLine.h"
 #include "tools/qinstool/PageImage.h"
 #include "tools/qinstool/Thumbnail.h"
 
@@ -167,15 +168,8 @@ std::string OutputFor(const std::string& pattern, const std::string& name, std::
 
 int RunBatchRender(const RenderOptions& options, std::ostream& errors) {
     std::vector<dataset::FoundFile> files;
-    std::string problem;
-    if (!dataset::FindSampleFiles(options.Dataset.Search, files, problem)) {
-        errors << "qinstool: " << problem << '\n';
+    if (!FindFilesOrSay(options.Dataset.Search, true, files, errors))
         return 2;
-    }
-    if (files.empty()) {
-        errors << "qinstool: no sample file found\n";
-        return 2;
-    }
     if (const std::string pattern = PatternProblem(options, files); !pattern.empty()) {
         errors << "qinstool: " << pattern << '\n';
         return 2;

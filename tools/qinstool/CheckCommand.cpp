@@ -1,12 +1,11 @@
 #include "tools/qinstool/CheckCommand.h"
 
-#include "sample/FileKind.h"
+#include "tools/dataset/CodeText.h"
 #include "tools/dataset/Dataset.h"
 #include "tools/dataset/FileStatus.h"
 #include "tools/dataset/JsonText.h"
 #include "tools/qinstool/CommandLine.h"
 
-#include <cctype>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +14,7 @@ namespace {
 
 using dataset::FileStatus;
 using dataset::HexOf;
+using dataset::KindKey;
 using dataset::StatusCounts;
 using dataset::StatusName;
 using dataset::Utf8OrReplaced;
@@ -37,9 +37,8 @@ std::string CheckHelp() {
            "                      unreadable), pages, strokes, points, lines, chars, faults\n"
            "                      (page, offset, fault, detail) and, when unreadable, error\n"
            "FAULT is one of cut-short, read-error, negative-count, too-many-strokes,\n"
-           "too-many-points, too-many-lines, too-many-chars, bad-stroke-index, too-many-pages.\n"
-           "Exit status: 0 every file is sound, 1 a page is damaged and every file could be\n"
-           "opened, 2 a file cannot be opened or the command line is wrong.\n";
+           "too-many-points, too-many-lines, too-many-chars, bad-stroke-index, too-many-pages.\n" +
+           DatasetExitStatusHelp;
 }
 
 struct PageFault {
@@ -82,13 +81,6 @@ void WriteText(const dataset::FoundFile& file, const FileCheck& check) {
                   << dataset::FaultName(fault.Fault) << ": " << fault.Detail << '\n';
 }
 
-std::string KindKey(std::int32_t kind) {
-    std::string name(KindName(kind));
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
 void WriteJsonLine(const dataset::FoundFile& file, const FileCheck& check) {
     nlohmann::ordered_json object;
     bool valid = true;
@@ -120,38 +112,24 @@ void WriteJsonLine(const dataset::FoundFile& file, const FileCheck& check) {
 } // namespace
 
 int RunCheckCommand(const std::vector<std::string>& args) {
-    dataset::ArgumentCursor cursor(args);
     dataset::DatasetOptions options;
     bool jsonLines = false;
-    std::string problem;
-    while (!cursor.AtEnd()) {
-        if (cursor.Flag('h', "help")) {
-            std::cout << CheckHelp();
-            return 0;
-        }
-        const dataset::Taken taken = dataset::TakeDatasetOption(cursor, options, problem);
-        if (taken == dataset::Taken::Bad)
-            return UsageError(problem, CheckUsage);
-        if (taken == dataset::Taken::Yes)
-            continue;
-        if (const auto format = cursor.Value("format", problem)) {
+    const DatasetCommand command{
+        CheckUsage, CheckHelp(), [&](dataset::ArgumentCursor& cursor, std::string& problem) {
+            const auto format = cursor.Value("format", problem);
+            if (!format)
+                return false;
             if (!problem.empty() || (*format != "text" && *format != "jsonl"))
-                return UsageError("--format takes text or jsonl", CheckUsage);
+                problem = "--format takes text or jsonl";
             jsonLines = *format == "jsonl";
-        } else if (cursor.AtOption()) {
-            return UsageError("unknown option " + cursor.OptionAtHand(), CheckUsage);
-        } else {
-            options.Search.Paths.push_back(cursor.Operand());
-        }
-    }
-    if (!dataset::DatasetOptionsComplete(options, problem))
-        return UsageError(problem, CheckUsage);
+            return true;
+        }};
+    if (const auto done = ParseDatasetArguments(args, command, options))
+        return *done;
 
     std::vector<dataset::FoundFile> files;
-    if (!dataset::FindSampleFiles(options.Search, files, problem)) {
-        std::cerr << "qinstool: " << problem << '\n';
+    if (!FindFilesOrSay(options.Search, false, files, std::cerr))
         return 2;
-    }
     StatusCounts counts;
     std::int64_t pages = 0;
     dataset::RunInPathOrder(files, options.Run(), CheckFile,
@@ -163,13 +141,13 @@ int RunCheckCommand(const std::vector<std::string>& args) {
                                 else
                                     WriteText(file, check);
                             });
-    std::cout.flush();
+    const bool written = StandardOutputWritten();
     if (!options.Quiet)
         std::cerr << files.size() << " files, " << pages
                   << " pages: " << counts.Of(FileStatus::Sound) << " sound, "
                   << counts.Of(FileStatus::Damaged) << " damaged, "
                   << counts.Of(FileStatus::Unreadable) << " unreadable\n";
-    return counts.ExitStatus();
+    return written ? counts.ExitStatus() : 2;
 }
 
 } // namespace qins

@@ -158,15 +158,12 @@ int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
             else if (writing)
                 writing = file.Write(result.Text.data(), result.Text.size());
         });
-    std::cout.flush();
     if (!out.empty() && !(writing && file.Commit())) {
         std::cerr << out << ": cannot be written: " << file.Problem() << '\n';
         return 2;
     }
-    if (out.empty() && !std::cout) {
-        std::cerr << "qinstool: standard output cannot be written\n";
+    if (out.empty() && !StandardOutputWritten())
         return 2;
-    }
     return counts.ExitStatus();
 }
 
@@ -204,56 +201,39 @@ int ExportInkml(const std::vector<dataset::FoundFile>& files,
             std::cerr << result.Messages;
             std::cout << result.Text;
         });
-    std::cout.flush();
-    return failed ? 2 : counts.ExitStatus();
+    return !StandardOutputWritten() || failed ? 2 : counts.ExitStatus();
 }
 
 } // namespace
 
 int RunExportCommand(const std::vector<std::string>& args) {
-    dataset::ArgumentCursor cursor(args);
     dataset::DatasetOptions options;
     std::optional<std::string> format;
     std::string out;
-    std::string problem;
-    while (!cursor.AtEnd()) {
-        if (cursor.Flag('h', "help")) {
-            std::cout << ExportHelp();
-            return 0;
-        }
-        const dataset::Taken taken = dataset::TakeDatasetOption(cursor, options, problem);
-        if (taken == dataset::Taken::Bad)
-            return UsageError(problem, ExportUsage);
-        if (taken == dataset::Taken::Yes)
-            continue;
-        if (const auto value = cursor.Value("format", problem)) {
-            if (!problem.empty() || (*value != "jsonl" && *value != "inkml"))
-                return UsageError("--format takes jsonl or inkml", ExportUsage);
-            format = *value;
-        } else if (const auto output = cursor.Value('o', "output", problem)) {
-            if (!problem.empty() || output->empty())
-                return UsageError("-o takes an output name", ExportUsage);
-            out = *output;
-        } else if (cursor.AtOption()) {
-            return UsageError("unknown option " + cursor.OptionAtHand(), ExportUsage);
-        } else {
-            options.Search.Paths.push_back(cursor.Operand());
-        }
-    }
-    if (!format)
-        return UsageError("export needs --format jsonl or --format inkml", ExportUsage);
-    if (!dataset::DatasetOptionsComplete(options, problem))
-        return UsageError(problem, ExportUsage);
+    const DatasetCommand command{
+        ExportUsage, ExportHelp(),
+        [&](dataset::ArgumentCursor& cursor, std::string& problem) {
+            if (const auto value = cursor.Value("format", problem)) {
+                if (!problem.empty() || (*value != "jsonl" && *value != "inkml"))
+                    problem = "--format takes jsonl or inkml";
+                format = *value;
+                return true;
+            }
+            if (const auto output = cursor.Value('o', "output", problem)) {
+                if (!problem.empty() || output->empty())
+                    problem = "-o takes an output name";
+                out = *output;
+                return true;
+            }
+            return false;
+        },
+        [&] { return format ? std::string() : "export needs --format jsonl or --format inkml"; }};
+    if (const auto done = ParseDatasetArguments(args, command, options))
+        return *done;
 
     std::vector<dataset::FoundFile> files;
-    if (!dataset::FindSampleFiles(options.Search, files, problem)) {
-        std::cerr << "qinstool: " << problem << '\n';
+    if (!FindFilesOrSay(options.Search, true, files, std::cerr))
         return 2;
-    }
-    if (files.empty()) {
-        std::cerr << "qinstool: no sample file found\n";
-        return 2;
-    }
     const FileIdentities inputs = IdentitiesOf(PathsOf(files));
     if (*format == "jsonl") {
         if (!out.empty()) {

@@ -3,8 +3,6 @@
 #include "sample/PageStore.h"
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
 namespace qins {
 
@@ -20,15 +18,5 @@ inline std::int32_t FileX(const InkPoint& point) {
 inline std::int32_t FileY(const InkPoint& point) {
     return -FileUnits(point.y);
 }
-
-// The two code bytes in lower-case hex ("b0a1").
-std::string CodeHex(const unsigned char* code);
-
-// The code as the viewer decodes it for its cell, in UTF-8 (the bytes before a zero byte, as
-// GB18030: "" for a first byte 0); none when the bytes do not decode.
-std::optional<std::string> CodeTextUtf8(const unsigned char* code);
-
-// "qins" or "qinl".
-const char* KindKey(std::int32_t kind);
 
 } // namespace qins

@@ -90,7 +90,8 @@ int RunInfoCommand(const std::vector<std::string>& args) {
     }
     if (files.empty())
         return UsageError("info needs at least one file", InfoUsage);
-    return RunInfo(files, kind);
+    const int status = RunInfo(files, kind);
+    return StandardOutputWritten() ? status : 2;
 }
 
 } // namespace qins

@@ -1,11 +1,15 @@
 #include "tools/qinstool/PageInkml.h"
 
+#include "tools/dataset/CodeText.h"
 #include "tools/dataset/FaultNames.h"
 #include "tools/qinstool/ExportedPage.h"
 
 #include <algorithm>
 
 namespace qins {
+
+using dataset::CodeHex;
+using dataset::CodeTextUtf8;
 namespace {
 
 // Characters that XML 1.0 cannot hold: a code such as 0x01 0x41 decodes to a control

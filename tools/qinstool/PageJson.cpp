@@ -1,5 +1,6 @@
 #include "tools/qinstool/PageJson.h"
 
+#include "tools/dataset/CodeText.h"
 #include "tools/dataset/FaultNames.h"
 #include "tools/dataset/JsonText.h"
 #include "tools/qinstool/ExportedPage.h"
@@ -9,6 +10,9 @@
 
 namespace qins {
 
+using dataset::CodeHex;
+using dataset::CodeTextUtf8;
+using dataset::KindKey;
 using dataset::Utf8OrReplaced;
 namespace {
 

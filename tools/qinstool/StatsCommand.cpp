@@ -1,6 +1,6 @@
 #include "tools/qinstool/StatsCommand.h"
 
-#include "platform/CodeDecoding.h"
+#include "tools/dataset/CodeText.h"
 #include "tools/dataset/Dataset.h"
 #include "tools/dataset/FileStatus.h"
 #include "tools/dataset/JsonText.h"
@@ -8,6 +8,7 @@
 #include "tools/qinstool/CommandLine.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -17,8 +18,10 @@
 namespace qins {
 namespace {
 
+using dataset::CodeHex;
+using dataset::CodeText;
+using dataset::CodeTextUtf8;
 using dataset::FileStatus;
-using dataset::HexOf;
 using dataset::StatusCounts;
 using dataset::Utf8Of;
 
@@ -37,9 +40,8 @@ std::string StatsHelp() {
            "the reader kept of it; files that cannot be opened are counted apart.\n" +
            dataset::DatasetOptionsHelp +
            "  --format text|json  a table (the default), or one JSON object\n"
-           "  --codes N|all       how many codes to list, most frequent first (default 20)\n"
-           "Exit status: 0 every file is sound, 1 a page is damaged and every file could be\n"
-           "opened, 2 a file cannot be opened or the command line is wrong.\n";
+           "  --codes N|all       how many codes to list, most frequent first (default 20)\n" +
+           DatasetExitStatusHelp;
 }
 
 struct StatsOptions {
@@ -69,20 +71,9 @@ std::vector<CodeCount> TopCodes(const Census& census, std::size_t limit) {
     return codes;
 }
 
-std::string CodeHex(std::uint16_t code) {
-    const unsigned char bytes[2] = {static_cast<unsigned char>(code >> 8),
-                                    static_cast<unsigned char>(code & 0xFF)};
-    return HexOf(std::string_view(reinterpret_cast<const char*>(bytes), 2));
-}
-
-// The code as the viewer writes it in its cell; none when its bytes do not decode.
-std::optional<std::u32string> CodeText(std::uint16_t code) {
-    const unsigned char bytes[3] = {static_cast<unsigned char>(code >> 8),
-                                    static_cast<unsigned char>(code & 0xFF), 0};
-    std::u32string text = DecodeGb18030(bytes, static_cast<std::size_t>(CodeByteCount(bytes)));
-    if (text.find(U'\uFFFD') != std::u32string::npos)
-        return std::nullopt;
-    return text;
+// The code's two bytes and the zero byte after them, as a character record holds them.
+std::array<unsigned char, 3> CodeBytes(std::uint16_t code) {
+    return {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF), 0};
 }
 
 // Control characters would act on a terminal rather than show.
@@ -133,11 +124,12 @@ void WriteJson(const Census& census, std::size_t codeLimit) {
                           {"median_height", MedianSide(census.BoxHeight)}};
     auto& codes = object["codes"] = nlohmann::ordered_json::array();
     for (const CodeCount& code : TopCodes(census, codeLimit)) {
-        const auto text = CodeText(code.Code);
-        codes.push_back({{"code", CodeHex(code.Code)},
-                         {"text", text ? nlohmann::ordered_json(Utf8Of(*text))
-                                       : nlohmann::ordered_json(nullptr)},
-                         {"count", code.Count}});
+        const auto bytes = CodeBytes(code.Code);
+        const auto text = CodeTextUtf8(bytes.data());
+        codes.push_back(
+            {{"code", CodeHex(bytes.data())},
+             {"text", text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json(nullptr)},
+             {"count", code.Count}});
     }
     std::cout << object.dump(2) << '\n';
 }
@@ -192,9 +184,10 @@ void WriteText(const Census& census, std::size_t codeLimit) {
         std::printf(", the %zu most frequent:", top.size());
     std::printf("\n");
     for (const CodeCount& code : top) {
-        const auto text = CodeText(code.Code);
+        const auto bytes = CodeBytes(code.Code);
+        const auto text = CodeText(bytes.data());
         const std::string shown = text && Printable(*text) ? Utf8Of(*text) : "";
-        std::printf("  %s %12lld  %s\n", CodeHex(code.Code).c_str(),
+        std::printf("  %s %12lld  %s\n", CodeHex(bytes.data()).c_str(),
                     static_cast<long long>(code.Count), shown.c_str());
     }
 }
@@ -211,40 +204,28 @@ bool ParseCodes(const std::string& value, std::size_t& limit) {
 } // namespace
 
 int RunStatsCommand(const std::vector<std::string>& args) {
-    dataset::ArgumentCursor cursor(args);
     StatsOptions options;
-    std::string problem;
-    while (!cursor.AtEnd()) {
-        if (cursor.Flag('h', "help")) {
-            std::cout << StatsHelp();
-            return 0;
-        }
-        const dataset::Taken taken = dataset::TakeDatasetOption(cursor, options.Files, problem);
-        if (taken == dataset::Taken::Bad)
-            return UsageError(problem, StatsUsage);
-        if (taken == dataset::Taken::Yes)
-            continue;
-        if (const auto format = cursor.Value("format", problem)) {
-            if (!problem.empty() || (*format != "text" && *format != "json"))
-                return UsageError("--format takes text or json", StatsUsage);
-            options.Json = *format == "json";
-        } else if (const auto codes = cursor.Value("codes", problem)) {
-            if (!problem.empty() || !ParseCodes(*codes, options.Codes))
-                return UsageError("--codes takes a number or all", StatsUsage);
-        } else if (cursor.AtOption()) {
-            return UsageError("unknown option " + cursor.OptionAtHand(), StatsUsage);
-        } else {
-            options.Files.Search.Paths.push_back(cursor.Operand());
-        }
-    }
-    if (!dataset::DatasetOptionsComplete(options.Files, problem))
-        return UsageError(problem, StatsUsage);
+    const DatasetCommand command{
+        StatsUsage, StatsHelp(), [&](dataset::ArgumentCursor& cursor, std::string& problem) {
+            if (const auto format = cursor.Value("format", problem)) {
+                if (!problem.empty() || (*format != "text" && *format != "json"))
+                    problem = "--format takes text or json";
+                options.Json = *format == "json";
+                return true;
+            }
+            if (const auto codes = cursor.Value("codes", problem)) {
+                if (!problem.empty() || !ParseCodes(*codes, options.Codes))
+                    problem = "--codes takes a number or all";
+                return true;
+            }
+            return false;
+        }};
+    if (const auto done = ParseDatasetArguments(args, command, options.Files))
+        return *done;
 
     std::vector<dataset::FoundFile> files;
-    if (!dataset::FindSampleFiles(options.Files.Search, files, problem)) {
-        std::cerr << "qinstool: " << problem << '\n';
+    if (!FindFilesOrSay(options.Files.Search, false, files, std::cerr))
         return 2;
-    }
     // One census for each worker, merged at the end: sums and counts, so the same whatever
     // the number of workers.
     std::vector<Census> censuses(dataset::JobCount(options.Files.Jobs));
@@ -276,7 +257,7 @@ int RunStatsCommand(const std::vector<std::string>& args) {
         WriteJson(censuses[0], options.Codes);
     else
         WriteText(censuses[0], options.Codes);
-    return counts.ExitStatus();
+    return StandardOutputWritten() ? counts.ExitStatus() : 2;
 }
 
 } // namespace qins

@@ -20,7 +20,7 @@ constexpr const char* Usage =
     "                      [--format text|jsonl] [-q]\n"
     "       qinstool stats PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"
     "                      [--format text|json] [--codes N|all] [-q]\n"
-    "       qinstool render PATH... [--pages all|N|A-B] [--scale S | --fit WxH]\n"
+    "       qinstool render PATH... [--page N | --pages all|N|A-B] [--scale S | --fit WxH]\n"
     "                       [--spacing larger|normal] [--lines] [--stroke-order] -o OUT\n"
     "                       [-r] [--files-from LIST [-0]]\n"
     "                       [--kind qins|qinl] [-j N] [-q]\n"

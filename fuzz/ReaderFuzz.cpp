@@ -49,7 +49,7 @@ void CheckPage(const PageStore& store) {
     Require(next <= MaxPoints);
     const auto checkList = [&](const StrokeIndexList& list, std::int16_t count) {
         Require(count >= 0 && (count == 0 || list));
-        for (std::int16_t e = 0; e < count; ++e)
+        for (std::size_t e = 0; e < static_cast<std::size_t>(count); ++e)
             Require(list[e] >= 0 && list[e] < store.StrokeCount);
     };
     for (std::int32_t l = 0; l < store.LineCount; ++l) {

@@ -109,7 +109,7 @@ void WindowHabitsTest::everyPartOfASmallDrawingCanBeScrolledTo() {
     view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum());
     view.viewport()->repaint();
     QVERIFY(ShowsBlue(view));
-    QCOMPARE(view.ScrollSize(), QSize(449, 599)); // the extents are still as specified
+    QCOMPARE(view.ScrollSize(), QSize(449, 599)); // the extents still follow the scale alone
 }
 
 QINS_APP_TEST_MAIN(WindowHabitsTest)

@@ -1,6 +1,7 @@
 #include "res/AboutBoxResource.h"
 
 #include "res/ResourceIds.h"
+#include "version/Version.h"
 
 namespace qins::res {
 
@@ -8,7 +9,7 @@ namespace {
 
 constexpr DialogControl Controls[] = {
     {ControlKind::Icon, -1, 11, 17, 20, 20, ""},
-    {ControlKind::Text, -1, 40, 10, 119, 8, "QINSView Version 1.0"},
+    {ControlKind::Text, -1, 40, 10, 119, 8, AboutVersionLine},
     {ControlKind::Text, -1, 40, 25, 119, 8, "Online handwriting sample viewer"},
     {ControlKind::DefaultButton, IDOK, 178, 7, 50, 16, "OK"},
 };

@@ -21,7 +21,7 @@ LAYERS = {
     "browse": {"display", "sample", "platform"},
     "display/qt": {"display", "sample", "platform"},
     "version": set(),
-    "res": set(),
+    "res": {"version"},
     "app": {"res", "version", "display/qt"} | CORE,
     "tools": {"version", "display/qt", "tools/dataset"} | CORE,
     "tools/dataset": CORE,

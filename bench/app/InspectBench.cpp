@@ -7,6 +7,7 @@
 #include "app/CQINSViewApp.h"
 #include "app/CQINSViewView.h"
 #include "app/inspect/PageInspector.h"
+#include "bench/app/MedianTiming.h"
 #include "display/CharacterIndex.h"
 #include "display/PageGeometry.h"
 #include "display/StrokeIndex.h"
@@ -20,7 +21,6 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -52,22 +52,7 @@ struct Window {
     CQINSViewView& View() { return App.View(); }
 };
 
-void ReportMedian(benchmark::State& state, std::vector<double>& milliseconds) {
-    std::sort(milliseconds.begin(), milliseconds.end());
-    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
-}
-
-template <class Step> void Timed(benchmark::State& state, Step step) {
-    std::vector<double> milliseconds;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    ReportMedian(state, milliseconds);
-}
+using qins::bench::Timed;
 
 void BuildCharacterIndex(benchmark::State& state) {
     Window window;
@@ -110,7 +95,11 @@ std::vector<QPoint> TwoCharactersInView(CQINSViewView& view) {
     std::vector<QPoint> centres;
     const QRect shown = view.viewport()->rect().adjusted(20, 20, -20, -20);
     for (std::size_t i = 0; i < index.InLineOrder().size() && centres.size() < 2; i += 37) {
-        const QPoint centre = qins::DeviceRectOfBox(view.Store(), index.BoxOf(i)).center();
+        // The viewport shows the drawing from the scroll place, which may lie above or left
+        // of the device origin.
+        const QPoint centre =
+            qins::DeviceRectOfBox(view.Store(), index.BoxOf(i)).center() -
+            QPoint(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
         if (shown.contains(centre) &&
             (centres.empty() || (centre - centres[0]).manhattanLength() > 100))
             centres.push_back(centre);

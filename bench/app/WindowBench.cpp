@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQINSViewApp.h"
 #include "app/CQINSViewView.h"
+#include "bench/app/MedianTiming.h"
 #include "display/qt/PageDrawing.h"
 #include "sample/PageStore.h"
 #include "tests/support/SampleFixture.h"
@@ -62,10 +63,9 @@ void PressKey(QWidget& view, Qt::Key key) {
     QApplication::sendEvent(&view, &press);
 }
 
-void ReportMedian(benchmark::State& state, std::vector<double>& milliseconds) {
-    std::sort(milliseconds.begin(), milliseconds.end());
-    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
-}
+using qins::bench::MillisecondsSince;
+using qins::bench::ReportMedian;
+using qins::bench::Timed;
 
 void DownKeyToRepaint(benchmark::State& state) {
     const QString path =
@@ -81,9 +81,7 @@ void DownKeyToRepaint(benchmark::State& state) {
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         PressKey(view, Qt::Key_Down); // the repaint is synchronous: it has run on return
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+        milliseconds.push_back(MillisecondsSince(start));
     }
     if (view.Store().PageCounter != 2) {
         state.SkipWithError("Down did not show page 2");
@@ -98,18 +96,11 @@ void DrawingPassAlone(benchmark::State& state) {
         {QStringLiteral("qinsview"),
          WrittenFile(state.range(0) == 0 ? "typical.qins" : "capacity.qins", ShapeOf(state))});
     QImage image(app.View().viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> milliseconds;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    Timed(state, [&] {
         image.fill(Qt::white);
         QPainter painter(&image);
         qins::DrawPage(painter, app.View().Store());
-        painter.end();
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    ReportMedian(state, milliseconds);
+    });
 }
 
 // The view's paint at a device pixel ratio (range 1: 1, range 2: 2), as its paint event does
@@ -121,19 +112,12 @@ void PaintAtRatio(benchmark::State& state) {
     const auto ratio = static_cast<double>(state.range(1));
     QImage image(app.View().viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
-    std::vector<double> milliseconds;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    Timed(state, [&] {
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.translate(-10, -10);
         qins::DrawPage(painter, app.View().Store());
-        painter.end();
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    ReportMedian(state, milliseconds);
+    });
 }
 
 // Start-up: the application, its window shown, the first demo file opened and its page painted

@@ -27,20 +27,30 @@ QImage* PlainImage(const QPainter& painter) {
     }
 }
 
+// What the painter reaches, in its own coordinates.
+QRect ReachableRect(const QPainter& painter) {
+    const PixelClip reach = ReachableArea(painter);
+    return QRect(QPoint(reach.Left, reach.Top), QPoint(reach.Right - 1, reach.Bottom - 1));
+}
+
+// A transparent layer the size of area; a null image when there is nothing to draw on.
+QImage TransparentLayer(const QRect& area) {
+    if (area.isEmpty())
+        return {};
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!layer.isNull())
+        layer.fill(Qt::transparent);
+    return layer;
+}
+
 // Draws on a transparent image over what the painter reaches and lays it on top in one go:
 // every pixel the pass draws is opaque, so the result is as if drawn in place.
 void DrawThroughLayer(QPainter& painter, PageStore& store, PageGeometryCache& boxes,
                       QPoint offset) {
-    const PixelClip reach = ReachableArea(painter);
-    const QRect area =
-        QRect(QPoint(reach.Left, reach.Top), QPoint(reach.Right - 1, reach.Bottom - 1))
-            .translated(offset);
-    if (area.isEmpty())
-        return;
-    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRect area = ReachableRect(painter).translated(offset);
+    QImage layer = TransparentLayer(area);
     if (layer.isNull())
         return;
-    layer.fill(Qt::transparent);
     {
         QPainter layerPainter(&layer);
         layerPainter.setFont(painter.font());
@@ -151,14 +161,10 @@ private:
 };
 
 void DrawThroughScaledLayer(QPainter& painter, PageStore& store, PageGeometryCache& boxes) {
-    const PixelClip reach = ReachableArea(painter);
-    const QRect area(QPoint(reach.Left, reach.Top), QPoint(reach.Right - 1, reach.Bottom - 1));
-    if (area.isEmpty())
-        return;
-    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRect area = ReachableRect(painter);
+    QImage layer = TransparentLayer(area);
     if (layer.isNull())
         return;
-    layer.fill(Qt::transparent);
     LayeredCDC dc(painter, layer, area, -area.topLeft());
     OnDraw(store, dc, boxes);
 }

@@ -4,13 +4,13 @@
 // the same pages.
 #include "bench/OffscreenBenchmarks.h"
 #include "tests/support/SampleFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tools/dataset/Dataset.h"
 #include "tools/qinstool/ExportCommand.h"
 #include "tools/qinstool/RenderCommand.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -24,15 +24,10 @@ constexpr fixture::PageShape Shape{2, 10, 100, 1000};
 // Rendered pages a run: a tenth of the file, so that one worker takes seconds, not minutes.
 constexpr int RenderedPages = 500;
 
+// The benchmark's own temporary folder, removed at exit.
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "qins-batch-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        fs::create_directory(fs::path(pattern) / "out");
-        return fs::path(pattern);
-    }();
-    return folder;
+    static const testkit::TempFolder folder;
+    return folder.Path();
 }
 
 const std::string& LongFile() {
@@ -55,6 +50,7 @@ void RenderPages(benchmark::State& state, bool fit) {
     options.Dataset.Quiet = true;
     options.Page = 1;
     options.LastPage = RenderedPages;
+    fs::create_directories(Folder() / "out");
     options.Output = (Folder() / "out" / "{page}.png").string();
     if (fit) {
         options.FitWidth = 300;
@@ -116,7 +112,5 @@ BENCHMARK(BaselineReadAllPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace qins::bench
 
 int main(int argc, char** argv) {
-    const int status = qins::bench::RunOffscreenBenchmarks(argc, argv);
-    std::filesystem::remove_all(qins::bench::Folder());
-    return status;
+    return qins::bench::RunOffscreenBenchmarks(argc, argv);
 }

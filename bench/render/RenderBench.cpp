@@ -8,6 +8,7 @@
 #include "display/qt/PageDrawing.h"
 #include "sample/SampleReader.h"
 #include "tests/support/SampleFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tools/output/PngWriter.h"
 #include "tools/qinstool/RenderCommand.h"
 
@@ -27,14 +28,10 @@ namespace fs = std::filesystem;
 
 constexpr double Scale = 1.5;
 
+// The benchmark's own temporary folder, removed at exit.
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "qins-render-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return fs::path(pattern);
-    }();
-    return folder;
+    static const testkit::TempFolder folder;
+    return folder.Path();
 }
 
 std::string TypicalFile(std::int32_t kind) {
@@ -208,7 +205,5 @@ BENCHMARK(BaselineRenderQinlPage)->Unit(benchmark::kMillisecond);
 } // namespace qins::bench
 
 int main(int argc, char** argv) {
-    const int status = qins::bench::RunOffscreenBenchmarks(argc, argv);
-    std::filesystem::remove_all(qins::bench::Folder());
-    return status;
+    return qins::bench::RunOffscreenBenchmarks(argc, argv);
 }

@@ -11,7 +11,8 @@ import subprocess
 import sys
 from pathlib import PurePosixPath
 
-CORE = {"platform", "sample", "display", "browse"}
+CORE = {"platform", "sample", "display", "browse", "dataset", "output"}
+TOOLS = {"tools/common", "tools/qinstool", "tools/draw"}
 
 # folder: the folders it may include besides its own
 LAYERS = {
@@ -19,29 +20,37 @@ LAYERS = {
     "sample": {"platform"},
     "display": {"sample", "platform"},
     "browse": {"display", "sample", "platform"},
+    "dataset": {"output", "display", "sample", "platform"},
+    "output": set(),
     "display/qt": {"display", "sample", "platform"},
     "version": set(),
     "res": {"version"},
-    "app": {"res", "version", "display/qt"} | CORE,
-    "tools": {"version", "display/qt", "tools/dataset"} | CORE,
-    "tools/dataset": CORE,
-    "tests/support": CORE,
+    "app/platform": {"app"},
+    "app/inspect": {"res", "display/qt", "display", "sample", "platform", "app"},
+    "app": {"res", "version", "display/qt", "app/platform", "app/inspect"} | CORE,
+    "tools/common": {"dataset", "sample", "display", "platform"},
+    "tools/qinstool": {"tools/common", "version"} | CORE,
+    "tools/draw": {"tools/common", "version", "display/qt"} | CORE,
+    "tests/support": {"sample", "platform"},
     "tests/platform": {"tests/support", "platform"},
     "tests/sample": {"tests/support", "sample", "platform"},
     "tests/display": {"tests/support", "display", "sample", "platform"},
     "tests/browse": {"tests/support"} | CORE,
+    "tests/dataset": {"tests/support"} | CORE,
+    "tests/output": {"tests/support", "tests/display", "display/qt"} | CORE,
     "tests/display/qt": {"tests/display", "tests/support", "display/qt"} | CORE,
-    "tests/tools": {"tests/display", "tests/display/qt", "tests/support", "tools", "tools/dataset", "version",
-                    "display/qt"} | CORE,
-    "tests/app": {"tests/support", "tests/display", "app", "res", "version", "display/qt"} | CORE,
-    "bench": {"tests/support", "tests/display", "app", "version", "display/qt", "tools",
-              "tools/dataset"} | CORE,
+    "tests/tools": {"tests/display", "tests/display/qt", "tests/support", "version",
+                    "display/qt"} | CORE | TOOLS,
+    "tests/app": {"tests/support", "tests/display", "app", "app/inspect", "res", "version",
+                  "display/qt"} | CORE,
+    "bench": {"tests/support", "tests/display", "app", "app/inspect", "version", "display/qt"}
+             | CORE | TOOLS,
     "fuzz": {"tests/support"} | CORE,
 }
 
-# The core and its tests never see Qt.
-QT_FREE = CORE | {"tests/support", "tests/platform", "tests/sample", "tests/display",
-                  "tests/browse", "tools/dataset"}
+# The core, the Qt-free tools and their tests never see Qt.
+QT_FREE = CORE | {"tools/common", "tools/qinstool", "tests/support", "tests/platform",
+                  "tests/sample", "tests/display", "tests/browse", "tests/dataset"}
 
 QUOTED = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 QT_HEADER = re.compile(r"^\s*#\s*include\s+<(Q|qt)")

@@ -6,9 +6,9 @@
 //   qins_dataset_bench --tiny-folder DIR N  writes N tiny sample files into DIR (for measuring
 //                                           the memory of qinstool check on them)
 #include "bench/sample/BenchFiles.h"
+#include "dataset/FileSearch.h"
+#include "dataset/OrderedRun.h"
 #include "tests/support/SampleFixture.h"
-#include "tools/dataset/FileSearch.h"
-#include "tools/dataset/OrderedRun.h"
 
 #include <atomic>
 #include <chrono>

@@ -3,11 +3,11 @@
 // speed-up is the figure), and export --format jsonl on one worker beside the plain read of
 // the same pages.
 #include "bench/OffscreenBenchmarks.h"
+#include "dataset/Dataset.h"
 #include "tests/support/SampleFixture.h"
 #include "tests/support/TempFolder.h"
-#include "tools/dataset/Dataset.h"
-#include "tools/qinstool/ExportCommand.h"
-#include "tools/qinstool/RenderCommand.h"
+#include "tools/draw/ExportCommand.h"
+#include "tools/draw/RenderCommand.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -6,11 +6,11 @@
 #include "browse/PageRead.h"
 #include "display/Zoom.h"
 #include "display/qt/PageDrawing.h"
+#include "output/PngWriter.h"
 #include "sample/SampleReader.h"
 #include "tests/support/SampleFixture.h"
 #include "tests/support/TempFolder.h"
-#include "tools/output/PngWriter.h"
-#include "tools/qinstool/RenderCommand.h"
+#include "tools/draw/RenderCommand.h"
 
 #include <QImage>
 #include <QImageWriter>

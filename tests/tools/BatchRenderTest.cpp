@@ -1,7 +1,7 @@
-#include "tools/qinstool/BatchRender.h"
+#include "tools/draw/BatchRender.h"
 
 #include "tests/support/SampleFixture.h"
-#include "tests/tools/ToolFixture.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <QImage>
 #include <filesystem>

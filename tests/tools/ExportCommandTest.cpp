@@ -1,7 +1,7 @@
-#include "tools/qinstool/ExportCommand.h"
+#include "tools/draw/ExportCommand.h"
 
 #include "tests/support/SampleFixture.h"
-#include "tests/tools/ToolFixture.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <QFile>
 #include <QXmlStreamReader>

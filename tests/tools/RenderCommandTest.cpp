@@ -1,4 +1,4 @@
-#include "tools/qinstool/RenderCommand.h"
+#include "tools/draw/RenderCommand.h"
 
 #include "display/PageGeometry.h"
 #include "display/PageRenderer.h"

@@ -5,7 +5,7 @@
 #include "tests/display/ReadPage.h"
 #include "tests/display/qt/OverlayPage.h"
 #include "tests/support/TempFolder.h"
-#include "tools/qinstool/RenderCommand.h"
+#include "tools/draw/RenderCommand.h"
 
 #include <QImage>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "tests/tools/ToolFixture.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/tools/ToolRun.h"
 
 #include <gtest/gtest.h>

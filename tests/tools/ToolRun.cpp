@@ -1,6 +1,6 @@
 #include "tests/tools/ToolRun.h"
 
-#include "tests/tools/ToolFixture.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <fcntl.h>
 #include <fstream>

@@ -1,10 +1,10 @@
 #include "tools/qinstool/CheckCommand.h"
 
-#include "tools/dataset/CodeText.h"
-#include "tools/dataset/Dataset.h"
-#include "tools/dataset/FileStatus.h"
-#include "tools/dataset/JsonText.h"
-#include "tools/qinstool/CommandLine.h"
+#include "dataset/CodeText.h"
+#include "dataset/Dataset.h"
+#include "dataset/FileStatus.h"
+#include "output/JsonText.h"
+#include "tools/common/CommandLine.h"
 
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -13,11 +13,9 @@ namespace qins {
 namespace {
 
 using dataset::FileStatus;
-using dataset::HexOf;
 using dataset::KindKey;
 using dataset::StatusCounts;
 using dataset::StatusName;
-using dataset::Utf8OrReplaced;
 
 constexpr const char* CheckUsage =
     "usage: qinstool check PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"

@@ -1,10 +1,10 @@
 #include "tools/qinstool/InfoCommand.h"
 
+#include "dataset/PageCounts.h"
 #include "sample/FileKind.h"
 #include "sample/SampleReader.h"
-#include "tools/dataset/Arguments.h"
-#include "tools/dataset/PageCounts.h"
-#include "tools/qinstool/CommandLine.h"
+#include "tools/common/Arguments.h"
+#include "tools/common/CommandLine.h"
 
 #include <iostream>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "tools/qinstool/StatsCommand.h"
 
-#include "tools/dataset/CodeText.h"
-#include "tools/dataset/Dataset.h"
-#include "tools/dataset/FileStatus.h"
-#include "tools/dataset/JsonText.h"
-#include "tools/qinstool/Census.h"
-#include "tools/qinstool/CommandLine.h"
+#include "dataset/Census.h"
+#include "dataset/CodeText.h"
+#include "dataset/Dataset.h"
+#include "dataset/FileStatus.h"
+#include "output/JsonText.h"
+#include "tools/common/CommandLine.h"
 
 #include <algorithm>
 #include <array>
@@ -18,12 +18,13 @@
 namespace qins {
 namespace {
 
+using dataset::Census;
 using dataset::CodeHex;
 using dataset::CodeText;
 using dataset::CodeTextUtf8;
 using dataset::FileStatus;
+using dataset::Histogram;
 using dataset::StatusCounts;
-using dataset::Utf8Of;
 
 constexpr const char* StatsUsage =
     "usage: qinstool stats PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"

@@ -1,0 +1,86 @@
+#include "dataset/Census.h"
+
+#include "display/PageBounds.h"
+#include "display/PageGeometry.h"
+
+#include <cmath>
+
+namespace qins::dataset {
+namespace {
+
+Census::KindTotals& operator+=(Census::KindTotals& a, const Census::KindTotals& b) {
+    a.Files += b.Files;
+    a.UnreadableFiles += b.UnreadableFiles;
+    a.Pages += b.Pages;
+    a.Counts += b.Counts;
+    return a;
+}
+
+// A box side in file units: its corners are file coordinates divided by ten.
+std::int64_t FileUnits(double pageUnits) {
+    return std::llround(pageUnits * 10.0);
+}
+
+} // namespace
+
+void Census::AddPage(PageStore& store) {
+    KindTotals& totals = ByKind[store.FileKind == QINL ? 1 : 0];
+    ++totals.Pages;
+    totals.Counts += dataset::CountsOfPage(store);
+    for (std::int32_t s = 0; s < StrokesInUse(store); ++s)
+        PointsPerStroke.Add(store.StrokePointCounts[static_cast<std::size_t>(s)]);
+    if (store.FileKind != QINS)
+        return;
+    ComputeCharBoxes(store);
+    if (Codes.empty())
+        Codes.resize(1 << 16);
+    for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
+        const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
+        CharsPerLine.Add(CharsInUse(line));
+        for (std::int32_t c = 0; c < CharsInUse(line); ++c) {
+            const CharRecord& character = line.Chars[static_cast<std::size_t>(c)];
+            StrokesPerChar.Add(static_cast<std::int64_t>(
+                StrokeList(character.StrokeIndices, character.StrokeCount).size()));
+            ++Codes[static_cast<std::size_t>(character.Code[0] << 8 | character.Code[1])];
+            const CharBox& box = character.Box;
+            // A character without ink keeps the start values, whose sides are negative.
+            if (box.Left <= box.Right && box.Bottom <= box.Top) {
+                BoxWidth.Add(FileUnits(static_cast<double>(box.Right) - box.Left));
+                BoxHeight.Add(FileUnits(static_cast<double>(box.Top) - box.Bottom));
+            }
+        }
+    }
+}
+
+void Census::AddFile(std::int32_t kind, std::int64_t pages) {
+    ++ByKind[kind == QINL ? 1 : 0].Files;
+    PagesPerFile.Add(pages);
+}
+
+void Census::AddUnreadableFile(std::int32_t kind) {
+    ++ByKind[kind == QINL ? 1 : 0].UnreadableFiles;
+}
+
+void Census::Merge(const Census& other) {
+    for (std::size_t k = 0; k < ByKind.size(); ++k)
+        ByKind[k] += other.ByKind[k];
+    PagesPerFile.Merge(other.PagesPerFile);
+    StrokesPerChar.Merge(other.StrokesPerChar);
+    PointsPerStroke.Merge(other.PointsPerStroke);
+    CharsPerLine.Merge(other.CharsPerLine);
+    BoxWidth.Merge(other.BoxWidth);
+    BoxHeight.Merge(other.BoxHeight);
+    if (Codes.size() < other.Codes.size())
+        Codes.resize(other.Codes.size());
+    for (std::size_t i = 0; i < other.Codes.size(); ++i)
+        Codes[i] += other.Codes[i];
+}
+
+Census::KindTotals Census::Total() const {
+    KindTotals total;
+    for (const KindTotals& kind : ByKind)
+        total += kind;
+    return total;
+}
+
+} // namespace qins::dataset

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "dataset/Histogram.h"
+#include "dataset/PageCounts.h"
+#include "sample/PageStore.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace qins::dataset {
+
+// What a set of sample files holds, counted as the pages were read (a damaged page with what
+// it kept). Censuses of parts of the set merge into the census of the whole.
+struct Census {
+    struct KindTotals {
+        std::int64_t Files = 0; // files read; the unreadable ones apart
+        std::int64_t UnreadableFiles = 0;
+        std::int64_t Pages = 0;
+        dataset::PageCounts Counts;
+    };
+    std::array<KindTotals, 2> ByKind; // by FileKind: QINS, QINL
+
+    Histogram PagesPerFile;
+    Histogram StrokesPerChar;
+    Histogram PointsPerStroke;
+    Histogram CharsPerLine;
+    // The boxes of the characters that have ink, in file units (ten to a page unit), so that
+    // their sizes count exactly.
+    Histogram BoxWidth;
+    Histogram BoxHeight;
+    // How often each code came, by its two bytes as one number (first byte high).
+    std::vector<std::int64_t> Codes;
+
+    // Counts the page held; computes its character boxes.
+    void AddPage(PageStore& store);
+    void AddFile(std::int32_t kind, std::int64_t pages);
+    void AddUnreadableFile(std::int32_t kind);
+    void Merge(const Census& other);
+
+    KindTotals Total() const;
+};
+
+} // namespace qins::dataset

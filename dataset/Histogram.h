@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace qins::dataset {
+
+// How often each whole value from 0 up was seen, for exact ranks over any number of values in
+// memory that grows with the largest value only.
+class Histogram {
+public:
+    void Add(std::int64_t value); // below 0 counts as 0
+    void Merge(const Histogram& other);
+
+    std::int64_t Count() const { return Total; }
+    // The value at the nearest rank: the smallest value with at least percent of all values
+    // at or below it (50 the median, 90 the 90th percentile); none without values.
+    std::optional<std::int64_t> AtPercent(std::int64_t percent) const;
+    std::optional<std::int64_t> Min() const;
+    std::optional<std::int64_t> Max() const;
+
+private:
+    std::vector<std::int64_t> Counts;
+    std::int64_t Total = 0;
+};
+
+} // namespace qins::dataset

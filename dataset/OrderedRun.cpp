@@ -1,0 +1,195 @@
+#include "dataset/OrderedRun.h"
+
+#include "dataset/Progress.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <sched.h>
+#include <thread>
+#include <utility>
+
+namespace qins::dataset {
+
+std::size_t JobCount(int requested) {
+    if (requested > 0)
+        return static_cast<std::size_t>(requested);
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&allowed));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+namespace detail {
+namespace {
+
+using Work = std::function<void(Worker&, std::size_t, std::size_t)>;
+
+class SlotRun {
+public:
+    SlotRun(std::size_t count, std::size_t jobs, const Work& work)
+        : Count(count), Window(WindowSize(jobs)), Ready(Window, 0), Failures(Window),
+          WorkOfFile(work) {
+        for (std::size_t i = 0; i < jobs; ++i)
+            Threads.emplace_back([this, i] { RunWorker(i); });
+    }
+
+    ~SlotRun() {
+        {
+            const std::lock_guard lock(Mutex);
+            Stop = true;
+        }
+        ToWorkers.notify_all();
+        for (std::thread& thread : Threads)
+            thread.join();
+    }
+
+    SlotRun(const SlotRun&) = delete;
+    SlotRun& operator=(const SlotRun&) = delete;
+
+    // Waits for the file at index (the next to deliver), drawing progress meanwhile, and
+    // returns how many files from index on are done, so that they are delivered together.
+    // Rethrows what the work of the file at index threw; a later failure waits its turn.
+    std::size_t AwaitDone(std::size_t index, ProgressLine& progress) {
+        std::unique_lock lock(Mutex);
+        while (!Ready[index % Window]) {
+            if (ToMain.wait_for(lock, std::chrono::milliseconds(100)) == std::cv_status::timeout) {
+                const Tally now = Done;
+                lock.unlock();
+                progress.Update(now);
+                lock.lock();
+            }
+        }
+        if (const std::exception_ptr failure = std::exchange(Failures[index % Window], nullptr))
+            std::rethrow_exception(failure);
+        std::size_t done = 0;
+        while (index + done < Count && done < Window && Ready[(index + done) % Window] &&
+               (done == 0 || !Failures[(index + done) % Window]))
+            Ready[(index + done++) % Window] = 0;
+        return done;
+    }
+
+    // Lets the workers take files up to one window beyond next, the file to deliver next.
+    Tally Delivered(std::size_t next) {
+        Tally now;
+        bool wake = false;
+        {
+            const std::lock_guard lock(Mutex);
+            Next = next;
+            now = Done;
+            // Waiting workers are woken when half the window is free, not at every file: a
+            // wake-up of every worker for each small file would cost more than reading it.
+            wake = Waiting > 0 && Next + Window - Taken >= Window / 2;
+        }
+        if (wake)
+            ToWorkers.notify_all();
+        return now;
+    }
+
+private:
+    void RunWorker(std::size_t index) {
+        const auto store = std::make_unique<PageStore>();
+        Worker worker{index, *store};
+        for (;;) {
+            std::size_t file = 0;
+            {
+                std::unique_lock lock(Mutex);
+                while (!Stop && Taken < Count && Taken >= Next + Window) {
+                    ++Waiting;
+                    ToWorkers.wait(lock);
+                    --Waiting;
+                }
+                if (Stop || Taken >= Count)
+                    return;
+                file = Taken++;
+            }
+            worker.Pages = 0;
+            worker.Bytes = 0;
+            std::exception_ptr failure;
+            try {
+                WorkOfFile(worker, file, file % Window);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            bool awaited = false;
+            {
+                const std::lock_guard lock(Mutex);
+                Ready[file % Window] = 1;
+                Failures[file % Window] = failure;
+                ++Done.Files;
+                Done.Pages += worker.Pages;
+                Done.Bytes += worker.Bytes;
+                awaited = file == Next;
+            }
+            if (awaited)
+                ToMain.notify_one();
+        }
+    }
+
+    const std::size_t Count;
+    const std::size_t Window;
+    std::mutex Mutex;
+    std::condition_variable ToWorkers;
+    std::condition_variable ToMain;
+    std::size_t Taken = 0;   // files taken by the workers
+    std::size_t Next = 0;    // the file to deliver next
+    std::size_t Waiting = 0; // workers waiting for room in the window
+    bool Stop = false;
+    std::vector<unsigned char> Ready;
+    std::vector<std::exception_ptr> Failures;
+    Tally Done;
+    const Work& WorkOfFile;
+    std::vector<std::thread> Threads;
+};
+
+// One worker needs no thread of its own: the file is read and delivered in turn, with nothing
+// to wait for.
+void RunOnThisThread(std::size_t count, const Work& work,
+                     const std::function<void(std::size_t, std::size_t)>& deliver,
+                     ProgressLine& progress) {
+    const auto store = std::make_unique<PageStore>();
+    Worker worker{0, *store};
+    Tally done;
+    for (std::size_t index = 0; index < count; ++index) {
+        worker.Pages = 0;
+        worker.Bytes = 0;
+        work(worker, index, 0);
+        deliver(index, 0);
+        ++done.Files;
+        done.Pages += worker.Pages;
+        done.Bytes += worker.Bytes;
+        progress.Update(done);
+    }
+}
+
+} // namespace
+
+std::size_t WindowSize(std::size_t jobs) {
+    return std::max<std::size_t>(64, 16 * jobs);
+}
+
+void RunSlots(std::size_t count, const RunOptions& options, const Work& work,
+              const std::function<void(std::size_t, std::size_t)>& deliver) {
+    if (count == 0)
+        return;
+    ProgressLine progress(options.Progress, count);
+    const std::size_t jobs = std::min(JobCount(options.Jobs), count);
+    if (jobs == 1) {
+        RunOnThisThread(count, work, deliver, progress);
+        return;
+    }
+    SlotRun run(count, jobs, work);
+    for (std::size_t index = 0; index < count;) {
+        const std::size_t done = run.AwaitDone(index, progress);
+        for (const std::size_t end = index + done; index < end; ++index)
+            deliver(index, index % WindowSize(jobs));
+        progress.Update(run.Delivered(index));
+    }
+}
+
+} // namespace detail
+} // namespace qins::dataset

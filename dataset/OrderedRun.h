@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dataset/FileSearch.h"
+#include "dataset/Worker.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace qins::dataset {
+
+struct RunOptions {
+    int Jobs = 0;          // workers; 0 or less: one for each core the process may run on
+    bool Progress = false; // draw the progress line (see ProgressLine::Wanted)
+};
+
+// The number of workers a run uses for jobs requested.
+std::size_t JobCount(int requested);
+
+namespace detail {
+// How many files may be taken ahead of the next one delivered.
+std::size_t WindowSize(std::size_t jobs);
+void RunSlots(std::size_t count, const RunOptions& options,
+              const std::function<void(Worker&, std::size_t index, std::size_t slot)>& work,
+              const std::function<void(std::size_t index, std::size_t slot)>& deliver);
+} // namespace detail
+
+// Runs work(worker, file) for every file on the workers, each with its own PageStore, and
+// calls deliver(file, result) on the calling thread for each file in the order of files, as
+// soon as it and every file before it are done. At most a window of results (a few per worker)
+// waits to be delivered: the workers stop taking files while it is full. An exception thrown by
+// work stops the run and leaves RunInPathOrder when that file's turn comes.
+template <class Work, class Deliver>
+void RunInPathOrder(const std::vector<FoundFile>& files, const RunOptions& options, Work&& work,
+                    Deliver&& deliver) {
+    using Result = std::invoke_result_t<Work&, Worker&, const FoundFile&>;
+    std::vector<std::optional<Result>> waiting(
+        detail::WindowSize(std::min(JobCount(options.Jobs), files.size())));
+    detail::RunSlots(
+        files.size(), options,
+        [&](Worker& worker, std::size_t index, std::size_t slot) {
+            waiting[slot].emplace(work(worker, files[index]));
+        },
+        [&](std::size_t index, std::size_t slot) {
+            deliver(files[index], *waiting[slot]);
+            waiting[slot].reset();
+        });
+}
+
+} // namespace qins::dataset

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "dataset/FileSearch.h"
+#include "dataset/Worker.h"
+
+#include <functional>
+#include <string>
+
+namespace qins::dataset {
+
+// Opens the file in the worker's store with the viewer's reader, as its kind, and reads its
+// pages in file order, calling onPage after each page read: the store then holds that page as
+// read (no line spacing), with its Damage. Reading stops after the last page, or early when
+// onPage returns false. A file that ends after its header has no page. False, with why in
+// error, when the file cannot be opened (or its Problem was known before). Counts the pages
+// and bytes read into the worker.
+bool ReadWholeFile(Worker& worker, const FoundFile& file,
+                   const std::function<bool(PageStore&)>& onPage, std::string& error);
+
+} // namespace qins::dataset

@@ -1,0 +1,155 @@
+#include "dataset/FileSearch.h"
+
+#include "tests/support/ScratchFolder.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qins::dataset {
+namespace {
+
+using testkit::ScratchFolder;
+
+FileSearch Search(std::vector<std::string> paths) {
+    FileSearch search;
+    search.Paths = std::move(paths);
+    return search;
+}
+
+// A tree with every kind of entry a search meets.
+class FileSearchTest : public ::testing::Test {
+protected:
+    FileSearchTest() {
+        Root.Sample("b.qins");
+        Root.Sample("a.QINL", QINL);
+        Root.Sample("Z.qins");
+        Root.Sample("notes.txt");
+        Root.Sample("sub/d.qins");
+        Root.Sample("sub/deeper/e.qinl", QINL);
+        Root.Sample("dir.qins/f.qins");
+        ::symlink("b.qins", (Root / "link.qins").c_str());
+        ::symlink("..", (Root / "sub/up").c_str());
+        ::symlink(".", (Root / "sub/loop.qins").c_str());
+        ::mkfifo((Root / "fifo.qins").c_str(), 0600);
+    }
+
+    std::vector<std::string> Found(FileSearch search) {
+        std::vector<FoundFile> files;
+        std::string problem;
+        EXPECT_TRUE(FindSampleFiles(search, files, problem)) << problem;
+        std::vector<std::string> names;
+        for (const FoundFile& file : files) {
+            std::string name = file.Path.substr(0, Root.Path().size()) == Root.Path()
+                                   ? file.Path.substr(Root.Path().size() + 1)
+                                   : file.Path;
+            names.push_back(name + (file.Kind == QINL ? " L" : ""));
+        }
+        return names;
+    }
+
+    std::string List(const std::string& name, const std::string& content) {
+        std::ofstream(Root / name, std::ios::binary) << content;
+        return Root / name;
+    }
+
+    ScratchFolder Root;
+};
+
+TEST_F(FileSearchTest, AFolderStandsForItsSampleEntriesInByteOrder) {
+    EXPECT_EQ(Found(Search({Root.Path()})),
+              (std::vector<std::string>{"Z.qins", "a.QINL L", "b.qins", "dir.qins", "fifo.qins",
+                                        "link.qins"}));
+}
+
+TEST_F(FileSearchTest, RecursiveDescendsIntoFoldersButNeverThroughLinks) {
+    FileSearch search = Search({Root.Path()});
+    search.Recursive = true;
+    EXPECT_EQ(Found(search),
+              (std::vector<std::string>{"Z.qins", "a.QINL L", "b.qins", "dir.qins/f.qins",
+                                        "fifo.qins", "link.qins", "sub/d.qins",
+                                        "sub/deeper/e.qinl L", "sub/loop.qins"}));
+}
+
+TEST_F(FileSearchTest, PathsAndListsMeetInOneOrder) {
+    struct Case {
+        const char* name;
+        std::function<FileSearch()> search;
+        std::vector<std::string> found;
+    };
+    const std::vector<Case> cases = {
+        {"a file of any name, twice",
+         [&] {
+             return Search({Root / "notes.txt", Root / "notes.txt"});
+         },
+         {"notes.txt", "notes.txt"}},
+        {"a missing file is still a file",
+         [&] { return Search({Root / "gone.qinl"}); },
+         {"gone.qinl L"}},
+        {"a folder with a slash gets no second one",
+         [&] { return Search({Root.Path() + "/sub/"}); },
+         {"sub/d.qins", "sub/loop.qins"}},
+        {"the kind given wins",
+         [&] {
+             FileSearch search = Search({Root / "b.qins", Root / "notes.txt"});
+             search.Kind = QINL;
+             return search;
+         },
+         {"b.qins L", "notes.txt L"}},
+        {"lines of a list, folders expanded",
+         [&] {
+             FileSearch search = Search({Root / "b.qins"});
+             search.Lists = {List("list", Root / "sub/deeper\n" + Root / "Z.qins\n\n")};
+             return search;
+         },
+         {"Z.qins", "b.qins", "sub/deeper/e.qinl L"}},
+        {"a list separated by NUL bytes keeps new lines in names",
+         [&] {
+             Root.Sample("new\nline.qins");
+             FileSearch search;
+             search.Lists = {
+                 List("list0", Root / "new\nline.qins" + '\0' + Root / "b.qins" + '\0')};
+             search.NullSeparated = true;
+             return search;
+         },
+         {"b.qins", "new\nline.qins"}},
+        {"an empty list",
+         [&] {
+             FileSearch search;
+             search.Lists = {List("empty", "")};
+             return search;
+         },
+         {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Found(c.search()), c.found) << c.name;
+}
+
+TEST_F(FileSearchTest, AListThatCannotBeReadStopsTheSearch) {
+    for (const std::string& list : {Root / "no-such-list", Root / "sub"}) {
+        std::vector<FoundFile> files;
+        std::string problem;
+        FileSearch search;
+        search.Lists = {list};
+        EXPECT_FALSE(FindSampleFiles(search, files, problem));
+        EXPECT_NE(problem.find(list), std::string::npos) << problem;
+    }
+}
+
+TEST_F(FileSearchTest, AFolderThatCannotBeListedIsAnUnreadableEntry) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root lists every folder whatever its permissions";
+    ::chmod((Root / "sub/deeper").c_str(), 0);
+    std::vector<FoundFile> files;
+    std::string problem;
+    FileSearch search = Search({Root / "sub"});
+    search.Recursive = true;
+    ASSERT_TRUE(FindSampleFiles(search, files, problem));
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[1].Path, Root / "sub/deeper");
+    EXPECT_EQ(files[1].Problem, "cannot read the folder: Permission denied");
+}
+
+} // namespace
+} // namespace qins::dataset

@@ -1,0 +1,30 @@
+#include "tests/support/ScratchFolder.h"
+
+namespace qins::testkit {
+
+std::string ScratchFolder::Sample(const std::string& name, std::int32_t kind,
+                                  std::vector<std::int32_t> pages) const {
+    fixture::Sample sample;
+    sample.kind = kind;
+    for (const std::int32_t number : pages)
+        sample.pages.push_back(SmallPage(number));
+    return Bytes(name, fixture::Encode(sample));
+}
+
+std::string ScratchFolder::Bytes(const std::string& name,
+                                 const std::vector<unsigned char>& bytes) const {
+    const std::string path = *this / name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    fixture::WriteFile(path, bytes);
+    return path;
+}
+
+fixture::Page SmallPage(std::int32_t number, unsigned char first, unsigned char second) {
+    fixture::Page page;
+    page.number = number;
+    page.strokes.push_back({{{100, 200}, {110, 190}}});
+    page.lines.push_back({{0}, {{{first, second}, {0}}}});
+    return page;
+}
+
+} // namespace qins::testkit

@@ -1,0 +1,71 @@
+#include "tools/common/CommandLine.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace qins {
+
+const char* const DatasetExitStatusHelp =
+    "Exit status: 0 every file is sound, 1 a page is damaged and every file could be\n"
+    "opened, 2 a file cannot be opened or the command line is wrong.\n";
+
+int UsageError(const std::string& problem, const char* usage) {
+    std::cerr << "qinstool: " << problem << "\n" << usage;
+    return 2;
+}
+
+std::optional<int> ParseDatasetArguments(const std::vector<std::string>& args,
+                                         const DatasetCommand& command,
+                                         dataset::DatasetOptions& options) {
+    dataset::ArgumentCursor cursor(args);
+    std::string problem;
+    while (!cursor.AtEnd()) {
+        if (cursor.Flag('h', "help")) {
+            std::cout << command.Help;
+            return 0;
+        }
+        const dataset::Taken taken = dataset::TakeDatasetOption(cursor, options, problem);
+        if (taken == dataset::Taken::Bad)
+            return UsageError(problem, command.Usage);
+        if (taken == dataset::Taken::Yes)
+            continue;
+        if (command.Option && command.Option(cursor, problem)) {
+            if (!problem.empty())
+                return UsageError(problem, command.Usage);
+        } else if (cursor.AtOption()) {
+            return UsageError("unknown option " + cursor.OptionAtHand(), command.Usage);
+        } else {
+            options.Search.Paths.push_back(cursor.Operand());
+        }
+    }
+    if (command.Missing)
+        if (const std::string missing = command.Missing(); !missing.empty())
+            return UsageError(missing, command.Usage);
+    if (!dataset::DatasetOptionsComplete(options, problem))
+        return UsageError(problem, command.Usage);
+    return std::nullopt;
+}
+
+bool StandardOutputWritten() {
+    std::cout.flush();
+    const bool written = std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!written)
+        std::cerr << "qinstool: standard output cannot be written\n";
+    return written;
+}
+
+bool FindFilesOrSay(const dataset::FileSearch& search, bool oneAtLeast,
+                    std::vector<dataset::FoundFile>& files, std::ostream& errors) {
+    std::string problem;
+    if (!dataset::FindSampleFiles(search, files, problem)) {
+        errors << "qinstool: " << problem << '\n';
+        return false;
+    }
+    if (oneAtLeast && files.empty()) {
+        errors << "qinstool: no sample file found\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace qins

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "tools/common/DatasetOptions.h"
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qins {
+
+// Says what is wrong with the command line on standard error, then how the command is used;
+// returns the exit status of a wrong command line, 2.
+int UsageError(const std::string& problem, const char* usage);
+
+// How a command over many files reads its arguments besides the dataset options.
+struct DatasetCommand {
+    const char* Usage;
+    std::string Help;
+    // Takes the command's own option at hand and returns true, setting problem when its value
+    // makes no sense; false when the option is not one of its own.
+    std::function<bool(dataset::ArgumentCursor&, std::string& problem)> Option;
+    // After all arguments, what the command still lacks (empty: nothing), said before a
+    // missing PATH.
+    std::function<std::string()> Missing = {};
+};
+
+// Reads the arguments: --help, the dataset options, the command's own and the PATHs. Returns
+// the exit status when the command is done already (0 after --help, 2 after a wrong command
+// line, said with the usage), none when it is to run.
+std::optional<int> ParseDatasetArguments(const std::vector<std::string>& args,
+                                         const DatasetCommand& command,
+                                         dataset::DatasetOptions& options);
+
+// The files the search finds; false, having said why on errors, when it cannot be made or,
+// with oneAtLeast, when it finds no sample file.
+bool FindFilesOrSay(const dataset::FileSearch& search, bool oneAtLeast,
+                    std::vector<dataset::FoundFile>& files, std::ostream& errors);
+
+// Writes out what is buffered for standard output; false, having said so on standard error,
+// when any of the command's output could not be written there (a full disk, a closed
+// descriptor), so that the command does not end as though its result were delivered.
+bool StandardOutputWritten();
+
+// The lines of --help on the exit status of check and stats.
+extern const char* const DatasetExitStatusHelp;
+
+} // namespace qins

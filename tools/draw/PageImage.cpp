@@ -1,0 +1,167 @@
+#include "tools/draw/PageImage.h"
+
+#include "display/qt/PageDrawing.h"
+#include "display/qt/PageOverlays.h"
+#include "output/OutputFile.h"
+#include "platform/AsciiCase.h"
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <algorithm>
+
+namespace qins {
+namespace {
+
+// An image of at most this many pixels (1 GiB in memory): scale 9 or so.
+constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
+
+void DrawWhitePage(QPainter& painter, PageStore& store, const ScrollSizes& size,
+                   const PageOverlays& overlays) {
+    painter.fillRect(QRect(0, 0, size.Width, size.Height), Qt::white);
+    DrawPageWithOverlays(painter, store, overlays);
+}
+
+// Each writer returns why the output cannot be written, or an empty text when it is written.
+
+std::string WritePng(PageStore& store, const ScrollSizes& size, const std::string& path,
+                     const PageOverlays& overlays, PageCanvas& canvas) {
+    std::string problem;
+    QImage* image = canvas.White(size.Width, size.Height, problem);
+    if (!image)
+        return problem;
+    QPainter painter(image);
+    DrawPageWithOverlays(painter, store, overlays);
+    painter.end();
+    return WritePngFile(*image, path, canvas.Png);
+}
+
+// Vector output is made in memory, then written whole.
+std::string WriteMadeFile(const QBuffer& made, bool painted, const std::string& path) {
+    if (!painted)
+        return "the drawing cannot be made";
+    std::string problem;
+    WriteWholeFile(path, made.data().constData(), static_cast<std::size_t>(made.data().size()),
+                   problem);
+    return problem;
+}
+
+std::string WriteSvg(PageStore& store, const ScrollSizes& size, const std::string& path,
+                     const PageOverlays& overlays) {
+    QBuffer made;
+    QSvgGenerator svg;
+    svg.setOutputDevice(&made);
+    svg.setSize(QSize(size.Width, size.Height));
+    svg.setViewBox(QRect(0, 0, size.Width, size.Height));
+    QPainter painter;
+    bool painted = painter.begin(&svg);
+    if (painted) {
+        DrawWhitePage(painter, store, size, overlays);
+        painted = painter.end();
+    }
+    return WriteMadeFile(made, painted, path);
+}
+
+// A page of the extents at 96 device units an inch, the image's own resolution.
+std::string WritePdf(PageStore& store, const ScrollSizes& size, const std::string& path,
+                     const PageOverlays& overlays) {
+    QBuffer made;
+    made.open(QIODevice::WriteOnly);
+    bool painted = false;
+    {
+        QPdfWriter pdf(&made);
+        pdf.setResolution(96);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setPageSize(QPageSize(QSizeF(size.Width * 0.75, size.Height * 0.75), QPageSize::Point,
+                                  QString(), QPageSize::ExactMatch));
+        QPainter painter;
+        painted = painter.begin(&pdf);
+        if (painted) {
+            DrawWhitePage(painter, store, size, overlays);
+            painted = painter.end();
+        }
+    }
+    return WriteMadeFile(made, painted, path);
+}
+
+} // namespace
+
+QImage* PageCanvas::White(std::int32_t width, std::int32_t height, std::string& problem) {
+    if (static_cast<std::int64_t>(width) * height > MaxPixels) {
+        problem = "an image of " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels is too large (at most " + std::to_string(MaxPixels) +
+                  "); take a smaller --scale";
+        return nullptr;
+    }
+    if (Image.width() != width || Image.height() != height) {
+        Image = QImage();
+        Image = QImage(width, height, QImage::Format_RGB32);
+    }
+    if (Image.isNull()) {
+        problem = "no memory for an image of " + std::to_string(width) + " x " +
+                  std::to_string(height) + " pixels";
+        return nullptr;
+    }
+    Image.fill(Qt::white);
+    return &Image;
+}
+
+QImage* PageCanvas::WhiteArea(std::int32_t width, std::int32_t height, std::string& problem) {
+    if (static_cast<std::int64_t>(width) * height > MaxPixels) {
+        problem = "an image of " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels is too large (at most " + std::to_string(MaxPixels) + ")";
+        return nullptr;
+    }
+    if (Large.width() < width || Large.height() < height) {
+        const int largeWidth = std::max(width, Large.width());
+        const int largeHeight = std::max(height, Large.height());
+        Large = QImage();
+        Large = QImage(largeWidth, largeHeight, QImage::Format_RGB32);
+    }
+    if (Large.isNull()) {
+        problem = "no memory for an image of " + std::to_string(width) + " x " +
+                  std::to_string(height) + " pixels";
+        return nullptr;
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(Large.scanLine(y));
+        std::fill(row, row + width, qRgb(255, 255, 255));
+    }
+    return &Large;
+}
+
+PixelRows PixelsOf(const QImage& image) {
+    return {reinterpret_cast<const std::uint32_t*>(image.constBits()), image.bytesPerLine() / 4,
+            image.width(), image.height()};
+}
+
+std::string WritePngFile(const QImage& image, const std::string& path, PngWriter& png) {
+    OutputFile out;
+    if (out.Open(path) && png.Write(PixelsOf(image), out) && out.Commit())
+        return {};
+    return out.Problem().empty() ? "the image cannot be compressed" : out.Problem();
+}
+
+void DrawPageWithOverlays(QPainter& painter, PageStore& store, const PageOverlays& overlays) {
+    DrawPage(painter, store);
+    if (overlays.StrokeOrder)
+        DrawStrokeOrderOverlay(painter, store);
+    if (overlays.Lines) {
+        StrokeListings listings;
+        listings.Build(store);
+        DrawLinesOverlay(painter, store, listings);
+    }
+}
+
+std::string WritePageFile(PageStore& store, const ScrollSizes& size, const std::string& path,
+                          const PageOverlays& overlays, PageCanvas& canvas) {
+    if (EndsWithIgnoringAsciiCase(path, ".svg"))
+        return WriteSvg(store, size, path, overlays);
+    if (EndsWithIgnoringAsciiCase(path, ".pdf"))
+        return WritePdf(store, size, path, overlays);
+    return WritePng(store, size, path, overlays, canvas);
+}
+
+} // namespace qins

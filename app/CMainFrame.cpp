@@ -2,7 +2,6 @@
 
 #include "app/AcceleratorTable.h"
 #include "app/AppIcon.h"
-#include "app/CQINSViewView.h"
 #include "app/ResourceText.h"
 #include "app/Resources.h"
 #include "app/ShortcutsDialog.h"
@@ -11,7 +10,6 @@
 #include "res/MenuResource.h"
 #include "res/ResourceIds.h"
 #include "res/ToolbarResource.h"
-#include "sample/PageStore.h"
 
 #include <QAction>
 #include <QDir>
@@ -34,7 +32,7 @@ QString RecentEntryText(int index, const QString& path) {
 
 } // namespace
 
-CMainFrame::CMainFrame() : Commands(*this) {
+CMainFrame::CMainFrame() : Actions(*this) {
     LoadResources();
     setObjectName(QStringLiteral("IDR_MAINFRAME"));
     setWindowIcon(AppIcon());
@@ -42,19 +40,21 @@ CMainFrame::CMainFrame() : Commands(*this) {
     setContextMenuPolicy(Qt::NoContextMenu);
     OnCreate();
     ShowRecentFiles({});
-    Bind(ID_APP_EXIT, [this] { close(); });
-}
-
-void CMainFrame::Bind(int id, std::function<void()> handler) {
-    Commands.Bind(id, std::move(handler));
+    Actions.Bind(ID_APP_EXIT, [this] { close(); });
+    Actions.Bind(ID_HELP_SHORTCUTS, [this] {
+        ShortcutsDialog shortcuts(this);
+        shortcuts.exec();
+    });
 }
 
 void CMainFrame::SetView(QWidget* view) {
     setCentralWidget(view);
     view->setFocus();
-    if (auto* pageView = qobject_cast<CQINSViewView*>(view)) {
-        BindViewCommands(*pageView);
-    }
+}
+
+void CMainFrame::ShowViewState(const ViewState& state) {
+    Panes->ShowViewState(state.Scale, state.Page, state.Pages);
+    Actions.Find(ID_EDIT_COPY)->setEnabled(state.CanCopy);
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {
@@ -63,30 +63,10 @@ void CMainFrame::showEvent(QShowEvent* event) {
         PlacementRestored = true;
         RestoreWindowPlacement(*this);
         // The bars' check marks follow the bars as restored.
-        Commands.Find(ID_VIEW_TOOLBAR)->setChecked(!ToolBar->isHidden());
-        Commands.Find(ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
+        Actions.Find(ID_VIEW_TOOLBAR)->setChecked(!ToolBar->isHidden());
+        Actions.Find(ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
     }
     QMainWindow::showEvent(event);
-}
-
-void CMainFrame::BindViewCommands(CQINSViewView& view) {
-    Bind(ID_VIEW_FIT_PAGE, [&view] { view.OnFitPage(); });
-    Bind(ID_VIEW_FIT_WIDTH, [&view] { view.OnFitWidth(); });
-    Bind(ID_VIEW_GO_TO_PAGE, [&view] { view.OnGoToPage(); });
-    Bind(ID_VIEW_RELOAD, [&view] { view.OnReload(); });
-    Bind(ID_EDIT_COPY, [&view] { view.OnCopyPage(); });
-    Bind(ID_HELP_SHORTCUTS, [this] {
-        ShortcutsDialog shortcuts(this);
-        shortcuts.exec();
-    });
-    const auto showState = [this, &view] {
-        const qins::PageStore& store = view.Store();
-        Panes->ShowViewState(store.ViewScale, store.FileOpen == 1 ? store.PageCounter : 0,
-                             view.PageCount());
-        Commands.Find(ID_EDIT_COPY)->setEnabled(view.ShowsPage());
-    };
-    connect(&view, &CQINSViewView::viewStateChanged, this, showState);
-    showState();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -103,7 +83,7 @@ void CMainFrame::ShowDocumentTitle(const QString& title) {
 
 void CMainFrame::ShowRecentFiles(const QStringList& paths) {
     for (int index = 0; index < RecentFileCount; ++index) {
-        QAction* entry = Commands.Find(ID_FILE_MRU_FILE1 + index);
+        QAction* entry = Actions.Find(ID_FILE_MRU_FILE1 + index);
         if (index < paths.size()) {
             entry->setText(RecentEntryText(index, paths[index]));
             entry->setEnabled(true);
@@ -136,7 +116,7 @@ void CMainFrame::OnCreate() {
     BuildToolBar();
     statusBar()->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
     Panes = new StatusBarPanes(*statusBar());
-    new AcceleratorTable(*this, Commands);
+    new AcceleratorTable(*this, Actions);
     BindBarToggle(ID_VIEW_TOOLBAR, *ToolBar);
     BindBarToggle(ID_VIEW_STATUS_BAR, *statusBar());
 }
@@ -149,10 +129,10 @@ void CMainFrame::BuildMenuBar() {
                 menu->addSeparator();
                 continue;
             }
-            menu->addAction(Commands.Find(item.Id));
+            menu->addAction(Actions.Find(item.Id));
             if (item.Id == ID_FILE_MRU_FILE1) {
                 for (int entry = 1; entry < RecentFileCount; ++entry) {
-                    menu->addAction(Commands.Find(ID_FILE_MRU_FILE1 + entry));
+                    menu->addAction(Actions.Find(ID_FILE_MRU_FILE1 + entry));
                 }
             }
         }
@@ -163,7 +143,7 @@ void CMainFrame::BuildMenuBar() {
 void CMainFrame::ShowZoomKeys() {
     // The keys of the zoom items, in the menu's shortcut column; the accelerator table sends them.
     for (const auto& [id, key] : {std::pair{ID_ZOOM_IN, "="}, std::pair{ID_ZOOM_OUT, "-"}}) {
-        QAction* item = Commands.Find(id);
+        QAction* item = Actions.Find(id);
         item->setText(QString::fromUtf8(MenuItemText(id)) + QLatin1Char('\t') + QLatin1String(key));
     }
 }
@@ -176,22 +156,22 @@ void CMainFrame::BuildToolBar() {
     ToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     ToolBar->setIconSize(QSize(16, 16));
     for (const ToolbarImage& image : MainToolbarImages()) {
-        Commands.Find(image.Id)->setIcon(QIcon::fromTheme(
+        Actions.Find(image.Id)->setIcon(QIcon::fromTheme(
             QString::fromLatin1(image.ThemeName), QIcon(QString::fromLatin1(image.Fallback))));
     }
     for (const int id : MainToolbarSlots()) {
         if (id == ID_SEPARATOR) {
             ToolBar->addSeparator();
         } else {
-            ToolBar->addAction(Commands.Find(id));
+            ToolBar->addAction(Actions.Find(id));
         }
     }
     addToolBar(Qt::TopToolBarArea, ToolBar);
 }
 
 void CMainFrame::BindBarToggle(int id, QWidget& bar) {
-    QAction* toggle = Commands.Find(id);
+    QAction* toggle = Actions.Find(id);
     toggle->setCheckable(true);
     toggle->setChecked(true);
-    Bind(id, [toggle, &bar] { bar.setVisible(toggle->isChecked()); });
+    Actions.Bind(id, [toggle, &bar] { bar.setVisible(toggle->isChecked()); });
 }

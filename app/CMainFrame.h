@@ -1,11 +1,10 @@
 #pragma once
 
 #include "app/CommandActions.h"
+#include "app/ViewState.h"
 
 #include <QMainWindow>
-#include <functional>
 
-class CQINSViewView;
 class QToolBar;
 class StatusBarPanes;
 
@@ -15,11 +14,13 @@ class CMainFrame : public QMainWindow {
 public:
     CMainFrame();
 
-    QAction* CommandAction(int id) const { return Commands.Find(id); }
-    // Answers a command: its menu item, button and keys are enabled from then on.
-    void Bind(int id, std::function<void()> handler);
+    // The actions of every command, shared by the menu, the toolbar and the keys; binding one
+    // enables its items.
+    CommandActions& Commands() { return Actions; }
 
     void SetView(QWidget* view);
+    // The view's scale and page in the status bar, and Copy offered while there is a page.
+    void ShowViewState(const ViewState& state);
     void ShowDocumentTitle(const QString& title);
     // The recent-file entries in the File menu, or the greyed placeholder when there are none.
     void ShowRecentFiles(const QStringList& paths);
@@ -36,11 +37,10 @@ private:
     void OnCreate();
     void BuildMenuBar();
     void ShowZoomKeys();
-    void BindViewCommands(CQINSViewView& view);
     void BuildToolBar();
     void BindBarToggle(int id, QWidget& bar);
 
-    CommandActions Commands;
+    CommandActions Actions;
     QToolBar* ToolBar = nullptr;
     StatusBarPanes* Panes = nullptr;
     bool PlacementRestored = false;

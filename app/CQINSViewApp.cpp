@@ -7,7 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/FileDrop.h"
 #include "app/ResourceText.h"
-#include "app/inspect/InspectCommands.h"
+#include "app/ViewCommands.h"
 #include "res/ResourceIds.h"
 #include "version/Version.h"
 
@@ -108,7 +108,9 @@ bool CQINSViewApp::InitInstance(const CommandLineInfo& info) {
     connect(ViewWidget, &CQINSViewView::pageStatusChanged, Frame.get(),
             &CMainFrame::ShowPageStatus);
     connect(ViewWidget, &CQINSViewView::fileOpened, this, &CQINSViewApp::AddRecentFile);
+    connect(ViewWidget, &CQINSViewView::viewStateChanged, Frame.get(), &CMainFrame::ShowViewState);
     BindCommands();
+    Frame->ShowViewState(ViewWidget->State());
     new FileDrop(*Frame, [this](const QByteArray& path) { ViewWidget->OpenLocalPath(path); });
     if (!Settings.Settings) {
         Frame->statusBar()->showMessage(
@@ -145,22 +147,14 @@ void CQINSViewApp::OnOpenRecentFile(int index) {
 }
 
 void CQINSViewApp::BindCommands() {
-    CMainFrame& frame = *Frame;
-    CQINSViewView& view = *ViewWidget;
-    frame.Bind(ID_FILE_NEW, [this] { OnFileNew(); });
-    frame.Bind(ID_FILE_OPEN, [&view] { view.OnFileOpen(); });
-    frame.Bind(ID_FILE_PRINT, [this, &view] { view.OnFilePrint(Printer()); });
-    frame.Bind(ID_FILE_PRINT_PREVIEW, [this, &view] { view.OnFilePrintPreview(Printer()); });
-    frame.Bind(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
-    frame.Bind(ID_APP_ABOUT, [this] { OnAppAbout(); });
-    frame.Bind(ID_ZOOM_IN, [&view] { view.OnZoomIn(); });
-    frame.Bind(ID_ZOOM_OUT, [&view] { view.OnZoomOut(); });
-    frame.Bind(ID_SPACING_LARGER, [&view] { view.OnSpacingLarger(); });
-    frame.Bind(ID_SPACING_NORMAL, [&view] { view.OnSpacingNormal(); });
+    CommandActions& commands = Frame->Commands();
+    commands.Bind(ID_FILE_NEW, [this] { OnFileNew(); });
+    commands.Bind(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+    commands.Bind(ID_APP_ABOUT, [this] { OnAppAbout(); });
     for (int index = 0; index < RecentFileCount; ++index) {
-        frame.Bind(ID_FILE_MRU_FILE1 + index, [this, index] { OnOpenRecentFile(index); });
+        commands.Bind(ID_FILE_MRU_FILE1 + index, [this, index] { OnOpenRecentFile(index); });
     }
-    BindInspectCommands(frame, view.Inspector());
+    BindViewCommands(commands, *ViewWidget, [this]() -> QPrinter& { return Printer(); });
 }
 
 void CQINSViewApp::AddRecentFile(const QString& path) {

@@ -55,7 +55,7 @@ CQINSViewView::CQINSViewView(CQINSViewDoc& document, QWidget* parent)
       PageStore(std::make_unique<qins::PageStore>()),
       PageInspector(std::make_unique<::PageInspector>(*this, *PageStore)),
       PageCounter(new PageCountWorker(this)), Watch(new FileWatch(this)) {
-    connect(PageCounter, &PageCountWorker::counted, this, &CQINSViewView::viewStateChanged);
+    connect(PageCounter, &PageCountWorker::counted, this, &CQINSViewView::TellViewState);
     connect(Watch, &FileWatch::changed, this, &CQINSViewView::OnReload);
     connect(Watch, &FileWatch::removed, this, &CQINSViewView::OnFileGone);
     viewport()->setCursor(Qt::OpenHandCursor);
@@ -95,13 +95,22 @@ std::optional<std::int32_t> CQINSViewView::PageCount() const {
     return PageCounter->Count();
 }
 
+ViewState CQINSViewView::State() const {
+    return {PageStore->ViewScale, PageStore->FileOpen == 1 ? PageStore->PageCounter : 0,
+            PageCount(), ShowsPage()};
+}
+
+void CQINSViewView::TellViewState() {
+    emit viewStateChanged(State());
+}
+
 void CQINSViewView::ForgetClosedFile() {
     // After a failed open no page is shown, and no count of the file closed is wanted.
     if (PageStore->FileOpen == 0) {
         PageCounter->Cancel();
         Watch->Stop();
         ShownPath.clear();
-        emit viewStateChanged();
+        TellViewState();
     }
 }
 
@@ -110,7 +119,7 @@ void CQINSViewView::NewFileShown(const std::string& path) {
     FurthestPage = PageStore->PageCounter;
     PageCounter->Start(path, PageStore->FileKind);
     Watch->Watch(QFile::decodeName(QByteArray::fromStdString(path)));
-    emit viewStateChanged();
+    TellViewState();
 }
 
 void CQINSViewView::ShownFileOpened(const QString& path) {
@@ -201,7 +210,7 @@ void CQINSViewView::Repaint() {
         viewport()->repaint();
     }
     FurthestPage = std::max(FurthestPage, PageStore->PageCounter);
-    emit viewStateChanged();
+    TellViewState();
 }
 
 void CQINSViewView::RepaintAndBound() {
@@ -352,7 +361,7 @@ void CQINSViewView::Fit(qins::FitMode mode) {
     horizontalScrollBar()->setValue(Drawing->Left - FitMargin);
     verticalScrollBar()->setValue(Drawing->Top - FitMargin);
     viewport()->repaint();
-    emit viewStateChanged();
+    TellViewState();
 }
 
 void CQINSViewView::OnGoToPage() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ViewKeys.h"
+#include "app/ViewState.h"
 #include "browse/KeyNavigation.h"
 #include "display/DrawingBounds.h"
 #include "display/PageGeometryCache.h"
@@ -37,6 +38,8 @@ public:
     QSize ScrollSize() const { return TotalSize; }
     // The page count of the file shown, once the count in the background has it.
     std::optional<std::int32_t> PageCount() const;
+    // What the frame shows of the view, as viewStateChanged tells it.
+    ViewState State() const;
     ::PageInspector& Inspector() { return *PageInspector; }
 
     void OnInitialUpdate();
@@ -81,7 +84,7 @@ signals:
     void fileOpened(const QString& path);
     void pageStatusChanged(const QString& status);
     // The scale, the page shown or the page count changed.
-    void viewStateChanged();
+    void viewStateChanged(const ViewState& state);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -105,6 +108,7 @@ private:
         CQINSViewView& View;
     };
 
+    void TellViewState();
     void UpdateScrollBars();
     QPoint ScrollPlace() const;
     // Repaints, and takes the bounds of what the pass drew.

@@ -26,7 +26,7 @@ LAYERS = {
     "version": set(),
     "res": {"version"},
     "app/platform": {"app"},
-    "app/inspect": {"res", "display/qt", "display", "sample", "platform", "app"},
+    "app/inspect": {"display/qt", "display", "sample", "platform"},
     "app": {"res", "version", "display/qt", "app/platform", "app/inspect"} | CORE,
     "tools/common": {"dataset", "sample", "display", "platform"},
     "tools/qinstool": {"tools/common", "version"} | CORE,

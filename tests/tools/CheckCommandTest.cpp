@@ -152,9 +152,9 @@ TEST(CheckCommandTest, EachBadFileIsReportedOnItsOwn) {
                                     ": " + fault["detail"].get<std::string>() + "\n");
         }
         const bool unreadable = report["status"] == "unreadable";
-        EXPECT_EQ(text.Err, "2 files, " + std::to_string(1 + report["pages"].get<int>()) +
-                                " pages: 1 sound, " + (unreadable ? "0" : "1") + " damaged, " +
-                                (unreadable ? "1" : "0") + " unreadable\n");
+        EXPECT_EQ(text.Err, std::string("2 files (1 sound, ") + (unreadable ? "0" : "1") +
+                                " damaged, " + (unreadable ? "1" : "0") + " unreadable), " +
+                                std::to_string(1 + report["pages"].get<int>()) + " pages\n");
     }
 }
 
@@ -179,18 +179,18 @@ TEST(CheckCommandTest, SummaryAndExitStatusOfAFolderAndATree) {
         std::vector<std::string> out;
     };
     const std::vector<Case> cases = {
-        {{root}, 0, "2 files, 3 pages: 2 sound, 0 damaged, 0 unreadable", {}},
+        {{root}, 0, "2 files (2 sound, 0 damaged, 0 unreadable), 3 pages", {}},
         {{"-r", root},
          1,
-         "4 files, 7 pages: 3 sound, 1 damaged, 0 unreadable",
+         "4 files (3 sound, 1 damaged, 0 unreadable), 7 pages",
          {root + "/sub/d.qins: page 1 at byte 66: negative-count: a count is negative"}},
         {{root + "/b.qins", root + "/b.qins", "-j", "3"},
          0,
-         "2 files, 4 pages: 2 sound, 0 damaged, 0 unreadable",
+         "2 files (2 sound, 0 damaged, 0 unreadable), 4 pages",
          {}},
         {{root, root + "/gone.qins"},
          2,
-         "3 files, 3 pages: 2 sound, 0 damaged, 1 unreadable",
+         "3 files (2 sound, 0 damaged, 1 unreadable), 3 pages",
          {root + "/gone.qins: cannot open: No such file or directory"}},
         {{root, "-q"}, 0, "", {}},
     };
@@ -262,19 +262,19 @@ TEST(CheckCommandTest, ListsFromStandardInputAndFiles) {
         {"an empty list",
          {"--files-from", "-"},
          "",
-         "0 files, 0 pages: 0 sound, 0 damaged, 0 unreadable"},
+         "0 files (0 sound, 0 damaged, 0 unreadable), 0 pages"},
         {"an empty list file",
          {"--files-from", list},
          "",
-         "0 files, 0 pages: 0 sound, 0 damaged, 0 unreadable"},
+         "0 files (0 sound, 0 damaged, 0 unreadable), 0 pages"},
         {"find -print0",
          {"--files-from", "-", "-0"},
          root + "/b.qins" + '\0' + root + "/sub" + '\0' + root + "/b.qins" + '\0',
-         "4 files, 8 pages: 3 sound, 1 damaged, 0 unreadable"},
+         "4 files (3 sound, 1 damaged, 0 unreadable), 8 pages"},
         {"lines with a folder",
          {"--files-from=-", root + "/a.QINL"},
          root + "/sub\n",
-         "3 files, 5 pages: 2 sound, 1 damaged, 0 unreadable"},
+         "3 files (2 sound, 1 damaged, 0 unreadable), 5 pages"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"check"};

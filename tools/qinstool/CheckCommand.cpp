@@ -141,10 +141,9 @@ int RunCheckCommand(const std::vector<std::string>& args) {
                             });
     const bool written = StandardOutputWritten();
     if (!options.Quiet)
-        std::cerr << files.size() << " files, " << pages
-                  << " pages: " << counts.Of(FileStatus::Sound) << " sound, "
+        std::cerr << files.size() << " files (" << counts.Of(FileStatus::Sound) << " sound, "
                   << counts.Of(FileStatus::Damaged) << " damaged, "
-                  << counts.Of(FileStatus::Unreadable) << " unreadable\n";
+                  << counts.Of(FileStatus::Unreadable) << " unreadable), " << pages << " pages\n";
     return written ? counts.ExitStatus() : 2;
 }
 

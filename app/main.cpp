@@ -1,5 +1,6 @@
 #include "app/CQINSViewApp.h"
 #include "app/CommandLine.h"
+#include "platform/RuntimeFolder.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -26,6 +27,7 @@ void EndWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const qins::PrivateRuntimeFolder runtime;
     CQINSViewApp::NameProgram();
     // The arguments as bytes: Qt's own list decodes them, and a file name need not be UTF-8.
     QByteArrayList arguments;

@@ -1,5 +1,6 @@
 // qinstool-draw: the commands of qinstool that draw, on Qt. qinstool runs it for them with its
 // own arguments, so that its other commands never load Qt.
+#include "platform/RuntimeFolder.h"
 #include "tools/common/DatasetOptions.h"
 #include "tools/draw/ExportCommand.h"
 #include "tools/draw/RenderCommand.h"
@@ -71,6 +72,7 @@ int RenderMain(int argc, char** argv, const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const qins::PrivateRuntimeFolder runtime;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--version") {
         std::cout << "qinstool-draw " << qins::ProgramVersion << '\n';

@@ -17,6 +17,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QStatusBar>
 #include <cstdio>
 
@@ -47,6 +48,16 @@ QString PrinterProblem(const CommandLineInfo& info) {
         return QStringLiteral("cannot print: no default printer is set up");
     }
     return {};
+}
+
+// The first window's size: 1000 x 800 where the screen's free area has room for it and its
+// frame, less where it has not (a small screen, or a large scale factor).
+QSize DefaultFrameSize(const QScreen* screen) {
+    const QSize wanted(1000, 800);
+    if (screen == nullptr) {
+        return wanted;
+    }
+    return wanted.boundedTo(screen->availableGeometry().size() * 0.9);
 }
 
 } // namespace
@@ -180,7 +191,7 @@ bool CQINSViewApp::ProcessShellCommand(const CommandLineInfo& info) {
         Exit = PrintFromCommandLine(info) ? 0 : 1;
         return false;
     }
-    Frame->resize(1000, 800);
+    Frame->resize(DefaultFrameSize(Frame->screen()));
     Frame->show();
     if (info.Shell == Command::FileOpen) {
         // A file that cannot be opened has shown its message; the window stays up, empty.

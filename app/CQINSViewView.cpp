@@ -268,7 +268,13 @@ std::optional<std::string> CQINSViewView::RunOpenDialog() {
 
 void CQINSViewView::ShowPageStatus(const std::string& text) {
     PageInspector->PageChanged();
-    emit pageStatusChanged(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QString status = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    // The core's text runs on after a file name or a byte offset; alone in the pane it is a
+    // sentence, as the banner and the pane's other texts are.
+    if (!status.isEmpty()) {
+        status[0] = status[0].toUpper();
+    }
+    emit pageStatusChanged(status);
 }
 
 void CQINSViewView::paintEvent(QPaintEvent*) {

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 
 using qins::apptest::AppWindow;
@@ -71,6 +72,7 @@ class HiDpiTest : public QObject {
 
 private slots:
     void everyCodeIsWrittenAtFullResolution();
+    void theFirstWindowFitsTheScreen();
 };
 
 void HiDpiTest::everyCodeIsWrittenAtFullResolution() {
@@ -107,6 +109,15 @@ void HiDpiTest::everyCodeIsWrittenAtFullResolution() {
         }
         QVERIFY2(finer, "the code is drawn at full resolution");
     }
+}
+
+void HiDpiTest::theFirstWindowFitsTheScreen() {
+    AppWindow window;
+    const QRect free = window.Frame().screen()->availableGeometry();
+    // At twice the scale the test's screen is smaller than the window's usual size.
+    QVERIFY2(free.width() < 1000 && free.height() < 800,
+             qPrintable(QStringLiteral("%1 x %2").arg(free.width()).arg(free.height())));
+    QVERIFY(free.contains(window.Frame().frameGeometry()));
 }
 
 QINS_APP_TEST_MAIN(HiDpiTest)

@@ -169,6 +169,8 @@ void InspectTest::damagedPageShowsABannerThatEscHides() {
              QStringLiteral("At byte %1: the page record is cut short by the end of the file "
                             "(kept 2 strokes, 0 text lines)")
                  .arg(view.Store().Damage.Offset));
+    QCOMPARE(StatusText(window),
+             QStringLiteral("The page record is cut short by the end of the file"));
     QVERIFY(bannerShows());
     QTest::keyClick(&view, Qt::Key_Escape);
     QCOMPARE(view.Inspector().Banner(), QString());

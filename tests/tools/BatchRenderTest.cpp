@@ -162,6 +162,15 @@ TEST_P(BatchRefusedTest, ExitsWith2AndWritesNothing) {
     EXPECT_EQ(fs::file_size(Folder / "in/a.qins"), before);
 }
 
+// Every output was to go into one folder that is not there: one line says so.
+TEST_F(BatchRenderTest, AMissingFolderIsNamedOnce) {
+    EXPECT_EQ(Render({Path("in"), "--pages", "1-2", "-o", Path("out/no/{name}-{page}.png")}), 2);
+    EXPECT_EQ(Errors.str(), "qinstool: " + Path("out/no") +
+                                ": cannot write into the folder: No such file or directory (it "
+                                "is not made)\n");
+    EXPECT_FALSE(fs::exists(Folder / "out/no"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BatchRefusedTest,
     ::testing::Values(

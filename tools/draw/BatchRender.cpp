@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
+#include <system_error>
 
 namespace qins {
 
@@ -63,10 +65,21 @@ bool OutputsAllowed(const RenderOptions& options, const std::vector<dataset::Fou
                     const FileIdentities& inputs, std::ostream& errors) {
     const std::int32_t last = options.LastPage == AllPages ? options.Page : LastOf(options);
     bool allowed = true;
+    // A folder that is not there is said once, not once for each output it was to hold.
+    std::set<std::filesystem::path> missing;
     for (const dataset::FoundFile& file : files) {
         for (std::int32_t page = options.Page; page <= last; ++page) {
             const std::string output = OutputFor(options.Output, NameOf(file.Path), page);
-            if (const std::string problem = OutputPathProblem(output, inputs); !problem.empty()) {
+            const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+            std::error_code error;
+            if (!folder.empty() && !std::filesystem::exists(folder, error) && !error) {
+                if (missing.insert(folder).second)
+                    errors << "qinstool: " << folder.string()
+                           << ": cannot write into the folder: No such file or directory (it is "
+                              "not made)\n";
+                allowed = false;
+            } else if (const std::string problem = OutputPathProblem(output, inputs);
+                       !problem.empty()) {
                 errors << output << ": cannot be written: " << problem << '\n';
                 allowed = false;
             }

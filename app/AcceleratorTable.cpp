@@ -29,27 +29,54 @@ bool BelongsTo(const QWidget& frame, QObject* watched) {
 
 // Beside the table: "+" (either plus key) zooms in as "=" does, and with Ctrl the keys zoom as
 // in the other viewers of this desktop: Ctrl++ and Ctrl+= in, Ctrl+- (either minus key) out.
+// Without Ctrl an entry matches the character typed, with Ctrl the key (Shift aside).
+struct ZoomKey {
+    const char* Keys;
+    bool Control;
+    int QtKey;
+    const char* Typed;
+    int Id;
+};
+
+constexpr ZoomKey ZoomKeys[] = {
+    {"+", false, 0, "+", ID_ZOOM_IN},
+    {"Ctrl++", true, Qt::Key_Plus, nullptr, ID_ZOOM_IN},
+    {"Ctrl+=", true, Qt::Key_Equal, nullptr, ID_ZOOM_IN},
+    {"Ctrl+-", true, Qt::Key_Minus, nullptr, ID_ZOOM_OUT},
+};
+
 int ZoomCommandOf(const QKeyEvent& key) {
     const Qt::KeyboardModifiers modifiers =
         key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (modifiers == Qt::NoModifier && key.text() == QLatin1String("+")) {
-        return ID_ZOOM_IN;
+    for (const ZoomKey& zoom : ZoomKeys) {
+        const bool matches =
+            zoom.Control ? modifiers == Qt::ControlModifier && key.key() == zoom.QtKey
+                         : modifiers == Qt::NoModifier && key.text() == QLatin1String(zoom.Typed);
+        if (matches) {
+            return zoom.Id;
+        }
     }
-    if (modifiers != Qt::ControlModifier) {
-        return 0;
-    }
-    switch (key.key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        return ID_ZOOM_IN;
-    case Qt::Key_Minus:
-        return ID_ZOOM_OUT;
-    default:
-        return 0;
-    }
+    return 0;
 }
 
 } // namespace
+
+QStringList AcceleratorTable::KeysOf(int id) {
+    QStringList keys;
+    for (const Accelerator& accelerator : MainAccelerators()) {
+        if (accelerator.Id == id) {
+            keys << QKeySequence::fromString(QString::fromLatin1(accelerator.Key),
+                                             QKeySequence::PortableText)
+                        .toString(QKeySequence::NativeText);
+        }
+    }
+    for (const ZoomKey& zoom : ZoomKeys) {
+        if (zoom.Id == id) {
+            keys << QString::fromLatin1(zoom.Keys);
+        }
+    }
+    return keys;
+}
 
 AcceleratorTable::AcceleratorTable(QWidget& frame, const CommandActions& commands)
     : QObject(&frame), Frame(frame), Commands(commands) {

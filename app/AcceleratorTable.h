@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 class CommandActions;
 class QWidget;
@@ -13,6 +14,9 @@ class QWidget;
 class AcceleratorTable : public QObject {
 public:
     AcceleratorTable(QWidget& frame, const CommandActions& commands);
+
+    // The keys that send a command, as Help > Keyboard shortcuts writes them.
+    static QStringList KeysOf(int id);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

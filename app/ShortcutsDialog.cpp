@@ -1,40 +1,57 @@
 #include "app/ShortcutsDialog.h"
 
+#include "app/AcceleratorTable.h"
+#include "app/KeyMapping.h"
+#include "app/ViewKeys.h"
+#include "app/inspect/InspectKeys.h"
+#include "res/ResourceIds.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace qins::res;
+
 namespace {
 
-struct Shortcut {
-    const char* Keys;
+// The commands whose accelerators do something, and what; their keys come from the tables
+// that bind them.
+struct CommandLine {
+    int Id;
     const char* Does;
 };
 
-constexpr Shortcut Shortcuts[] = {
-    {"Down", "Next page of the file"},
-    {"Up", "Previous page of the file"},
-    {"Page Down", "Next file of the folder"},
-    {"Page Up", "Previous file of the folder"},
-    {"Home", "First page of the file"},
-    {"End", "Last page of the file"},
-    {"Ctrl+G", "Go to a page by its number"},
-    {"Left, Right", "Scroll left, right"},
-    {"Space, Shift+Space", "Scroll down, up by a screen"},
-    {"Mouse drag", "Move the page"},
-    {"Wheel", "Scroll up and down"},
-    {"Ctrl+Wheel", "Zoom about the pointer"},
-    {"=, +, Ctrl++", "Zoom in"},
-    {"-, Ctrl+-", "Zoom out"},
-    {"F", "Fit the page in the window"},
-    {"W", "Fit the page's width in the window"},
-    {"F5", "Read the file again"},
-    {"Ctrl+O", "Open a file"},
-    {"Ctrl+C, Ctrl+Insert", "Copy the page as an image"},
-    {"Ctrl+P", "Print the page"},
-    {"Ctrl+N", "New: clear the title"},
+constexpr CommandLine Commands[] = {
+    {ID_ZOOM_IN, "Zoom in"},           {ID_ZOOM_OUT, "Zoom out"},
+    {ID_FILE_OPEN, "Open a file"},     {ID_EDIT_COPY, "Copy the page as an image"},
+    {ID_FILE_PRINT, "Print the page"}, {ID_FILE_NEW, "New: clear the title"},
 };
+
+struct Row {
+    QString Keys;
+    QString Does;
+};
+
+template <class Table> void AddRows(QList<Row>& rows, const Table& table) {
+    for (const auto& entry : table) {
+        rows.append({QString::fromLatin1(entry.Keys), QString::fromLatin1(entry.Does)});
+    }
+}
+
+// The page and file keys first, then the view's, the commands' and the inspector's.
+QList<Row> ShortcutRows() {
+    QList<Row> rows;
+    AddRows(rows, BrowsingKeys());
+    AddRows(rows, ViewKeyBindings());
+    for (const CommandLine& command : Commands) {
+        rows.append({AcceleratorTable::KeysOf(command.Id).join(QStringLiteral(", ")),
+                     QString::fromLatin1(command.Does)});
+    }
+    AddRows(rows, InspectKeyBindings());
+    AddRows(rows, ReplayKeyBindings());
+    return rows;
+}
 
 } // namespace
 
@@ -42,16 +59,16 @@ ShortcutsDialog::ShortcutsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ShortcutsDialog"));
     setWindowTitle(QStringLiteral("Keyboard shortcuts"));
     setModal(true);
-    auto* table = new QTableWidget(static_cast<int>(std::size(Shortcuts)), 2, this);
+    const QList<Row> rows = ShortcutRows();
+    auto* table = new QTableWidget(static_cast<int>(rows.size()), 2, this);
     table->setObjectName(QStringLiteral("Shortcuts"));
     table->setHorizontalHeaderLabels({QStringLiteral("Key"), QStringLiteral("Does")});
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     for (int row = 0; row < table->rowCount(); ++row) {
-        const Shortcut& shortcut = Shortcuts[row];
-        table->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(shortcut.Keys)));
-        table->setItem(row, 1, new QTableWidgetItem(QString::fromLatin1(shortcut.Does)));
+        table->setItem(row, 0, new QTableWidgetItem(rows[row].Keys));
+        table->setItem(row, 1, new QTableWidgetItem(rows[row].Does));
     }
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(true);
@@ -60,5 +77,5 @@ ShortcutsDialog::ShortcutsDialog(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table);
     layout->addWidget(buttons);
-    resize(480, 720);
+    resize(560, 860);
 }

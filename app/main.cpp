@@ -27,7 +27,7 @@ void EndWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const qins::PrivateRuntimeFolder runtime;
+    qins::UsePrivateRuntimeFolder();
     CQINSViewApp::NameProgram();
     // The arguments as bytes: Qt's own list decodes them, and a file name need not be UTF-8.
     QByteArrayList arguments;

@@ -1,31 +1,29 @@
 #include "platform/RuntimeFolder.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <stdlib.h> // mkdtemp
-#include <system_error>
+#include <stdlib.h> // setenv
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qins {
 
-PrivateRuntimeFolder::PrivateRuntimeFolder() {
+std::string UsePrivateRuntimeFolder(const std::string& base) {
     const char* named = std::getenv("XDG_RUNTIME_DIR");
     if (named != nullptr && *named != '\0')
-        return;
-    WasEmpty = named != nullptr;
-    std::string name = "/tmp/qins-runtime-XXXXXX";
-    // Without a folder Qt falls back on its own and says so, which is no worse than before.
-    if (mkdtemp(name.data()) == nullptr)
-        return;
-    Made = name;
-    setenv("XDG_RUNTIME_DIR", Made.c_str(), 1);
-}
-
-PrivateRuntimeFolder::~PrivateRuntimeFolder() {
-    if (Made.empty())
-        return;
-    WasEmpty ? setenv("XDG_RUNTIME_DIR", "", 1) : unsetenv("XDG_RUNTIME_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(Made, ignored);
+        return {};
+    const std::string folder = base + "/qins-runtime-" + std::to_string(geteuid());
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    // In a shared /tmp another user may have made the name first, or put a link there.
+    struct stat status {};
+    if (lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_uid != geteuid())
+        return {};
+    if ((status.st_mode & 07777) != 0700 && chmod(folder.c_str(), 0700) != 0)
+        return {};
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    return folder;
 }
 
 } // namespace qins

@@ -5,24 +5,13 @@
 namespace qins {
 
 // Qt keeps per-user runtime files in XDG_RUNTIME_DIR, which a desktop login provides; started
-// without one (as root on a server, in CI, over ssh) it warns on every start. While one of
-// these lives, such a process has a runtime folder of its own: made under /tmp with a fresh
-// name and mode 0700 (mkdtemp), named in XDG_RUNTIME_DIR, and removed with what it holds when
-// it ends. A runtime folder that is already named is left as it is. Make it before the Qt
-// application object, while the program has one thread.
-class PrivateRuntimeFolder {
-public:
-    PrivateRuntimeFolder();
-    ~PrivateRuntimeFolder();
-    PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
-    PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
-
-    // The folder made; empty when none was needed or none could be made.
-    const std::string& Path() const { return Made; }
-
-private:
-    std::string Made;
-    bool WasEmpty = false; // XDG_RUNTIME_DIR was set, to nothing
-};
+// without one (as root on a server, in CI, over ssh) it warns on every start. This names a
+// folder of the user's own instead: BASE/qins-runtime-UID, made with mode 0700 when it is not
+// there, and used only when it is a real folder (not a link) that the user owns, whose mode
+// is then kept at 0700. A runtime folder the session names is left as it is. The folder stays,
+// so that one folder serves every run, however the run ends. Call it before the Qt
+// application object, while the program has one thread. The folder named, or empty when the
+// session has one or none could be made (Qt then falls back on its own, as before).
+std::string UsePrivateRuntimeFolder(const std::string& base = "/tmp");
 
 } // namespace qins

@@ -1,5 +1,6 @@
 #include "app/inspect/PageInspector.h"
 
+#include "app/inspect/InspectKeys.h"
 #include "app/inspect/InspectText.h"
 #include "display/PageBounds.h"
 #include "display/PageGeometry.h"
@@ -125,14 +126,17 @@ bool PageInspector::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool PageInspector::ReplayKeyPressed(const QKeyEvent& key) {
-    const QString text = key.text();
-    if (text == QLatin1String("["))
+    switch (ReplayKeyOf(key)) {
+    case ReplayKey::Slower:
         Replayer.Slower();
-    else if (text == QLatin1String("]"))
+        break;
+    case ReplayKey::Faster:
         Replayer.Faster();
-    else if (key.key() == Qt::Key_Space)
+        break;
+    case ReplayKey::FastForward:
         Replayer.FastForward();
-    else {
+        break;
+    case ReplayKey::Stop:
         Replayer.Stop();
         // The key stops the replay and then does what it does (a page key steps on); Esc and
         // R only stop it.
@@ -165,23 +169,18 @@ void PageInspector::ReplayFrame() {
 bool PageInspector::KeyPressed(const QKeyEvent& key) {
     if (Replayer.Running())
         return ReplayKeyPressed(key);
-    const bool plain =
-        !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (plain && key.key() == Qt::Key_R && PageShown()) {
+    switch (InspectKeyOf(key)) {
+    case InspectKey::Replay:
+        if (!PageShown())
+            return false;
         StartReplay();
         return true;
-    }
-    switch (key.key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
+    case InspectKey::NextCharacter:
+    case InspectKey::PreviousCharacter:
         // Always the view's: moving the focus off the view would take the browsing keys away.
-        if (!(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            MoveSelection(
-                key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier) ? -1 : 1);
-            return true;
-        }
-        return false;
-    case Qt::Key_Escape:
+        MoveSelection(InspectKeyOf(key) == InspectKey::NextCharacter ? 1 : -1);
+        return true;
+    case InspectKey::Clear:
         if (SelectedChar) {
             Select(std::nullopt);
             return true;
@@ -192,9 +191,10 @@ bool PageInspector::KeyPressed(const QKeyEvent& key) {
             return true;
         }
         return false;
-    default:
+    case InspectKey::None:
         return false;
     }
+    return false;
 }
 
 bool PageInspector::PageShown() const {

@@ -3,6 +3,8 @@
 // and Copy.
 
 #include "app/WindowPlacement.h"
+#include "res/AcceleratorResource.h"
+#include "res/ResourceIds.h"
 #include "sample/PageStore.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
@@ -258,9 +260,22 @@ void BrowsingComfortTest::helpListsTheShortcutsPageAndFileKeysFirst() {
     window.Command("ID_HELP_SHORTCUTS").trigger();
     QCOMPARE(watcher.Title, QStringLiteral("Keyboard shortcuts"));
     QCOMPARE(keys.mid(0, 4), (QStringList{"Down", "Up", "Page Down", "Page Up"}));
-    for (const char* key : {"Home", "End", "Ctrl+G", "F", "W", "F5", "Ctrl+Wheel"}) {
-        QVERIFY2(keys.contains(QLatin1String(key)), key);
+    const QStringList listed = keys.join(QStringLiteral(", ")).split(QStringLiteral(", "));
+    for (const char* key : {"Home", "End", "Ctrl+G", "F", "W", "F5", "Ctrl+Wheel", "Click", "Tab",
+                            "Shift+Tab", "Esc", "R", "[", "]", "Space", "+", "Ctrl+-"}) {
+        QVERIFY2(listed.contains(QLatin1String(key)), key);
     }
+    // Every key of the accelerator table whose command does something.
+    for (const qins::res::Accelerator& accelerator : qins::res::MainAccelerators()) {
+        const QString key = QKeySequence::fromString(QString::fromLatin1(accelerator.Key),
+                                                     QKeySequence::PortableText)
+                                .toString(QKeySequence::NativeText);
+        if (window.Command(qins::res::CommandName(accelerator.Id)).isEnabled()) {
+            QVERIFY2(listed.contains(key), qPrintable(key));
+        }
+    }
+    QVERIFY(listed.contains(QStringLiteral("Ctrl+C")) &&
+            listed.contains(QStringLiteral("Ctrl+Ins")));
 }
 
 void BrowsingComfortTest::copyPutsThePageOnTheClipboardWhileOneIsShown() {

@@ -1,5 +1,8 @@
 #include "platform/RuntimeFolder.h"
 
+#include "tests/support/TempFolder.h"
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -23,42 +26,64 @@ public:
     ~RuntimeVariable() {
         Saved ? setenv("XDG_RUNTIME_DIR", Saved->c_str(), 1) : unsetenv("XDG_RUNTIME_DIR");
     }
+    RuntimeVariable(const RuntimeVariable&) = delete;
+    RuntimeVariable& operator=(const RuntimeVariable&) = delete;
 
 private:
     std::optional<std::string> Saved;
 };
 
-TEST(PrivateRuntimeFolderTest, WithoutALoginTheProcessGetsAPrivateFolderForItsLife) {
+std::string Variable() {
+    const char* value = std::getenv("XDG_RUNTIME_DIR");
+    return value ? value : "(unset)";
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+TEST(RuntimeFolderTest, WithoutALoginTheUserGetsAPrivateFolderOnceForEveryRun) {
+    const qins::testkit::TempFolder base;
+    const std::string expected =
+        base.Path().string() + "/qins-runtime-" + std::to_string(geteuid());
     for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
         const RuntimeVariable variable(unset);
-        std::string made;
-        {
-            const qins::PrivateRuntimeFolder folder;
-            made = folder.Path();
-            ASSERT_FALSE(made.empty());
-            EXPECT_EQ(made.rfind("/tmp/", 0), 0u);
-            ASSERT_NE(std::getenv("XDG_RUNTIME_DIR"), nullptr);
-            EXPECT_EQ(std::string(std::getenv("XDG_RUNTIME_DIR")), made);
-            struct stat info {};
-            ASSERT_EQ(stat(made.c_str(), &info), 0);
-            EXPECT_TRUE(S_ISDIR(info.st_mode));
-            EXPECT_EQ(info.st_mode & 07777, 0700u);
-            EXPECT_EQ(info.st_uid, geteuid());
-            // What Qt leaves there goes with it.
-            fs::create_directory(made + "/sub");
-        }
-        EXPECT_FALSE(fs::exists(made));
-        EXPECT_EQ(std::getenv("XDG_RUNTIME_DIR") == nullptr, unset == nullptr);
+        EXPECT_EQ(qins::UsePrivateRuntimeFolder(base.Path().string()), expected);
+        EXPECT_EQ(Variable(), expected);
+        EXPECT_TRUE(fs::is_directory(expected));
+        EXPECT_EQ(ModeOf(expected), 0700u);
+    }
+    // Made open by someone else's umask or hand, it is closed again.
+    chmod(expected.c_str(), 0755);
+    const RuntimeVariable variable(nullptr);
+    EXPECT_EQ(qins::UsePrivateRuntimeFolder(base.Path().string()), expected);
+    EXPECT_EQ(ModeOf(expected), 0700u);
+}
+
+TEST(RuntimeFolderTest, ALinkOrAFileInItsPlaceIsNeverUsed) {
+    const qins::testkit::TempFolder base;
+    const std::string name = base.Path().string() + "/qins-runtime-" + std::to_string(geteuid());
+    fs::create_directory(base.Path().string() + "/elsewhere");
+    chmod((base.Path().string() + "/elsewhere").c_str(), 0700);
+    for (const bool link : {true, false}) {
+        fs::remove(name);
+        if (link)
+            fs::create_directory_symlink(base.Path().string() + "/elsewhere", name);
+        else
+            std::fclose(std::fopen(name.c_str(), "w"));
+        const RuntimeVariable variable(nullptr);
+        EXPECT_EQ(qins::UsePrivateRuntimeFolder(base.Path().string()), "");
+        EXPECT_EQ(Variable(), "(unset)");
     }
 }
 
-TEST(PrivateRuntimeFolderTest, AFolderTheSessionNamesIsLeftAsItIs) {
+TEST(RuntimeFolderTest, AFolderTheSessionNamesIsLeftAsItIs) {
+    const qins::testkit::TempFolder base;
     const RuntimeVariable variable("/run/user/4242");
-    {
-        const qins::PrivateRuntimeFolder folder;
-        EXPECT_TRUE(folder.Path().empty());
-    }
-    EXPECT_EQ(std::string(std::getenv("XDG_RUNTIME_DIR")), "/run/user/4242");
+    EXPECT_EQ(qins::UsePrivateRuntimeFolder(base.Path().string()), "");
+    EXPECT_EQ(Variable(), "/run/user/4242");
+    EXPECT_TRUE(fs::is_empty(base.Path()));
 }
 
 } // namespace

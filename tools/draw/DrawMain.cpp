@@ -72,7 +72,7 @@ int RenderMain(int argc, char** argv, const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const qins::PrivateRuntimeFolder runtime;
+    qins::UsePrivateRuntimeFolder();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--version") {
         std::cout << "qinstool-draw " << qins::ProgramVersion << '\n';

@@ -18,7 +18,7 @@ constexpr ReplayKeyBinding ReplayKeys[] = {
     {"]", 0, ReplayKey::Faster, "]", "Replay: faster"},
     {nullptr, Qt::Key_Space, ReplayKey::FastForward, "Space", "Replay: fast-forward"},
     {nullptr, 0, ReplayKey::Stop, "Any other key, click",
-     "Replay: stop (Esc and R only stop; another key then does what it does)"},
+     "Replay: stop (a key but Esc and R goes on to do its work)"},
 };
 
 } // namespace

@@ -10,14 +10,19 @@ QString DecodeCodeBytes(const unsigned char* bytes, std::int32_t count) {
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString CodeLabelText(const unsigned char* bytes, std::int32_t count) {
-    QString text = DecodeCodeBytes(bytes, count);
-    if (!text.contains(QChar::ReplacementCharacter))
-        return text;
-    text.clear();
+CodeLabel CodeLabelOf(const unsigned char* bytes, std::int32_t count) {
+    CodeLabel label{DecodeCodeBytes(bytes, count)};
+    if (!label.Text.contains(QChar::ReplacementCharacter))
+        return label;
+    label.Text.clear();
+    label.InHex = true;
     for (std::int32_t i = 0; i < count; ++i)
-        text += QStringLiteral("%1").arg(bytes[i], 2, 16, QLatin1Char('0')).toUpper();
-    return text;
+        label.Text += QStringLiteral("%1").arg(bytes[i], 2, 16, QLatin1Char('0')).toUpper();
+    return label;
+}
+
+QString CodeLabelText(const unsigned char* bytes, std::int32_t count) {
+    return CodeLabelOf(bytes, count).Text;
 }
 
 } // namespace qins

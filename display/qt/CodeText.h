@@ -15,4 +15,12 @@ QString DecodeCodeBytes(const unsigned char* bytes, std::int32_t count);
 // stored bytes can be read instead of replacement marks.
 QString CodeLabelText(const unsigned char* bytes, std::int32_t count);
 
+// The same, and whether it is the bytes in hex, which are written condensed to the cell.
+struct CodeLabel {
+    QString Text;
+    bool InHex = false;
+};
+
+CodeLabel CodeLabelOf(const unsigned char* bytes, std::int32_t count);
+
 } // namespace qins

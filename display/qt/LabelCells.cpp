@@ -59,7 +59,9 @@ const QImage* LabelCells::Find(const unsigned char* bytes, std::int32_t count) {
 }
 
 QImage LabelCells::DrawCell(const unsigned char* bytes, std::int32_t count) {
-    const ShapedLabel label = ShapeLabel(Face, CodeLabelText(bytes, count));
+    const CodeLabel code = CodeLabelOf(bytes, count);
+    const LabelFace written = code.InHex ? CondensedToCell(Face, code.Text) : Face;
+    const ShapedLabel label = ShapeLabel(written, code.Text);
     const int width = label.Width;
     if (width <= 0)
         return {};
@@ -69,7 +71,7 @@ QImage LabelCells::DrawCell(const unsigned char* bytes, std::int32_t count) {
             QImage(std::max(width, 4 * Face.CellHeight), Face.CellHeight, QImage::Format_RGB32);
         ScratchPainter.emplace(&Scratch);
     }
-    DrawShapedLabel(*ScratchPainter, Face, QPoint(0, 0), label);
+    DrawShapedLabel(*ScratchPainter, written, QPoint(0, 0), label);
     return Scratch.copy(0, 0, width, Face.CellHeight);
 }
 

@@ -64,6 +64,27 @@ int LabelWidth(const LabelFace& face, const QString& text) {
     return QFontMetrics(face.Font).horizontalAdvance(text);
 }
 
+LabelFace CondensedToCell(const LabelFace& face, const QString& text) {
+    const int cell = face.CellHeight;
+    int width = LabelWidth(face, text);
+    if (cell <= 0 || width <= cell)
+        return face;
+    LabelFace condensed = face;
+    // Fontconfig's faces narrow by any factor; the advance rounds, so a step or two may follow.
+    int stretch = std::max(1, 100 * cell / width);
+    for (int step = 0; step < 8 && width > cell && stretch >= 1; ++step, --stretch) {
+        condensed.Font.setStretch(stretch);
+        width = LabelWidth(condensed, text);
+    }
+    if (width > cell) {
+        condensed.Font.setStretch(QFont::AnyStretch);
+        const std::int64_t size =
+            std::int64_t{face.Font.pixelSize()} * cell / LabelWidth(face, text);
+        condensed.Font.setPixelSize(static_cast<int>(std::max<std::int64_t>(1, size)));
+    }
+    return condensed;
+}
+
 bool LabelShows(const PixelClip& reach, QPoint topLeft, int width, int height) {
     const std::int64_t left = topLeft.x(), top = topLeft.y();
     return left < reach.Right && left + width > reach.Left && top < reach.Bottom &&
@@ -116,11 +137,12 @@ void DrawLabel(QPainter& painter, const LabelFace& face, QPoint topLeft, const u
                std::int32_t count, const PixelClip& reach) {
     if (!LabelMayShow(reach, face, topLeft, count))
         return;
-    const QString text = CodeLabelText(bytes, count);
-    const int width = LabelWidth(face, text);
+    const CodeLabel code = CodeLabelOf(bytes, count);
+    const LabelFace written = code.InHex ? CondensedToCell(face, code.Text) : face;
+    const int width = LabelWidth(written, code.Text);
     if (!LabelShows(reach, topLeft, width, face.CellHeight))
         return;
-    DrawLabelText(painter, face, topLeft, text, width);
+    DrawLabelText(painter, written, topLeft, code.Text, width);
 }
 
 } // namespace qins

@@ -29,6 +29,12 @@ LabelFace FaceOfFont(const QFont& font);
 
 int LabelWidth(const LabelFace& face, const QString& text);
 
+// The face narrowed (or, where the font cannot be narrowed, made smaller) so that the text is
+// no wider than the cell is high, the label cell being square: for the hex of a code that does
+// not decode, four digits where one character stands, which would run into the next label.
+// The cell's height and baseline stay.
+LabelFace CondensedToCell(const LabelFace& face, const QString& text);
+
 // Fills the cell white and writes the text in black, within the cell; leaves the painter's
 // state as it was. Vector output keeps it as text.
 void DrawLabelText(QPainter& painter, const LabelFace& face, QPoint topLeft, const QString& text,

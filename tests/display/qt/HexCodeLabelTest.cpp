@@ -5,6 +5,7 @@
 #include "display/PageGeometry.h"
 #include "display/PageRenderer.h"
 #include "display/qt/CodeText.h"
+#include "display/qt/LabelText.h"
 #include "display/qt/PageDrawing.h"
 #include "display/qt/QtCDC.h"
 #include "sample/SampleReader.h"
@@ -63,8 +64,7 @@ std::vector<LabelSpot> LabelSpots(PageStore& store) {
 }
 
 // The cell of a text written alone, as the label writes it, on white.
-QImage CellOf(const QString& text) {
-    const LabelFace face = MakeLabelFace(CFont{24, "Arial"});
+QImage CellOf(const QString& text, const LabelFace& face = MakeLabelFace(CFont{24, "Arial"})) {
     const int width = LabelWidth(face, text);
     QImage cell(width, face.CellHeight, QImage::Format_RGB32);
     cell.fill(Qt::white);
@@ -97,8 +97,15 @@ TEST(HexCodeLabelTest, ImagesAndPrintingWriteFFFFInTheCell) {
         QtCDC dc(painter);
         OnDraw(*store, dc);
     }
+    // Written plainly, the four digits are far wider than the square cell of one character.
+    const LabelFace face = MakeLabelFace(CFont{24, "Arial"});
+    ASSERT_GT(LabelWidth(face, "FFFF"), face.CellHeight + 8);
+    const LabelFace condensed = CondensedToCell(face, "FFFF");
+    EXPECT_LE(LabelWidth(condensed, "FFFF"), face.CellHeight);
+    EXPECT_GE(LabelWidth(condensed, "FFFF"), face.CellHeight * 3 / 4) << "narrowed, not shrunk";
     for (const QImage* page : {&rendered, &printed}) {
-        EXPECT_TRUE(ShowsAt(*page, CellOf("FFFF"), spots[0].TopLeft));
+        EXPECT_TRUE(ShowsAt(*page, CellOf("FFFF", condensed), spots[0].TopLeft));
+        EXPECT_FALSE(ShowsAt(*page, CellOf("FFFF"), spots[0].TopLeft));
         EXPECT_FALSE(
             ShowsAt(*page, CellOf(QString(2, QChar::ReplacementCharacter)), spots[0].TopLeft));
         EXPECT_TRUE(ShowsAt(*page, CellOf(QString(QChar(0x554A))), spots[1].TopLeft));

@@ -149,6 +149,7 @@ bool PageInspector::ReplayKeyPressed(const QKeyEvent& key) {
 void PageInspector::StartReplay() {
     if (!PageShown() || Replayer.Running())
         return;
+    Replayer.SetPens(StrokeOrder ? qins::StrokeOrderPens(Store) : std::vector<qins::CPen>{});
     Replayer.Start(qins::PointsInUse(Store));
 }
 
@@ -260,6 +261,8 @@ void PageInspector::SetShowLines(bool on) {
 
 void PageInspector::SetStrokeOrder(bool on) {
     StrokeOrder = on;
+    if (Replayer.Running())
+        Replayer.SetPens(StrokeOrder ? qins::StrokeOrderPens(Store) : std::vector<qins::CPen>{});
     View.viewport()->update();
 }
 

@@ -17,8 +17,10 @@ constexpr double MaxPace = 10'000'000;
 // The ink pen of the page drawing.
 constexpr qins::CPen InkPen{0x00FF0000};
 
-// Draws the segments between points from and to (counted over the page, stroke after stroke).
-void DrawInkBetween(QPainter& painter, qins::PageStore& store, std::int64_t from, std::int64_t to) {
+// Draws the segments between points from and to (counted over the page, stroke after stroke),
+// each stroke in its pen, or all in the ink's.
+void DrawInkBetween(QPainter& painter, qins::PageStore& store, std::int64_t from, std::int64_t to,
+                    const std::vector<qins::CPen>& pens) {
     qins::QtCDC dc(painter);
     dc.SelectObject(&InkPen);
     const auto ox = static_cast<float>(store.DrawOrigin.x);
@@ -30,9 +32,12 @@ void DrawInkBetween(QPainter& painter, qins::PageStore& store, std::int64_t from
         // From the point before the first new one, so that its segment is drawn too.
         const std::int64_t first = std::max<std::int64_t>(from - 1 - start, 0);
         const std::int64_t last = std::min<std::int64_t>(to - start, count);
-        if (last - first > 1)
+        if (last - first > 1) {
+            if (static_cast<std::size_t>(k) < pens.size())
+                dc.SelectObject(&pens[static_cast<std::size_t>(k)]);
             qins::DrawInkPolyline(points.data() + first, static_cast<std::int32_t>(last - first),
                                   dc, ox, oy, store.ViewScale);
+        }
         start += count;
     }
     dc.SelectObject(static_cast<const qins::CPen*>(nullptr));
@@ -53,6 +58,12 @@ void StrokeReplay::Start(std::int64_t points) {
     SinceTick.start();
     Timer.start();
     Frame();
+}
+
+void StrokeReplay::SetPens(std::vector<qins::CPen> pens) {
+    Pens = std::move(pens);
+    // What was drawn in the other pens is drawn again.
+    Ink = QImage();
 }
 
 void StrokeReplay::Stop() {
@@ -98,7 +109,7 @@ void StrokeReplay::Paint(QPainter& painter, qins::PageStore& store, QPoint scrol
     if (shown > InkPoints) {
         QPainter inkPainter(&Ink);
         inkPainter.translate(-scroll);
-        DrawInkBetween(inkPainter, store, InkPoints, shown);
+        DrawInkBetween(inkPainter, store, InkPoints, shown, Pens);
         InkPoints = shown;
     }
     painter.drawImage(scroll, Ink);

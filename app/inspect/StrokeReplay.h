@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CDC.h"
+
 #include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
@@ -8,6 +10,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -27,6 +30,8 @@ public:
     explicit StrokeReplay(std::function<void()> frame);
 
     void Start(std::int64_t points);
+    // The pen of each stroke (Colour strokes by order); none: every stroke in the ink's pen.
+    void SetPens(std::vector<qins::CPen> pens);
     void Stop();
     bool Running() const { return Timer.isActive(); }
     // "[" and "]": the pace by steps of half as much again; Space: eight times as fast.
@@ -59,4 +64,5 @@ private:
     QImage Ink;
     Key InkKey{};
     std::int64_t InkPoints = 0; // the points Ink holds, from the first
+    std::vector<qins::CPen> Pens;
 };

@@ -4,11 +4,14 @@
 #include "display/PageBounds.h"
 #include "display/PageRenderer.h"
 #include "display/Saturating.h"
+#include "display/StrokeOrder.h"
 #include "display/qt/QtCDC.h"
 
 #include <QFontMetrics>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace qins {
@@ -127,9 +130,25 @@ QColor LineColour(std::int32_t line) {
     return line % 2 == 0 ? QColor(0, 150, 150) : QColor(150, 0, 200);
 }
 
-QColor StrokeOrderColour(std::int32_t stroke, std::int32_t strokes) {
-    const double along = strokes > 1 ? static_cast<double>(stroke) / (strokes - 1) : 0.0;
-    return QColor::fromHsv(static_cast<int>(240.0 * (1.0 - along)), 255, 230).toRgb();
+QColor StrokeOrderColour(double place) {
+    // Blue, teal, orange, red: dark enough all along to read on white, with no pale middle.
+    constexpr int Stops[][3] = {{20, 60, 230}, {0, 140, 130}, {215, 110, 0}, {200, 0, 40}};
+    constexpr int Last = static_cast<int>(std::size(Stops)) - 1;
+    const double along = std::clamp(place, 0.0, 1.0) * Last;
+    const int from = std::min(static_cast<int>(along), Last - 1);
+    const double t = along - from;
+    int rgb[3];
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = static_cast<int>(
+            std::lround(Stops[from][i] + t * (Stops[from + 1][i] - Stops[from][i])));
+    return QColor(rgb[0], rgb[1], rgb[2]);
+}
+
+std::vector<CPen> StrokeOrderPens(const PageStore& store) {
+    std::vector<CPen> pens;
+    for (const double place : StrokeOrderPlaces(store))
+        pens.push_back(PenOf(StrokeOrderColour(place)));
+    return pens;
 }
 
 void DrawLinesOverlay(QPainter& painter, PageStore& store, const StrokeListings& listings) {
@@ -163,11 +182,7 @@ void DrawLinesOverlay(QPainter& painter, PageStore& store, const StrokeListings&
 void DrawStrokeOrderOverlay(QPainter& painter, PageStore& store) {
     if (store.FileOpen == 0 || store.StrokeCount <= 0)
         return;
-    const std::int32_t strokes = StrokesInUse(store);
-    std::vector<CPen> pens;
-    pens.reserve(static_cast<std::size_t>(strokes));
-    for (std::int32_t k = 0; k < strokes; ++k)
-        pens.push_back(PenOf(StrokeOrderColour(k, strokes)));
+    const std::vector<CPen> pens = StrokeOrderPens(store);
     RecolourStrokes(painter, store,
                     [&](std::int32_t k) { return &pens[static_cast<std::size_t>(k)]; });
 }

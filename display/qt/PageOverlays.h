@@ -2,12 +2,14 @@
 
 #include "display/CharacterIndex.h"
 #include "display/StrokeListings.h"
+#include "platform/CDC.h"
 #include "sample/PageStore.h"
 
 #include <QColor>
 #include <QPainter>
 #include <QRect>
 #include <cstdint>
+#include <vector>
 
 namespace qins {
 
@@ -39,8 +41,12 @@ inline const QColor OrphanColour(230, 0, 0);
 void DrawLinesOverlay(QPainter& painter, PageStore& store, const StrokeListings& listings);
 
 // "Colour strokes by order": every stroke over its ink in a colour running from blue for the
-// first stroke through green and yellow to red for the last.
+// first stroke through teal and orange to red for the last, once for each character on a QINS
+// page and once for each text line on a QINL page (StrokeOrderPlaces).
 void DrawStrokeOrderOverlay(QPainter& painter, PageStore& store);
-QColor StrokeOrderColour(std::int32_t stroke, std::int32_t strokes);
+// The ramp's colour at a place from 0 to 1; every colour of it reads on white.
+QColor StrokeOrderColour(double place);
+// The pen of each stroke in use, as the overlay draws it (the replay follows it).
+std::vector<CPen> StrokeOrderPens(const PageStore& store);
 
 } // namespace qins

@@ -65,6 +65,7 @@ private slots:
     void damagedPageShowsABannerThatEscHides();
     void showLinesNamesTheStrokeUnderTheMouse();
     void replayDrawsTheStrokesAndEndsWithTheWholePage();
+    void replayFollowsColourStrokesByOrder();
     void farZoomKeepsHoverAndLinesInBounds();
 };
 
@@ -248,6 +249,37 @@ void InspectTest::replayDrawsTheStrokesAndEndsWithTheWholePage() {
     QTest::keyClick(&view, Qt::Key_Down);
     QVERIFY(!replay.Running());
     QCOMPARE(view.Store().PageCounter, 2);
+}
+
+void InspectTest::replayFollowsColourStrokesByOrder() {
+    qins::apptest::SampleFolder folder;
+    // A first stroke of 5000 points, 15 pixels apart: a replay of it lasts far longer than the
+    // test.
+    qins::fixture::Sample sample = SmallSample(qins::QINS, 1);
+    sample.pages[0].strokes[0].points.clear();
+    for (std::int16_t i = 0; i < 5000; ++i)
+        sample.pages[0].strokes[0].points.push_back(
+            {static_cast<std::int16_t>(100 + i % 2 * 100),
+             static_cast<std::int16_t>(2100 + i % 3 * 100)});
+    AppWindow window({folder.Write(QStringLiteral("a.qins"), sample)});
+    CQINSViewView& view = window.View();
+    const StrokeReplay& replay = view.Inspector().Replay();
+    const auto count = [&](const QColor& colour) {
+        const QImage shown = Grab(view);
+        int pixels = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                pixels += shown.pixelColor(x, y) == colour;
+        return pixels;
+    };
+    window.Command("ID_VIEW_STROKE_ORDER").trigger();
+    QTest::keyClick(&view, Qt::Key_R);
+    QTRY_VERIFY(replay.PointsShown() >= 3);
+    QVERIFY(replay.Running());
+    // The first stroke of the first character, in the ramp's first colour, not the ink's.
+    QVERIFY(count(qins::StrokeOrderColour(0.0)) > 0);
+    QCOMPARE(count(Qt::blue), 0);
+    QTest::keyClick(&view, Qt::Key_Escape);
 }
 
 // At a far zoom the boxes and strokes run far beyond the int range of the window: picking a

@@ -50,7 +50,7 @@ TEST(PageOverlaysTest, RenderDrawsTheOverlaysOnlyWhenAsked) {
                          lines.size()));
     EXPECT_GT(CountColour(lines, OrphanColour), 10);
     EXPECT_EQ(CountColour(order, Qt::blue), 0);
-    EXPECT_GT(CountColour(order, StrokeOrderColour(2, 3)), 10);
+    EXPECT_GT(CountColour(order, StrokeOrderColour(1.0)), 10);
 }
 
 } // namespace

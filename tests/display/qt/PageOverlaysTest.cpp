@@ -7,6 +7,7 @@
 #include "tests/display/qt/OverlayPage.h"
 
 #include <QImage>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace qins {
@@ -39,14 +40,35 @@ TEST(PageOverlaysTest, ShowLinesMarksOrphansInRedOverTheirInk) {
         }
 }
 
-TEST(PageOverlaysTest, StrokeOrderRunsFromBlueToRed) {
+TEST(PageOverlaysTest, StrokeOrderRunsFromBlueToRedInEachGroup) {
+    // Line 0's two strokes run from the first colour to the last; the orphan, alone, is first.
     auto store = testkit::ReadFirstPage(PageWithAnOrphan(), QINL);
     const QImage order = Drawn(*store, [&](QPainter& p) { DrawStrokeOrderOverlay(p, *store); });
-    EXPECT_EQ(StrokeOrderColour(0, 3).hue(), 240);
-    EXPECT_EQ(StrokeOrderColour(2, 3).hue(), 0);
-    for (std::int32_t k = 0; k < 3; ++k)
-        EXPECT_GT(CountColour(order, StrokeOrderColour(k, 3)), 30) << k;
+    EXPECT_GT(CountColour(order, StrokeOrderColour(0.0)), 60);
+    EXPECT_GT(CountColour(order, StrokeOrderColour(1.0)), 30);
     EXPECT_EQ(CountColour(order, Qt::blue), 0);
+}
+
+// Relative luminance as the web's contrast rule has it.
+double Luminance(const QColor& colour) {
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
+           0.0722 * linear(colour.blue());
+}
+
+TEST(PageOverlaysTest, EveryColourOfTheStrokeOrderRampReadsOnWhite) {
+    EXPECT_EQ(StrokeOrderColour(0.0).hue() / 30, 225 / 30) << "blue first";
+    EXPECT_TRUE(StrokeOrderColour(1.0).hue() < 15 || StrokeOrderColour(1.0).hue() > 340)
+        << "red last";
+    for (int step = 0; step <= 100; ++step) {
+        const QColor colour = StrokeOrderColour(step / 100.0);
+        // Large text's contrast (3:1) for a line one pixel wide at the least.
+        EXPECT_GE(1.05 / (Luminance(colour) + 0.05), 3.0)
+            << step << " " << colour.name().toStdString();
+    }
 }
 
 } // namespace

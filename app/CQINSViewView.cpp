@@ -36,6 +36,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <limits>
 
 namespace {
 
@@ -221,7 +222,7 @@ void CQINSViewView::RepaintAndBound() {
         RunDrawingPass(*PageStore);
     }
     // The range follows the drawing just drawn (the pass leaves its origin and cells).
-    Drawing = qins::DrawingBounds(*PageStore);
+    Drawing = ShownBounds();
 }
 
 QPoint CQINSViewView::ScrollPlace() const {
@@ -251,6 +252,7 @@ void CQINSViewView::ShowMessage(std::string_view text, const std::string& detail
 
 void CQINSViewView::SetScrollSizes(std::int32_t width, std::int32_t height) {
     TotalSize = QSize(width, height);
+    FitShown = false;
     UpdateScrollBars();
 }
 
@@ -352,22 +354,57 @@ void CQINSViewView::OnFitWidth() {
 }
 
 void CQINSViewView::Fit(qins::FitMode mode) {
-    const std::optional<qins::DeviceRect> drawing = qins::DrawingBounds(*PageStore);
-    if (!drawing) {
+    if (!ShownBounds()) {
         return;
     }
     const QSize view = viewport()->size();
-    PageStore->ViewScale =
-        qins::FitScale(PageStore->ViewScale, *drawing, view.width(), view.height(), mode);
-    const qins::ScrollSizes extents = qins::ScrollExtents(PageStore->ViewScale);
-    SetScrollSizes(extents.Width, extents.Height);
-    RepaintAndBound();
+    // The line indices and the banner keep their size at any scale, so the fit is taken again
+    // on what it drew until it holds.
+    for (int pass = 0; pass < 3; ++pass) {
+        const std::optional<qins::DeviceRect> shown = ShownBounds();
+        if (!shown) {
+            break;
+        }
+        const double from = PageStore->ViewScale;
+        const double scale = qins::FitScale(from, *shown, view.width(), view.height(), mode);
+        // Held once what it drew fits: no smaller scale is asked for, nor a larger one by
+        // more than a trifle.
+        if (pass > 0 && scale >= from && scale <= from * 1.001) {
+            break;
+        }
+        PageStore->ViewScale = scale;
+        const qins::ScrollSizes extents = qins::ScrollExtents(scale);
+        SetScrollSizes(extents.Width, extents.Height);
+        RepaintAndBound();
+    }
+    // Until the scale changes otherwise, the scroll bars cover the fitted drawing, not the
+    // whole sheet: a page that fits shows no scroll bar.
+    FitShown = true;
     UpdateScrollBars();
     // The fitted drawing from its top-left corner, with the fit's margin.
     horizontalScrollBar()->setValue(Drawing->Left - FitMargin);
     verticalScrollBar()->setValue(Drawing->Top - FitMargin);
     viewport()->repaint();
     TellViewState();
+}
+
+std::optional<qins::DeviceRect> CQINSViewView::ShownBounds() {
+    std::optional<qins::DeviceRect> shown = qins::DrawingBounds(*PageStore);
+    if (!shown) {
+        return shown;
+    }
+    // Show lines writes each line's index left of its ink.
+    if (const QRect over = PageInspector->OverlayBounds(); !over.isEmpty()) {
+        shown->Left = std::min(shown->Left, over.left());
+        shown->Top = std::min(shown->Top, over.top());
+        shown->Right = std::max(shown->Right, over.right() + 1);
+        shown->Bottom = std::max(shown->Bottom, over.bottom() + 1);
+    }
+    // What the damage banner covers can be scrolled out from under it.
+    shown->Top = static_cast<std::int32_t>(
+        std::max<std::int64_t>(std::numeric_limits<std::int32_t>::min(),
+                               std::int64_t{shown->Top} - PageInspector->BannerHeight()));
+    return shown;
 }
 
 void CQINSViewView::OnGoToPage() {
@@ -491,8 +528,11 @@ void CQINSViewView::resizeEvent(QResizeEvent* event) {
 void CQINSViewView::UpdateScrollBars() {
     const QSize page = viewport()->size();
     // Mended: the range reaches every part of the drawing, also left of or above the origin.
-    const qins::ScrollRange range = qins::ScrollRangeOf({TotalSize.width(), TotalSize.height()},
-                                                        Drawing, page.width(), page.height());
+    // After a fit it is the drawing and the fit's margin alone.
+    const qins::ScrollRange range =
+        FitShown && Drawing ? qins::FittedRangeOf(*Drawing, page.width(), page.height())
+                            : qins::ScrollRangeOf({TotalSize.width(), TotalSize.height()}, Drawing,
+                                                  page.width(), page.height());
     horizontalScrollBar()->setRange(range.MinX, range.MaxX);
     verticalScrollBar()->setRange(range.MinY, range.MaxY);
     horizontalScrollBar()->setPageStep(page.width());

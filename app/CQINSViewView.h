@@ -119,6 +119,9 @@ private:
     void ForgetClosedFile();
     bool OnViewKey(ViewKey key);
     void Fit(qins::FitMode mode);
+    // What the view shows of the page at the scale: the drawing, the overlays' additions, and
+    // room above for the damage banner.
+    std::optional<qins::DeviceRect> ShownBounds();
     void ZoomAbout(QPoint cursor, bool in);
     void OnFileGone();
 
@@ -134,6 +137,8 @@ private:
     // What the page shown covers at the scale, for the scroll range.
     std::optional<qins::DeviceRect> Drawing;
     bool ShowsFirstPage = false;
+    // A fit set the scale, and nothing changed it since.
+    bool FitShown = false;
     bool FirstPageWasShown = false;
     std::uint64_t Paints = 0;
     PageCountWorker* PageCounter;

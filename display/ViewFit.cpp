@@ -44,6 +44,15 @@ ScrollRange ScrollRangeOf(ScrollSizes extents, const std::optional<DeviceRect>& 
             Clamped(std::max(top, bottom - viewHeight))};
 }
 
+ScrollRange FittedRangeOf(const DeviceRect& drawing, std::int32_t viewWidth,
+                          std::int32_t viewHeight) {
+    const auto margin = static_cast<std::int64_t>(FitMargin);
+    const std::int64_t left = std::int64_t{drawing.Left} - margin;
+    const std::int64_t top = std::int64_t{drawing.Top} - margin;
+    return {Clamped(left), Clamped(std::max(left, drawing.Right + margin - viewWidth)),
+            Clamped(top), Clamped(std::max(top, drawing.Bottom + margin - viewHeight))};
+}
+
 double ZoomedCoordinate(double device, std::int32_t origin, double from, double to) {
     if (from <= 0)
         return device;

@@ -31,6 +31,11 @@ struct ScrollRange {
 ScrollRange ScrollRangeOf(ScrollSizes extents, const std::optional<DeviceRect>& drawing,
                           std::int32_t viewWidth, std::int32_t viewHeight);
 
+// The range after a fit: the drawing and the fit's margin round it alone, not the sheet of
+// the extents, so that a drawing that fits the view needs no scroll bar (Min equals Max).
+ScrollRange FittedRangeOf(const DeviceRect& drawing, std::int32_t viewWidth,
+                          std::int32_t viewHeight);
+
 // Where a device coordinate of the drawing lands after the scale changes from `from` to `to`:
 // the drawing grows about the draw origin, so a point keeps its page position.
 double ZoomedCoordinate(double device, std::int32_t origin, double from, double to);

@@ -66,6 +66,16 @@ QString PageInspector::Banner() const {
     return BannerHidden || Store.FileOpen == 0 ? QString() : DamageBannerText(Store);
 }
 
+int PageInspector::BannerHeight() const {
+    return Banner().isEmpty() ? 0 : BannerArea().height();
+}
+
+QRect PageInspector::OverlayBounds() {
+    if (!ShowLines || !PageShown() || Replayer.Running())
+        return {};
+    return qins::LinesOverlayBounds(Store, Listings(), View.font());
+}
+
 QRect PageInspector::BannerArea() const {
     return {0, 0, View.viewport()->width(), View.fontMetrics().height() + 6};
 }

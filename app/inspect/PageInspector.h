@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -41,6 +42,11 @@ public:
     std::optional<std::int32_t> HoveredStroke() const { return HoveredInk; }
     // The damage banner's text while it shows; empty otherwise.
     QString Banner() const;
+    // How far the banner reaches down the viewport while it shows; 0 otherwise.
+    int BannerHeight() const;
+    // What the overlays draw beyond the page's own drawing (the line indices left of the
+    // lines), in device units; empty when nothing.
+    QRect OverlayBounds();
 
     // "Show lines": each line's strokes in its colour with its index, orphans in red, and the
     // stroke under the mouse named in the status bar.

@@ -151,6 +151,34 @@ std::vector<CPen> StrokeOrderPens(const PageStore& store) {
     return pens;
 }
 
+namespace {
+
+// The font of the line indices: read at any zoom, not smaller than 9 pixels, and never a glyph
+// larger than a label.
+QFont LineIndexFont(const QFont& base, const PageStore& store) {
+    QFont font = base;
+    font.setPixelSize(std::clamp(TruncToInt32(12.0 * store.ViewScale), 9, 96));
+    font.setBold(true);
+    return font;
+}
+
+// Calls place(l, rect) with the rectangle of each line index, right-aligned beside the left of
+// its line's ink.
+template <class Place>
+void ForEachLineIndex(const PageStore& store, const StrokeListings& listings, const QFont& font,
+                      Place place) {
+    const int height = QFontMetrics(font).height();
+    for (std::int32_t l = 0; l < listings.LineCount(); ++l) {
+        const CharBox& box = listings.LineBox(l);
+        if (!(box.Left <= box.Right))
+            continue;
+        const QPoint left = Near(DeviceOf(store, box.Left, (box.Top + box.Bottom) / 2));
+        place(l, QRect(left.x() - 6 - 8 * height, left.y() - height / 2, 8 * height, height));
+    }
+}
+
+} // namespace
+
 void DrawLinesOverlay(QPainter& painter, PageStore& store, const StrokeListings& listings) {
     if (store.FileOpen == 0 || store.StrokeCount <= 0)
         return;
@@ -160,23 +188,27 @@ void DrawLinesOverlay(QPainter& painter, PageStore& store, const StrokeListings&
         return lines.empty() ? &pens[2] : &pens[lines.front() % 2];
     });
     painter.save();
-    QFont font = painter.font();
-    // Read at any zoom: not smaller than 9 pixels, and never a glyph larger than a label.
-    font.setPixelSize(std::clamp(TruncToInt32(12.0 * store.ViewScale), 9, 96));
-    font.setBold(true);
-    painter.setFont(font);
-    const int height = QFontMetrics(font).height();
-    for (std::int32_t l = 0; l < listings.LineCount(); ++l) {
-        const CharBox& box = listings.LineBox(l);
-        if (!(box.Left <= box.Right))
-            continue;
-        const QPoint left = Near(DeviceOf(store, box.Left, (box.Top + box.Bottom) / 2));
+    painter.setFont(LineIndexFont(painter.font(), store));
+    ForEachLineIndex(store, listings, painter.font(), [&](std::int32_t l, const QRect& rect) {
         painter.setPen(LineColour(l));
-        painter.drawText(
-            QRect(left.x() - 6 - 8 * height, left.y() - height / 2, 8 * height, height),
-            Qt::AlignRight | Qt::AlignVCenter, QString::number(l));
-    }
+        painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, QString::number(l));
+    });
     painter.restore();
+}
+
+QRect LinesOverlayBounds(const PageStore& store, const StrokeListings& listings,
+                         const QFont& base) {
+    QRect covered;
+    if (store.FileOpen == 0 || store.StrokeCount <= 0)
+        return covered;
+    const QFont font = LineIndexFont(base, store);
+    const QFontMetrics metrics(font);
+    ForEachLineIndex(store, listings, font, [&](std::int32_t l, const QRect& rect) {
+        // The text's own width, from the right of its rectangle.
+        const int width = metrics.horizontalAdvance(QString::number(l));
+        covered |= QRect(rect.right() + 1 - width, rect.top(), width, rect.height());
+    });
+    return covered;
 }
 
 void DrawStrokeOrderOverlay(QPainter& painter, PageStore& store) {

@@ -6,6 +6,7 @@
 #include "sample/PageStore.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPainter>
 #include <QRect>
 #include <cstdint>
@@ -39,6 +40,8 @@ inline const QColor OrphanColour(230, 0, 0);
 // "Show lines": every stroke over its ink in the colour of the first line that lists it, red
 // when no line lists it, and each line's index at the left of its ink.
 void DrawLinesOverlay(QPainter& painter, PageStore& store, const StrokeListings& listings);
+// What the line indices cover, in device units, drawn from a painter with the font base.
+QRect LinesOverlayBounds(const PageStore& store, const StrokeListings& listings, const QFont& base);
 
 // "Colour strokes by order": every stroke over its ink in a colour running from blue for the
 // first stroke through teal and orange to red for the last, once for each character on a QINS

@@ -3,6 +3,7 @@
 // and Copy.
 
 #include "app/WindowPlacement.h"
+#include "app/inspect/PageInspector.h"
 #include "res/AcceleratorResource.h"
 #include "res/ResourceIds.h"
 #include "sample/PageStore.h"
@@ -65,6 +66,7 @@ private slots:
     void goToPageAsksForANumber();
     void theMouseDragsScrollsAndZoomsAboutThePointer();
     void fitPageAndFitWidthFitTheView();
+    void fitLeavesRoomForTheLineIndicesAndTheBanner();
     void aChangedFileIsReadAgainAndAGoneOneSaidSo();
     void thePlacementIsRememberedAndComesBackOnAScreen();
     void helpListsTheShortcutsPageAndFileKeysFirst();
@@ -210,6 +212,43 @@ void BrowsingComfortTest::fitPageAndFitWidthFitTheView() {
         QVERIFY(width.width() > inside.width() * 3 / 4);
         QVERIFY(width.left() >= 0 && width.right() < inside.width());
     }
+}
+
+void BrowsingComfortTest::fitLeavesRoomForTheLineIndicesAndTheBanner() {
+    qins::apptest::SampleFolder folder;
+    // Two pages; the second cut short.
+    std::vector<unsigned char> bytes = qins::fixture::Encode(SmallSample(qins::QINS, 2));
+    bytes.resize(bytes.size() - 3);
+    const QString path = folder.Path(QStringLiteral("cut.qins"));
+    qins::fixture::WriteFile(QFile::encodeName(path).toStdString(), bytes);
+    AppWindow window({path});
+    CQINSViewView& view = window.View();
+    const QRect inside = view.viewport()->rect();
+    // Fitted whole, the page leaves nothing to scroll to, the sheet around it included.
+    window.Command("ID_VIEW_FIT_PAGE").trigger();
+    QCOMPARE(view.horizontalScrollBar()->minimum(), view.horizontalScrollBar()->maximum());
+    QCOMPARE(view.verticalScrollBar()->minimum(), view.verticalScrollBar()->maximum());
+    // Show lines' indices, left of the ink, stand whole in the view.
+    window.Command("ID_VIEW_SHOW_LINES").trigger();
+    window.Command("ID_VIEW_FIT_PAGE").trigger();
+    const QRect indices = view.Inspector().OverlayBounds().translated(-ScrollPlace(view));
+    QVERIFY(!indices.isEmpty());
+    QVERIFY2(inside.contains(indices),
+             qPrintable(QStringLiteral("%1, %2").arg(indices.left()).arg(indices.top())));
+    window.Command("ID_VIEW_SHOW_LINES").trigger();
+    // On the damaged page Fit width leaves the ink below the banner.
+    QTest::keyClick(&view, Qt::Key_Down);
+    const int banner = view.Inspector().BannerHeight();
+    QVERIFY(banner > 0);
+    window.Command("ID_VIEW_FIT_WIDTH").trigger();
+    const QRect ink = InkBounds(view);
+    QVERIFY(ink.top() >= banner);
+    // Hidden, the banner uncovers no ink: none was under it.
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QCOMPARE(InkBounds(view), ink);
+    // A zoom gives the scroll bars the whole sheet again.
+    window.Command("ID_ZOOM_IN").trigger();
+    QVERIFY(view.verticalScrollBar()->maximum() > view.verticalScrollBar()->minimum());
 }
 
 void BrowsingComfortTest::aChangedFileIsReadAgainAndAGoneOneSaidSo() {

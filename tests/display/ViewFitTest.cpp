@@ -82,6 +82,27 @@ TEST(ScrollRangeTest, ReachesTheExtentsAndEveryPartOfTheDrawing) {
     }
 }
 
+TEST(ScrollRangeTest, AfterAFitTheRangeIsTheDrawingAndItsMargin) {
+    struct Case {
+        const char* what;
+        DeviceRect drawing;
+        std::int32_t viewWidth, viewHeight;
+        ScrollRange range;
+    };
+    const Case cases[] = {
+        // Far from the origin, and narrower and lower than the view: no bar either way.
+        {"fits", {300, 200, 900, 700}, 1000, 600, {290, 290, 190, 190}},
+        // Fitted to its width, taller than the view: down to its bottom and its margin.
+        {"fitted width", {20, 20, 1000, 3000}, 1000, 600, {10, 10, 10, 2410}},
+        {"left of the origin", {-500, -40, 300, 100}, 900, 500, {-510, -510, -50, -50}},
+        {"far", {-2147483645, 0, 2147483640, 10}, 100, 100, {-2147483648, 2147483550, -10, -10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FittedRangeOf(c.drawing, c.viewWidth, c.viewHeight), c.range);
+    }
+}
+
 TEST(FitScaleTest, FitsTheDrawingWithinTheZoomLimits) {
     struct Case {
         const char* what;

@@ -8,6 +8,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -78,5 +79,6 @@ ShortcutsDialog::ShortcutsDialog(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table);
     layout->addWidget(buttons);
-    resize(560, 860);
+    // Tall enough for the whole list where the screen has room, scrolled where it has not.
+    resize(QSize(560, 860).boundedTo(screen()->availableGeometry().size() * 0.9));
 }

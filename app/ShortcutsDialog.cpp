@@ -18,12 +18,12 @@ namespace {
 
 // The commands whose accelerators do something, and what; their keys come from the tables
 // that bind them.
-struct CommandLine {
+struct CommandHelp {
     int Id;
     const char* Does;
 };
 
-constexpr CommandLine Commands[] = {
+constexpr CommandHelp Commands[] = {
     {ID_ZOOM_IN, "Zoom in"},           {ID_ZOOM_OUT, "Zoom out"},
     {ID_FILE_OPEN, "Open a file"},     {ID_EDIT_COPY, "Copy the page as an image"},
     {ID_FILE_PRINT, "Print the page"}, {ID_FILE_NEW, "New: clear the title"},
@@ -45,7 +45,7 @@ QList<Row> ShortcutRows() {
     QList<Row> rows;
     AddRows(rows, BrowsingKeys());
     AddRows(rows, ViewKeyBindings());
-    for (const CommandLine& command : Commands) {
+    for (const CommandHelp& command : Commands) {
         rows.append({AcceleratorTable::KeysOf(command.Id).join(QStringLiteral(", ")),
                      QString::fromLatin1(command.Does)});
     }

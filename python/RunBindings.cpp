@@ -1,0 +1,322 @@
+// qins.check and qins.census: the engine of `qinstool check` and `qinstool stats` over many
+// files, run on every core without the GIL.
+#include "dataset/CensusPartial.h"
+#include "dataset/CensusReport.h"
+#include "dataset/CensusRun.h"
+#include "dataset/CodeText.h"
+#include "dataset/FaultNames.h"
+#include "dataset/FileStatus.h"
+#include "python/Bindings.h"
+#include "python/CheckStream.h"
+
+#include <limits>
+#include <memory>
+#include <pybind11/stl.h>
+
+namespace qins::python {
+namespace {
+
+using dataset::Census;
+
+// The files that paths name (one path or an iterable of them), found as check finds them.
+std::vector<dataset::FoundFile> FilesOf(const py::object& paths, bool recursive,
+                                        const py::object& kind) {
+    dataset::FileSearch search;
+    search.Recursive = recursive;
+    search.Kind = KindOf(kind);
+    const bool single = py::isinstance<py::str>(paths) || py::isinstance<py::bytes>(paths) ||
+                        py::hasattr(paths, "__fspath__");
+    if (single)
+        search.Paths.push_back(PathBytes(paths));
+    else
+        for (const py::handle path : paths)
+            search.Paths.push_back(PathBytes(path));
+    std::vector<dataset::FoundFile> files;
+    std::string problem;
+    {
+        py::gil_scoped_release release;
+        dataset::FindSampleFiles(search, files, problem);
+    }
+    return files;
+}
+
+dataset::RunOptions RunOf(const py::object& jobs) {
+    dataset::RunOptions options;
+    if (!jobs.is_none()) {
+        const auto count = jobs.cast<long long>();
+        if (count < 1 || count > std::numeric_limits<int>::max())
+            throw py::value_error("jobs must be at least 1, or None for one a core");
+        options.Jobs = static_cast<int>(count);
+    }
+    return options;
+}
+
+// What check found in one file, as its JSON Lines give it.
+struct FileResult {
+    py::object Path;
+    std::string Kind;
+    std::string Status;
+    std::int64_t Pages = 0;
+    dataset::PageCounts Counts;
+    py::list Faults;
+    py::object Error;
+};
+
+FileResult ResultOf(const dataset::FoundFile& file, const dataset::FileCheck& check) {
+    FileResult result;
+    result.Path = PathObject(file.Path);
+    result.Kind = dataset::KindKey(file.Kind);
+    result.Status = dataset::StatusName(check.Status);
+    result.Pages = check.Pages;
+    result.Counts = check.Counts;
+    for (const dataset::PageFault& fault : check.Faults)
+        result.Faults.append(py::make_tuple(fault.Page, fault.Offset,
+                                            TextOf(dataset::FaultName(fault.Fault)),
+                                            TextOf(fault.Detail)));
+    result.Error = check.Status == dataset::FileStatus::Unreadable ? py::object(TextOf(check.Error))
+                                                                   : py::object(py::none());
+    return result;
+}
+
+class CheckIterator {
+public:
+    explicit CheckIterator(std::unique_ptr<CheckStream> stream) : Stream(std::move(stream)) {}
+    ~CheckIterator() {
+        // Stopping the run waits for the files in hand, which need no GIL.
+        py::gil_scoped_release release;
+        Stream.reset();
+    }
+    CheckIterator(CheckIterator&&) = default;
+
+    FileResult Next() {
+        std::optional<CheckStream::Result> next;
+        {
+            py::gil_scoped_release release;
+            next = Stream->Next();
+        }
+        if (!next)
+            throw py::stop_iteration();
+        return ResultOf(next->first, next->second);
+    }
+
+private:
+    std::unique_ptr<CheckStream> Stream;
+};
+
+py::dict TotalsDict(const Census::KindTotals& totals) {
+    py::dict counts;
+    counts["files"] = totals.Files;
+    counts["unreadable_files"] = totals.UnreadableFiles;
+    counts["pages"] = totals.Pages;
+    counts["strokes"] = totals.Counts.Strokes;
+    counts["points"] = totals.Counts.Points;
+    counts["lines"] = totals.Counts.Lines;
+    counts["chars"] = totals.Counts.Chars;
+    return counts;
+}
+
+Census CensusOfText(const std::string& text) {
+    Census census;
+    std::string problem;
+    if (!dataset::CensusOfPartial(text, census, problem))
+        throw py::value_error(problem);
+    return census;
+}
+
+std::size_t CodeLimit(const py::object& codes) {
+    if (codes.is_none())
+        return std::numeric_limits<std::size_t>::max();
+    const auto limit = codes.cast<long long>();
+    if (limit < 0)
+        throw py::value_error("codes must be at least 0, or None for all");
+    return static_cast<std::size_t>(limit);
+}
+
+template <class Member>
+void AddTotal(py::class_<Census>& census, const char* name, Member member, const char* doc) {
+    census.def_property_readonly(
+        name, [member](const Census& c) { return member(c.Total()); }, doc);
+}
+
+void AddCensusClass(py::module_& module) {
+    py::class_<Census> census(
+        module, "Census",
+        "What a set of sample files holds, as `qinstool stats` counts it, kept whole: every\n"
+        "count, the full histograms behind the medians and percentiles, the code counts.\n"
+        "Censuses of parts add up with + to exactly the census of the whole; one pickles (as\n"
+        "its partial()), so it travels between processes and machines.");
+    census.def(py::init<>(), "An empty census, to add others to.");
+    AddTotal(
+        census, "files", [](const Census::KindTotals& t) { return t.Files; },
+        "Files read (the unreadable ones apart).");
+    AddTotal(
+        census, "unreadable_files", [](const Census::KindTotals& t) { return t.UnreadableFiles; },
+        "Files that could not be opened.");
+    AddTotal(
+        census, "pages", [](const Census::KindTotals& t) { return t.Pages; }, "Pages read.");
+    AddTotal(
+        census, "strokes", [](const Census::KindTotals& t) { return t.Counts.Strokes; },
+        "Strokes of all pages.");
+    AddTotal(
+        census, "points", [](const Census::KindTotals& t) { return t.Counts.Points; },
+        "Points of all strokes.");
+    AddTotal(
+        census, "lines", [](const Census::KindTotals& t) { return t.Counts.Lines; }, "Text lines.");
+    AddTotal(
+        census, "chars", [](const Census::KindTotals& t) { return t.Counts.Chars; },
+        "Characters (QINS files).");
+    census
+        .def_property_readonly(
+            "by_kind",
+            [](const Census& c) {
+                py::dict kinds;
+                kinds["qins"] = TotalsDict(c.ByKind[0]);
+                kinds["qinl"] = TotalsDict(c.ByKind[1]);
+                return kinds;
+            },
+            "The same counts for each kind: {'qins': {...}, 'qinl': {...}}.")
+        .def_property_readonly(
+            "statuses",
+            [](const Census& c) {
+                py::dict statuses;
+                for (const auto status : {dataset::FileStatus::Sound, dataset::FileStatus::Damaged,
+                                          dataset::FileStatus::Unreadable})
+                    statuses[TextOf(dataset::StatusName(status))] = c.Statuses.Of(status);
+                return statuses;
+            },
+            "How many files were sound, damaged and unreadable.")
+        .def_property_readonly(
+            "exit_status", [](const Census& c) { return c.Statuses.ExitStatus(); },
+            "The exit status `qinstool stats` gives: 0, 1 (a page damaged), 2 (a file\n"
+            "unreadable).")
+        .def(
+            "codes",
+            [](const Census& c) {
+                py::dict codes;
+                for (std::size_t i = 0; i < c.Codes.size(); ++i)
+                    if (c.Codes[i] > 0) {
+                        const char bytes[2] = {static_cast<char>(i >> 8),
+                                               static_cast<char>(i & 0xFF)};
+                        codes[py::bytes(bytes, 2)] = c.Codes[i];
+                    }
+                return codes;
+            },
+            "How often each code came: {two code bytes: count}.")
+        .def(
+            "text",
+            [](const Census& c, const py::object& codes) {
+                return TextOf(dataset::CensusText(c, CodeLimit(codes)));
+            },
+            py::arg("codes") = 20,
+            "The table `qinstool stats` prints, listing that many codes (None: all).")
+        .def(
+            "json",
+            [](const Census& c, const py::object& codes) {
+                return TextOf(dataset::CensusJson(c, CodeLimit(codes)));
+            },
+            py::arg("codes") = 20, "What `qinstool stats --format json` prints.")
+        .def(
+            "partial", [](const Census& c) { return TextOf(dataset::PartialOfCensus(c)); },
+            "The census whole as `qinstool stats --partial` writes it, for `--merge`.")
+        .def_static(
+            "from_partial",
+            [](const py::object& text) {
+                return CensusOfText(py::isinstance<py::bytes>(text)
+                                        ? text.cast<std::string>()
+                                        : py::str(text).cast<std::string>());
+            },
+            py::arg("text"),
+            "The census a partial() or `qinstool stats --partial` holds; ValueError, with why,\n"
+            "for another version or what is no census.")
+        .def("__add__",
+             [](const Census& a, const Census& b) {
+                 Census sum = a;
+                 sum += b;
+                 return sum;
+             })
+        .def("__iadd__", [](Census& a, const Census& b) -> Census& { return a += b; })
+        .def("__radd__",
+             [](const Census& a, int zero) {
+                 // So that sum() of censuses starts from 0.
+                 if (zero != 0)
+                     throw py::type_error("a census adds only to a census or 0");
+                 return a;
+             })
+        .def("__eq__",
+             [](const Census& a, const Census& b) {
+                 return dataset::PartialOfCensus(a) == dataset::PartialOfCensus(b);
+             })
+        .def(py::pickle([](const Census& c) { return TextOf(dataset::PartialOfCensus(c)); },
+                        [](const py::str& text) { return CensusOfText(text.cast<std::string>()); }))
+        .def("__repr__", [](const Census& c) {
+            const Census::KindTotals total = c.Total();
+            return "<qins.Census: " + std::to_string(total.Files) + " files, " +
+                   std::to_string(total.UnreadableFiles) + " unreadable, " +
+                   std::to_string(total.Pages) + " pages>";
+        });
+}
+
+void AddCheck(py::module_& module) {
+    py::class_<FileResult>(module, "FileResult",
+                           "What qins.check found in one file, as `qinstool check --format\n"
+                           "jsonl` says it.")
+        .def_readonly("path", &FileResult::Path)
+        .def_readonly("kind", &FileResult::Kind, "'qins' or 'qinl'.")
+        .def_readonly("status", &FileResult::Status, "'sound', 'damaged' or 'unreadable'.")
+        .def_readonly("pages", &FileResult::Pages)
+        .def_property_readonly("strokes", [](const FileResult& r) { return r.Counts.Strokes; })
+        .def_property_readonly("points", [](const FileResult& r) { return r.Counts.Points; })
+        .def_property_readonly("lines", [](const FileResult& r) { return r.Counts.Lines; })
+        .def_property_readonly("chars", [](const FileResult& r) { return r.Counts.Chars; })
+        .def_readonly("faults", &FileResult::Faults,
+                      "(page, offset, fault, detail) for each damaged page.")
+        .def_readonly("error", &FileResult::Error, "Why it could not be opened, or None.")
+        .def("__repr__", [](const FileResult& r) {
+            return "<qins.FileResult " + py::repr(r.Path).cast<std::string>() + ": " + r.Status +
+                   ">";
+        });
+    py::class_<CheckIterator>(module, "CheckIterator", "The results of qins.check, in path order.")
+        .def("__iter__", [](CheckIterator& it) -> CheckIterator& { return it; })
+        .def("__next__", &CheckIterator::Next);
+    module.def(
+        "check",
+        [](const py::object& paths, bool recursive, const py::object& jobs,
+           const py::object& kind) {
+            std::vector<dataset::FoundFile> files = FilesOf(paths, recursive, kind);
+            const dataset::RunOptions options = RunOf(jobs);
+            return CheckIterator(std::make_unique<CheckStream>(std::move(files), options));
+        },
+        py::arg("paths"), py::arg("recursive") = false, py::arg("jobs") = py::none(),
+        py::arg("kind") = py::none(),
+        "Reads every page of every sample file that paths name (a path or several: files of\n"
+        "any name, folders for their .qins and .qinl files) and yields a FileResult for each,\n"
+        "in the byte order of the paths, as they are done. jobs: workers (None: one a core);\n"
+        "kind: read every file as 'qins' or 'qinl'. The files are read without the GIL while\n"
+        "Python goes through the results; leaving the loop stops the run.");
+}
+
+void AddCensus(py::module_& module) {
+    module.def(
+        "census",
+        [](const py::object& paths, bool recursive, const py::object& jobs,
+           const py::object& kind) {
+            const std::vector<dataset::FoundFile> files = FilesOf(paths, recursive, kind);
+            const dataset::RunOptions options = RunOf(jobs);
+            py::gil_scoped_release release;
+            return dataset::TakeCensus(files, options);
+        },
+        py::arg("paths"), py::arg("recursive") = false, py::arg("jobs") = py::none(),
+        py::arg("kind") = py::none(),
+        "The census of every sample file that paths name, as `qinstool stats` takes it, on\n"
+        "jobs workers (None: one a core) without the GIL. Arguments as for check().");
+}
+
+} // namespace
+
+void AddRunClasses(py::module_& module) {
+    AddCensusClass(module);
+    AddCheck(module);
+    AddCensus(module);
+}
+
+} // namespace qins::python

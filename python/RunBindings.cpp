@@ -8,6 +8,7 @@
 #include "dataset/FileStatus.h"
 #include "python/Bindings.h"
 #include "python/CheckStream.h"
+#include "sample/FileKind.h"
 
 #include <limits>
 #include <memory>
@@ -18,20 +19,33 @@ namespace {
 
 using dataset::Census;
 
-// The files that paths name (one path or an iterable of them), found as check finds them.
+// The paths of one path or of an iterable of them.
+std::vector<std::string> PathsOf(const py::object& paths) {
+    if (py::isinstance<py::str>(paths) || py::isinstance<py::bytes>(paths) ||
+        py::hasattr(paths, "__fspath__"))
+        return {PathBytes(paths)};
+    std::vector<std::string> all;
+    for (const py::handle path : paths)
+        all.push_back(PathBytes(path));
+    return all;
+}
+
+// The files that paths name, found as check finds them; with filesOnly every path is a file
+// to read, as find() lists them, so that a folder among them is read (and refused) rather
+// than listed.
 std::vector<dataset::FoundFile> FilesOf(const py::object& paths, bool recursive,
-                                        const py::object& kind) {
+                                        const py::object& kind, bool filesOnly = false) {
     dataset::FileSearch search;
+    search.Paths = PathsOf(paths);
     search.Recursive = recursive;
     search.Kind = KindOf(kind);
-    const bool single = py::isinstance<py::str>(paths) || py::isinstance<py::bytes>(paths) ||
-                        py::hasattr(paths, "__fspath__");
-    if (single)
-        search.Paths.push_back(PathBytes(paths));
-    else
-        for (const py::handle path : paths)
-            search.Paths.push_back(PathBytes(path));
     std::vector<dataset::FoundFile> files;
+    if (filesOnly) {
+        for (const std::string& path : search.Paths)
+            files.push_back(
+                {path, search.Kind.value_or(FileKindFromPath(path).value_or(QINS)), {}});
+        return files;
+    }
     std::string problem;
     {
         py::gil_scoped_release release;
@@ -297,18 +311,33 @@ void AddCheck(py::module_& module) {
 
 void AddCensus(py::module_& module) {
     module.def(
+        "find",
+        [](const py::object& paths, bool recursive) {
+            py::list found;
+            for (const dataset::FoundFile& file : FilesOf(paths, recursive, py::none()))
+                found.append(PathObject(file.Path));
+            return found;
+        },
+        py::arg("paths"), py::arg("recursive") = false,
+        "The sample files that paths name, as check() and census() find them, in the byte\n"
+        "order of their paths: for splitting a corpus into parts, each given back to census()\n"
+        "with files_only=True.");
+    module.def(
         "census",
-        [](const py::object& paths, bool recursive, const py::object& jobs,
-           const py::object& kind) {
-            const std::vector<dataset::FoundFile> files = FilesOf(paths, recursive, kind);
+        [](const py::object& paths, bool recursive, const py::object& jobs, const py::object& kind,
+           bool filesOnly) {
+            const std::vector<dataset::FoundFile> files =
+                FilesOf(paths, recursive, kind, filesOnly);
             const dataset::RunOptions options = RunOf(jobs);
             py::gil_scoped_release release;
             return dataset::TakeCensus(files, options);
         },
         py::arg("paths"), py::arg("recursive") = false, py::arg("jobs") = py::none(),
-        py::arg("kind") = py::none(),
+        py::arg("kind") = py::none(), py::arg("files_only") = false,
         "The census of every sample file that paths name, as `qinstool stats` takes it, on\n"
-        "jobs workers (None: one a core) without the GIL. Arguments as for check().");
+        "jobs workers (None: one a core) without the GIL. Arguments as for check();\n"
+        "files_only: every path is a file to read, as find() lists them (a folder among them\n"
+        "is counted unreadable, not listed).");
 }
 
 } // namespace

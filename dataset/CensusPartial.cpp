@@ -1,6 +1,10 @@
 #include "dataset/CensusPartial.h"
 
+#include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <vector>
 
 namespace qins::dataset {
 namespace {
@@ -48,39 +52,124 @@ ordered_json PairList(const std::vector<std::int64_t>& counts) {
     return list;
 }
 
-// A count: a whole number of at least 0.
-std::int64_t CountAt(const json& object, const char* key) {
-    const json& value = object.at(key);
-    if (!value.is_number_integer() || value.get<std::int64_t>() < 0)
-        throw std::invalid_argument(std::string("\"") + key + "\" is not a count");
-    return value.get<std::int64_t>();
+// Takes a kept census in as it is parsed, without building the document, so that the long
+// lists of values and counts go straight into vectors: a merge reads many of them.
+class PartialReader final : public json::json_sax_t {
+public:
+    std::map<std::string, json> Scalars;                    // by their path of keys, "a/b"
+    std::map<std::string, std::vector<std::int64_t>> Lists; // the lists of whole numbers
+    std::string Problem;
+
+    bool null() override { return Scalar(nullptr); }
+    bool boolean(bool value) override { return Scalar(value); }
+    bool number_integer(number_integer_t value) override { return Whole(value); }
+    bool number_unsigned(number_unsigned_t value) override {
+        return value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                   ? Whole(static_cast<std::int64_t>(value))
+                   : Fail("\"" + PathText() + "\" holds a value out of range");
+    }
+    bool number_float(number_float_t value, const string_t&) override { return Scalar(value); }
+    bool string(string_t& value) override { return Scalar(value); }
+    bool binary(binary_t&) override { return Fail("binary data"); }
+    bool start_object(std::size_t) override {
+        if (List)
+            return Fail("\"" + PathText() + "\" is not a list of pairs");
+        Path.emplace_back();
+        return true;
+    }
+    bool key(string_t& name) override {
+        Path.back() = name;
+        return true;
+    }
+    bool end_object() override {
+        Path.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (List)
+            return Fail("\"" + PathText() + "\" is not a list of pairs");
+        List = &Lists[PathText()];
+        if (!List->empty())
+            return Fail("\"" + PathText() + "\" comes twice");
+        return true;
+    }
+    bool end_array() override {
+        List = nullptr;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        NotJson = true;
+        return false;
+    }
+
+    bool NotJson = false;
+
+private:
+    std::string PathText() const {
+        std::string text;
+        for (const std::string& name : Path)
+            text += (text.empty() ? "" : "/") + name;
+        return text;
+    }
+    bool Whole(std::int64_t value) {
+        if (!List)
+            return Scalar(value);
+        List->push_back(value);
+        return true;
+    }
+    bool Scalar(json value) {
+        if (List)
+            return Fail("\"" + PathText() + "\" is not a list of pairs");
+        Scalars[PathText()] = std::move(value);
+        return true;
+    }
+    bool Fail(std::string problem) {
+        Problem = std::move(problem);
+        return false;
+    }
+
+    std::vector<std::string> Path; // the keys of the objects open
+    std::vector<std::int64_t>* List = nullptr;
+};
+
+// The count at path: a whole number of at least 0.
+std::int64_t CountAt(const PartialReader& read, const std::string& path) {
+    const auto found = read.Scalars.find(path);
+    if (found == read.Scalars.end())
+        throw std::invalid_argument("\"" + path + "\" is missing");
+    if (!found->second.is_number_integer() || found->second.get<std::int64_t>() < 0)
+        throw std::invalid_argument("\"" + path + "\" is not a count");
+    return found->second.get<std::int64_t>();
 }
 
-Census::KindTotals TotalsOf(const json& object) {
+Census::KindTotals TotalsAt(const PartialReader& read, const std::string& kind) {
+    const auto count = [&](const char* name) {
+        return CountAt(read, "by_kind/" + kind + "/" + name);
+    };
     Census::KindTotals totals;
-    totals.Files = CountAt(object, "files");
-    totals.UnreadableFiles = CountAt(object, "unreadable_files");
-    totals.Pages = CountAt(object, "pages");
-    totals.Counts.Strokes = CountAt(object, "strokes");
-    totals.Counts.Points = CountAt(object, "points");
-    totals.Counts.Lines = CountAt(object, "lines");
-    totals.Counts.Chars = CountAt(object, "chars");
+    totals.Files = count("files");
+    totals.UnreadableFiles = count("unreadable_files");
+    totals.Pages = count("pages");
+    totals.Counts.Strokes = count("strokes");
+    totals.Counts.Points = count("points");
+    totals.Counts.Lines = count("lines");
+    totals.Counts.Chars = count("chars");
     return totals;
 }
 
-// Calls add(value, count) for each pair of a flat list, values below limit.
+// Calls add(value, count) for each pair of the flat list at path, values below limit.
 template <class Add>
-void ReadPairs(const json& list, const char* name, std::int64_t limit, Add add) {
-    if (!list.is_array() || list.size() % 2 != 0)
-        throw std::invalid_argument(std::string("\"") + name + "\" is not a list of pairs");
+void ReadPairs(const PartialReader& read, const std::string& path, std::int64_t limit, Add add) {
+    const auto found = read.Lists.find(path);
+    if (found == read.Lists.end())
+        throw std::invalid_argument("\"" + path + "\" is missing");
+    const std::vector<std::int64_t>& list = found->second;
+    if (list.size() % 2 != 0)
+        throw std::invalid_argument("\"" + path + "\" is not a list of pairs");
     for (std::size_t i = 0; i < list.size(); i += 2) {
-        const json& value = list[i];
-        const json& count = list[i + 1];
-        if (!value.is_number_integer() || !count.is_number_integer() ||
-            value.get<std::int64_t>() < 0 || value.get<std::int64_t>() >= limit ||
-            count.get<std::int64_t>() < 0)
-            throw std::invalid_argument(std::string("\"") + name + "\" holds a value out of range");
-        add(value.get<std::int64_t>(), count.get<std::int64_t>());
+        if (list[i] < 0 || list[i] >= limit || list[i + 1] < 0)
+            throw std::invalid_argument("\"" + path + "\" holds a value out of range");
+        add(list[i], list[i + 1]);
     }
 }
 
@@ -101,39 +190,41 @@ std::string PartialOfCensus(const Census& census) {
 }
 
 bool CensusOfPartial(std::string_view text, Census& census, std::string& problem) {
-    const json object = json::parse(text, nullptr, false);
-    if (object.is_discarded() || !object.is_object() || !object.contains("format") ||
-        object["format"] != FormatName) {
+    PartialReader read;
+    const bool parsed = json::sax_parse(text, &read);
+    const auto format = read.Scalars.find("format");
+    if (read.NotJson || format == read.Scalars.end() || format->second != FormatName) {
         problem = "not a census kept by qinstool stats --partial";
         return false;
     }
-    if (!object.contains("version") || object["version"] != CensusPartialVersion) {
+    const auto version = read.Scalars.find("version");
+    if (version == read.Scalars.end() || version->second != CensusPartialVersion) {
         problem = "a census of version " +
-                  (object.contains("version") ? object["version"].dump() : std::string("none")) +
+                  (version != read.Scalars.end() ? version->second.dump() : std::string("none")) +
                   "; this qinstool reads version " + std::to_string(CensusPartialVersion);
         return false;
     }
     try {
-        Census read;
-        for (std::size_t k = 0; k < read.ByKind.size(); ++k)
-            read.ByKind[k] = TotalsOf(object.at("by_kind").at(KindNames[k]));
-        for (std::size_t s = 0; s < read.Statuses.Files.size(); ++s)
-            read.Statuses.Files[s] = CountAt(object.at("statuses"), StatusNames[s]);
+        if (!parsed)
+            throw std::invalid_argument(read.Problem);
+        Census kept;
+        for (std::size_t k = 0; k < kept.ByKind.size(); ++k)
+            kept.ByKind[k] = TotalsAt(read, KindNames[k]);
+        for (std::size_t s = 0; s < kept.Statuses.Files.size(); ++s)
+            kept.Statuses.Files[s] = CountAt(read, std::string("statuses/") + StatusNames[s]);
         for (const NamedHistogram& histogram : Histograms) {
-            Histogram& kept = read.*histogram.Member;
-            ReadPairs(object.at("histograms").at(histogram.Name), histogram.Name, LargestValue,
-                      [&](std::int64_t value, std::int64_t count) { kept.Add(value, count); });
+            Histogram& counts = kept.*histogram.Member;
+            ReadPairs(read, std::string("histograms/") + histogram.Name, LargestValue,
+                      [&](std::int64_t value, std::int64_t count) { counts.Add(value, count); });
         }
-        const json& codes = object.at("codes");
-        if (!codes.empty())
-            read.Codes.resize(1 << 16);
-        ReadPairs(codes, "codes", 1 << 16, [&](std::int64_t code, std::int64_t count) {
-            read.Codes[static_cast<std::size_t>(code)] += count;
+        ReadPairs(read, "codes", 1 << 16, [&](std::int64_t code, std::int64_t count) {
+            if (kept.Codes.empty())
+                kept.Codes.resize(1 << 16);
+            kept.Codes[static_cast<std::size_t>(code)] += count;
         });
-        census = std::move(read);
+        census = std::move(kept);
         return true;
-    } catch (const std::exception& fault) {
-        // nlohmann's messages name the key that is missing or of the wrong type.
+    } catch (const std::invalid_argument& fault) {
         problem = std::string("a damaged census: ") + fault.what();
         return false;
     }

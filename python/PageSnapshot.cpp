@@ -13,9 +13,11 @@ std::vector<std::int16_t> CopyOfList(const StrokeIndexList& list, std::int16_t c
 }
 
 // The stored coordinate back from the store's value: x / 10 in float is within 0.0003 of the
-// exact tenth for every 16-bit x, so ten times it rounds to x again.
-std::int16_t FileUnit(float pageUnits) {
-    return static_cast<std::int16_t>(std::lround(static_cast<double>(pageUnits) * 10.0));
+// exact tenth for every 16-bit x, and ten times it in float within 0.005 of x, so it rounds to
+// x again. Rounded half away from zero by hand, in float, so that the loop is vectorised.
+std::int16_t FileUnit(float tenfold) {
+    return static_cast<std::int16_t>(
+        static_cast<std::int32_t>(tenfold + std::copysign(0.5f, tenfold)));
 }
 
 } // namespace
@@ -32,9 +34,11 @@ PageSnapshot SnapshotOfPage(const PageStore& store) {
     page.PagePoints.assign(store.InkPoints.begin(),
                            store.InkPoints.begin() + static_cast<std::ptrdiff_t>(points));
     page.FilePoints.resize(2 * points);
+    const InkPoint* from = page.PagePoints.data();
+    std::int16_t* to = page.FilePoints.data();
     for (std::size_t i = 0; i < points; ++i) {
-        page.FilePoints[2 * i] = FileUnit(page.PagePoints[i].x);
-        page.FilePoints[2 * i + 1] = FileUnit(-page.PagePoints[i].y);
+        to[2 * i] = FileUnit(from[i].x * 10.0f);
+        to[2 * i + 1] = FileUnit(from[i].y * -10.0f);
     }
     page.StrokeStarts.assign(store.StrokeStarts.begin(), store.StrokeStarts.begin() + strokes);
     page.StrokeCounts.assign(store.StrokePointCounts.begin(),

@@ -66,27 +66,47 @@ bool ParseCodes(const std::string& value, std::size_t& limit) {
     return error == std::errc() && end == value.data() + value.size();
 }
 
-// The merge of the kept censuses; false, having said which one cannot be taken and why.
-bool MergeKept(const std::vector<std::string>& paths, Census& merged) {
-    for (const std::string& path : paths) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        if (in)
-            text << in.rdbuf();
-        if (!in || in.bad()) {
-            std::cerr << "qinstool stats: " << path << ": cannot read: " << std::strerror(errno)
-                      << '\n';
-            return false;
-        }
-        Census part;
-        std::string problem;
-        if (!dataset::CensusOfPartial(text.view(), part, problem)) {
-            std::cerr << "qinstool stats: " << path << ": " << problem << '\n';
-            return false;
-        }
-        merged.Merge(part);
-    }
-    return true;
+// A kept census read back, or why it could not be.
+struct KeptCensus {
+    Census Part;
+    std::string Problem;
+};
+
+KeptCensus ReadKept(const std::string& path) {
+    KeptCensus kept;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in)
+        text << in.rdbuf();
+    if (!in || in.bad())
+        kept.Problem = std::string("cannot read: ") + std::strerror(errno);
+    else
+        dataset::CensusOfPartial(text.view(), kept.Part, kept.Problem);
+    return kept;
+}
+
+// The merge of the kept censuses, read on the workers (the reading is the costly part) and
+// merged in path order; false, having said which is the first that cannot be taken and why.
+bool MergeKept(const std::vector<std::string>& paths, const dataset::RunOptions& options,
+               Census& merged) {
+    std::vector<dataset::FoundFile> files;
+    for (const std::string& path : paths)
+        files.push_back({path, QINS, {}});
+    bool whole = true;
+    dataset::RunInPathOrder(
+        files, options,
+        [](dataset::Worker&, const dataset::FoundFile& file) { return ReadKept(file.Path); },
+        [&](const dataset::FoundFile& file, const KeptCensus& kept) {
+            if (!whole)
+                return;
+            if (!kept.Problem.empty()) {
+                std::cerr << "qinstool stats: " << file.Path << ": " << kept.Problem << '\n';
+                whole = false;
+                return;
+            }
+            merged.Merge(kept.Part);
+        });
+    return whole;
 }
 
 // Writes the result to OUT, or to standard output; false, having said why, when it failed.
@@ -144,7 +164,7 @@ int RunStatsCommand(const std::vector<std::string>& args) {
 
     Census census;
     if (options.Merge) {
-        if (!MergeKept(search.Paths, census))
+        if (!MergeKept(search.Paths, options.Files.Run(), census))
             return 2;
     } else {
         std::vector<dataset::FoundFile> files;

@@ -54,13 +54,12 @@ std::vector<dataset::FoundFile> FilesOf(const py::object& paths, bool recursive,
     return files;
 }
 
-dataset::RunOptions RunOf(const py::object& jobs) {
+dataset::RunOptions RunOf(std::optional<std::int64_t> jobs) {
     dataset::RunOptions options;
-    if (!jobs.is_none()) {
-        const auto count = jobs.cast<long long>();
-        if (count < 1 || count > std::numeric_limits<int>::max())
+    if (jobs) {
+        if (*jobs < 1 || *jobs > std::numeric_limits<int>::max())
             throw py::value_error("jobs must be at least 1, or None for one a core");
-        options.Jobs = static_cast<int>(count);
+        options.Jobs = static_cast<int>(*jobs);
     }
     return options;
 }
@@ -137,13 +136,12 @@ Census CensusOfText(const std::string& text) {
     return census;
 }
 
-std::size_t CodeLimit(const py::object& codes) {
-    if (codes.is_none())
+std::size_t CodeLimit(std::optional<std::int64_t> codes) {
+    if (!codes)
         return std::numeric_limits<std::size_t>::max();
-    const auto limit = codes.cast<long long>();
-    if (limit < 0)
+    if (*codes < 0)
         throw py::value_error("codes must be at least 0, or None for all");
-    return static_cast<std::size_t>(limit);
+    return static_cast<std::size_t>(*codes);
 }
 
 template <class Member>
@@ -218,14 +216,14 @@ void AddCensusClass(py::module_& module) {
             "How often each code came: {two code bytes: count}.")
         .def(
             "text",
-            [](const Census& c, const py::object& codes) {
+            [](const Census& c, std::optional<std::int64_t> codes) {
                 return TextOf(dataset::CensusText(c, CodeLimit(codes)));
             },
             py::arg("codes") = 20,
             "The table `qinstool stats` prints, listing that many codes (None: all).")
         .def(
             "json",
-            [](const Census& c, const py::object& codes) {
+            [](const Census& c, std::optional<std::int64_t> codes) {
                 return TextOf(dataset::CensusJson(c, CodeLimit(codes)));
             },
             py::arg("codes") = 20, "What `qinstool stats --format json` prints.")
@@ -242,24 +240,32 @@ void AddCensusClass(py::module_& module) {
             py::arg("text"),
             "The census a partial() or `qinstool stats --partial` holds; ValueError, with why,\n"
             "for another version or what is no census.")
-        .def("__add__",
-             [](const Census& a, const Census& b) {
-                 Census sum = a;
-                 sum += b;
-                 return sum;
-             })
-        .def("__iadd__", [](Census& a, const Census& b) -> Census& { return a += b; })
-        .def("__radd__",
-             [](const Census& a, int zero) {
-                 // So that sum() of censuses starts from 0.
-                 if (zero != 0)
-                     throw py::type_error("a census adds only to a census or 0");
-                 return a;
-             })
-        .def("__eq__",
-             [](const Census& a, const Census& b) {
-                 return dataset::PartialOfCensus(a) == dataset::PartialOfCensus(b);
-             })
+        .def(
+            "__add__",
+            [](const Census& a, const Census& b) {
+                Census sum = a;
+                sum += b;
+                return sum;
+            },
+            py::is_operator())
+        .def(
+            "__iadd__", [](Census& a, const Census& b) -> Census& { return a += b; },
+            py::is_operator())
+        .def(
+            "__radd__",
+            [](const Census& a, int zero) -> py::object {
+                // So that sum() of censuses may start from 0.
+                if (zero != 0)
+                    return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+                return py::cast(a);
+            },
+            py::is_operator())
+        .def(
+            "__eq__",
+            [](const Census& a, const Census& b) {
+                return dataset::PartialOfCensus(a) == dataset::PartialOfCensus(b);
+            },
+            py::is_operator())
         .def(py::pickle([](const Census& c) { return TextOf(dataset::PartialOfCensus(c)); },
                         [](const py::str& text) { return CensusOfText(text.cast<std::string>()); }))
         .def("__repr__", [](const Census& c) {
@@ -294,7 +300,7 @@ void AddCheck(py::module_& module) {
         .def("__next__", &CheckIterator::Next);
     module.def(
         "check",
-        [](const py::object& paths, bool recursive, const py::object& jobs,
+        [](const py::object& paths, bool recursive, std::optional<std::int64_t> jobs,
            const py::object& kind) {
             std::vector<dataset::FoundFile> files = FilesOf(paths, recursive, kind);
             const dataset::RunOptions options = RunOf(jobs);
@@ -324,8 +330,8 @@ void AddCensus(py::module_& module) {
         "with files_only=True.");
     module.def(
         "census",
-        [](const py::object& paths, bool recursive, const py::object& jobs, const py::object& kind,
-           bool filesOnly) {
+        [](const py::object& paths, bool recursive, std::optional<std::int64_t> jobs,
+           const py::object& kind, bool filesOnly) {
             const std::vector<dataset::FoundFile> files =
                 FilesOf(paths, recursive, kind, filesOnly);
             const dataset::RunOptions options = RunOf(jobs);

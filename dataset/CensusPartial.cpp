@@ -16,6 +16,9 @@ constexpr const char* FormatName = "qinsview-census";
 // No histogram of a census goes this far (a page holds at most 500,000 points, a box side at
 // most 65,535 file units); a larger value is not ours and would only cost memory.
 constexpr std::int64_t LargestValue = 1 << 20;
+// Nor does any count (4.5e15 points would fill a million disks); below it, the sums of a
+// million parts stay far inside 64 bits.
+constexpr std::int64_t LargestCount = std::int64_t{1} << 52;
 
 struct NamedHistogram {
     const char* Name;
@@ -137,7 +140,8 @@ std::int64_t CountAt(const PartialReader& read, const std::string& path) {
     const auto found = read.Scalars.find(path);
     if (found == read.Scalars.end())
         throw std::invalid_argument("\"" + path + "\" is missing");
-    if (!found->second.is_number_integer() || found->second.get<std::int64_t>() < 0)
+    if (!found->second.is_number_integer() || found->second.get<std::int64_t>() < 0 ||
+        found->second.get<std::int64_t>() >= LargestCount)
         throw std::invalid_argument("\"" + path + "\" is not a count");
     return found->second.get<std::int64_t>();
 }
@@ -167,7 +171,7 @@ void ReadPairs(const PartialReader& read, const std::string& path, std::int64_t 
     if (list.size() % 2 != 0)
         throw std::invalid_argument("\"" + path + "\" is not a list of pairs");
     for (std::size_t i = 0; i < list.size(); i += 2) {
-        if (list[i] < 0 || list[i] >= limit || list[i + 1] < 0)
+        if (list[i] < 0 || list[i] >= limit || list[i + 1] < 0 || list[i + 1] >= LargestCount)
             throw std::invalid_argument("\"" + path + "\" holds a value out of range");
         add(list[i], list[i + 1]);
     }

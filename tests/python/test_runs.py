@@ -91,6 +91,9 @@ def test_what_is_no_census_is_refused():
         (json.dumps(missing), "codes"),
         (json.dumps(dict(partial, codes=[1])), "pairs"),
         (json.dumps(dict(partial, codes=[70000, 1])), "out of range"),
+        (json.dumps(dict(partial, codes=[65, 2**60])), "out of range"),
+        (json.dumps(dict(partial, statuses={"sound": -1, "damaged": 0, "unreadable": 0})),
+         "statuses/sound"),
     ]
     for text, reason in cases:
         with pytest.raises(ValueError, match=reason):

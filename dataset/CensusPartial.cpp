@@ -44,13 +44,17 @@ ordered_json TotalsObject(const Census::KindTotals& totals) {
             {"chars", totals.Counts.Chars}};
 }
 
-// Values with their counts as one flat list, value then count, of the values seen only.
+// Values with their counts as one flat list, value then count, of the values seen only, in
+// rising order; each value but the first as its distance from the one before, which is
+// shorter to write and to read.
 ordered_json PairList(const std::vector<std::int64_t>& counts) {
     ordered_json list = ordered_json::array();
+    std::size_t previous = 0;
     for (std::size_t value = 0; value < counts.size(); ++value)
         if (counts[value] > 0) {
-            list.push_back(value);
+            list.push_back(list.empty() ? value : value - previous);
             list.push_back(counts[value]);
+            previous = value;
         }
     return list;
 }
@@ -161,7 +165,8 @@ Census::KindTotals TotalsAt(const PartialReader& read, const std::string& kind) 
     return totals;
 }
 
-// Calls add(value, count) for each pair of the flat list at path, values below limit.
+// Calls add(value, count) for each pair of the flat list at path (as PairList writes it),
+// values below limit.
 template <class Add>
 void ReadPairs(const PartialReader& read, const std::string& path, std::int64_t limit, Add add) {
     const auto found = read.Lists.find(path);
@@ -170,10 +175,14 @@ void ReadPairs(const PartialReader& read, const std::string& path, std::int64_t 
     const std::vector<std::int64_t>& list = found->second;
     if (list.size() % 2 != 0)
         throw std::invalid_argument("\"" + path + "\" is not a list of pairs");
+    std::int64_t value = 0;
     for (std::size_t i = 0; i < list.size(); i += 2) {
-        if (list[i] < 0 || list[i] >= limit || list[i + 1] < 0 || list[i + 1] >= LargestCount)
+        // Values rise: after the first, each distance is at least 1.
+        const std::int64_t step = list[i];
+        if (step < (i == 0 ? 0 : 1) || step >= limit || (value += step) >= limit ||
+            list[i + 1] < 0 || list[i + 1] >= LargestCount)
             throw std::invalid_argument("\"" + path + "\" holds a value out of range");
-        add(list[i], list[i + 1]);
+        add(value, list[i + 1]);
     }
 }
 

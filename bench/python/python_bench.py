@@ -121,11 +121,20 @@ LARGE_SPREADS = {"pages_per_file": 100, "strokes_per_char": 40, "points_per_stro
                  "chars_per_line": 60, "box_width": 800, "box_height": 800}
 
 
+def qins_pairs(counts):
+    """A flat list of values and counts as a part holds it: each value but the first as its
+    distance from the one before."""
+    values = sorted(counts)
+    steps = [values[0]] + [b - a for a, b in zip(values, values[1:])]
+    return [v for step, value in zip(steps, values) for v in (step, counts[value])]
+
+
 def large_part():
     """The part of a large corpus: seven thousand codes (all of GB2312), wide histograms,
     counts of six and seven digits."""
     part = json.loads(qins.Census().partial())
-    pairs = lambda values: [v for value in values for v in (value, 1000 + 997 * value % 999983)]
+    def pairs(values):
+        return qins_pairs({value: 1000 + 997 * value % 999983 for value in values})
     part["codes"] = pairs(range(0xB0A1, 0xB0A1 + 7000))
     for name, width in LARGE_SPREADS.items():
         part["histograms"][name] = pairs(range(1, width + 1))

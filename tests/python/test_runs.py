@@ -92,6 +92,8 @@ def test_what_is_no_census_is_refused():
         (json.dumps(dict(partial, codes=[1])), "pairs"),
         (json.dumps(dict(partial, codes=[70000, 1])), "out of range"),
         (json.dumps(dict(partial, codes=[65, 2**60])), "out of range"),
+        (json.dumps(dict(partial, codes=[65, 1, 0, 1])), "out of range"),  # values must rise
+        (json.dumps(dict(partial, codes=[65000, 1, 1000, 1])), "out of range"),
         (json.dumps(dict(partial, statuses={"sound": -1, "damaged": 0, "unreadable": 0})),
          "statuses/sound"),
     ]

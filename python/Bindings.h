@@ -2,14 +2,11 @@
 // engine, and the functions that add each part's classes to the module.
 #pragma once
 
-#include "dataset/FileSearch.h"
-
 #include <cstdint>
 #include <optional>
 #include <pybind11/pybind11.h>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qins::python {
 

@@ -26,3 +26,19 @@ def test_a_local_cluster_says_what_stats_says(larger_corpus, qinstool, form):
                           "--batch", "4", *form], capture_output=True, text=True)
     assert run.stdout == expected.stdout, run.stderr
     assert run.returncode == expected.returncode == 2
+
+
+# Debian's tornado is newer than its distributed expects.
+@pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")
+def test_a_running_scheduler_says_what_stats_says(larger_corpus, qinstool):
+    from distributed import LocalCluster
+
+    expected = qinstool("stats", "--codes", "all", larger_corpus)
+    # The cluster another machine would run; its ports are whichever are free.
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, scheduler_port=0,
+                      dashboard_address=None) as cluster:
+        run = subprocess.run([sys.executable, str(EXAMPLE), str(larger_corpus), "--codes", "all",
+                              "--scheduler", cluster.scheduler_address, "--batch", "7"],
+                             capture_output=True, text=True)
+    assert run.stdout == expected.stdout, run.stderr
+    assert run.returncode == expected.returncode

@@ -25,6 +25,7 @@ py::str TextOf(std::string_view utf8);
 std::optional<std::int32_t> KindOf(const py::object& kind);
 
 void AddPageClasses(py::module_& module);
+void AddCensusClass(py::module_& module);
 void AddRunClasses(py::module_& module);
 
 } // namespace qins::python

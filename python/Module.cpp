@@ -54,5 +54,6 @@ PYBIND11_MODULE(qins, module) {
         "what the reader kept and their `damage` set; a file that cannot be opened raises\n"
         "OSError (FileNotFoundError, IsADirectoryError, ...) naming its path.";
     qins::python::AddPageClasses(module);
+    qins::python::AddCensusClass(module);
     qins::python::AddRunClasses(module);
 }

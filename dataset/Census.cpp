@@ -52,13 +52,15 @@ void Census::AddPage(PageStore& store) {
     }
 }
 
-void Census::AddFile(std::int32_t kind, std::int64_t pages) {
+void Census::AddFile(std::int32_t kind, std::int64_t pages, bool damaged) {
     ++ByKind[kind == QINL ? 1 : 0].Files;
     PagesPerFile.Add(pages);
+    Statuses.Add(damaged ? FileStatus::Damaged : FileStatus::Sound);
 }
 
 void Census::AddUnreadableFile(std::int32_t kind) {
     ++ByKind[kind == QINL ? 1 : 0].UnreadableFiles;
+    Statuses.Add(FileStatus::Unreadable);
 }
 
 void Census::Merge(const Census& other) {
@@ -74,6 +76,8 @@ void Census::Merge(const Census& other) {
         Codes.resize(other.Codes.size());
     for (std::size_t i = 0; i < other.Codes.size(); ++i)
         Codes[i] += other.Codes[i];
+    for (std::size_t s = 0; s < Statuses.Files.size(); ++s)
+        Statuses.Files[s] += other.Statuses.Files[s];
 }
 
 Census::KindTotals Census::Total() const {

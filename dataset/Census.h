@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dataset/FileStatus.h"
 #include "dataset/Histogram.h"
 #include "dataset/PageCounts.h"
 #include "sample/PageStore.h"
@@ -31,12 +32,19 @@ struct Census {
     Histogram BoxHeight;
     // How often each code came, by its two bytes as one number (first byte high).
     std::vector<std::int64_t> Codes;
+    // How many files were sound, damaged and unreadable: the exit status of the run.
+    StatusCounts Statuses;
 
     // Counts the page held; computes its character boxes.
     void AddPage(PageStore& store);
-    void AddFile(std::int32_t kind, std::int64_t pages);
+    // A file read whole; damaged when a page of it was.
+    void AddFile(std::int32_t kind, std::int64_t pages, bool damaged);
     void AddUnreadableFile(std::int32_t kind);
     void Merge(const Census& other);
+    Census& operator+=(const Census& other) {
+        Merge(other);
+        return *this;
+    }
 
     KindTotals Total() const;
 };

@@ -5,11 +5,17 @@
 namespace qins::dataset {
 
 void Histogram::Add(std::int64_t value) {
+    Add(value, 1);
+}
+
+void Histogram::Add(std::int64_t value, std::int64_t count) {
+    if (count <= 0)
+        return;
     const auto index = static_cast<std::size_t>(std::max<std::int64_t>(value, 0));
     if (index >= Counts.size())
         Counts.resize(index + 1);
-    ++Counts[index];
-    ++Total;
+    Counts[index] += count;
+    Total += count;
 }
 
 void Histogram::Merge(const Histogram& other) {

@@ -11,6 +11,8 @@ namespace qins::dataset {
 class Histogram {
 public:
     void Add(std::int64_t value); // below 0 counts as 0
+    // count more of value (both at least 0), as a kept census gives them back.
+    void Add(std::int64_t value, std::int64_t count);
     void Merge(const Histogram& other);
 
     std::int64_t Count() const { return Total; }
@@ -19,6 +21,8 @@ public:
     std::optional<std::int64_t> AtPercent(std::int64_t percent) const;
     std::optional<std::int64_t> Min() const;
     std::optional<std::int64_t> Max() const;
+    // How often each value from 0 up was seen; values past the end were not.
+    const std::vector<std::int64_t>& CountsByValue() const { return Counts; }
 
 private:
     std::vector<std::int64_t> Counts;

@@ -33,6 +33,7 @@ expected=(
   usr/share/man/man1/qinsview.1.gz
   usr/share/man/man1/qinstool.1.gz
   usr/share/doc/qinsview/README.md
+  usr/share/doc/qinsview/cluster.md
   usr/share/doc/qinsview/LICENSE-data.txt
   usr/share/doc/qinsview/copyright
   usr/share/doc/qinsview/changelog.gz
@@ -41,6 +42,12 @@ expected=(
 )
 # qinstool's drawing half, where the build makes one.
 if [ -e "$build/bin/qinstool-draw" ]; then expected+=(usr/libexec/qinsview/qinstool-draw); fi
+# The Python module, where the build makes one.
+pymodule=$(cd "$build/python" 2>/dev/null && ls qins.*.so 2>/dev/null || true)
+if [ -n "$pymodule" ]; then
+  expected+=("usr/lib/python3/dist-packages/$pymodule" usr/lib/python3/dist-packages/qins.pyi
+    usr/share/doc/qinsview/python.md usr/share/doc/qinsview/examples/dask_census.py)
+fi
 for f in "${expected[@]}"; do
   [ -f "$root/$f" ] || fail "not installed: $f"
 done
@@ -121,6 +128,15 @@ done
 diff <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort) \
   <(cd "$root" && find . -not -type d | sed 's|^\./||' | sort) ||
   fail "the package and the install differ"
+if [ -n "$pymodule" ]; then
+  echo "== the Python module from the package"
+  unpacked="$tmp/unpacked"
+  dpkg-deb -x "$deb" "$unpacked"
+  # Debian's own Python, as the package's users run it, on the package's files.
+  (cd "$tmp" && PYTHONPATH="$unpacked/usr/lib/python3/dist-packages" /usr/bin/python3 -c \
+    "import qins; f = qins.open('$unpacked/usr/share/qinsview/samples/01-tang-quatrains.qins'); print('import qins:', qins.__file__, f.count(), 'pages')") ||
+    fail "python3 -c 'import qins' from the package"
+fi
 echo "== lintian"
 lintian --fail-on error --display-info "$deb" || fail "lintian reports errors"
 

@@ -46,10 +46,11 @@ LAYERS = {
     "bench": {"tests/support", "tests/display", "app", "app/inspect", "version", "display/qt"}
              | CORE | TOOLS,
     "fuzz": {"tests/support"} | CORE,
+    "python": {"dataset", "display", "sample", "platform"},
 }
 
 # The core, the Qt-free tools and their tests never see Qt.
-QT_FREE = CORE | {"tools/common", "tools/qinstool", "tests/support", "tests/platform",
+QT_FREE = CORE | {"python", "tools/common", "tools/qinstool", "tests/support", "tests/platform",
                   "tests/sample", "tests/display", "tests/browse", "tests/dataset"}
 
 QUOTED = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

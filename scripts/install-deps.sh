@@ -25,6 +25,8 @@ packages=(
   # checking what is installed (scripts/check-install.sh)
   desktop-file-utils appstream libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
   groff-base man-db lintian
+  # the qins Python module, its tests and the cluster example
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed
 )
 
 missing=()

@@ -22,3 +22,10 @@ for jobs in 1 "$cores"; do
     /usr/bin/time -f "qinstool check -j $jobs of 200000 tiny files: %M KB resident at most (limit $((64 + 10 * jobs)) MB), %e s" \
         "$build"/bin/qinstool check -q -j "$jobs" "$scratch/tiny"
 done
+
+# The Python module beside qinstool info, a numpy reader and qinstool stats, and the merge of
+# 1000 kept censuses.
+if ls "$build"/python/qins.*.so >/dev/null 2>&1; then
+    echo "== the qins Python module"
+    PYTHONPATH="$build/python" /usr/bin/python3 bench/python/python_bench.py "$build"
+fi

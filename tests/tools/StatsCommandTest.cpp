@@ -1,6 +1,7 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/tools/ToolRun.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,16 @@ namespace qins::testkit {
 namespace {
 
 using nlohmann::json;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string WriteText(const ScratchFolder& folder, const std::string& name,
+                      const std::string& text) {
+    return folder.Bytes(name, {text.begin(), text.end()});
+}
 
 fixture::Stroke StrokeOf(std::vector<fixture::Point> points) {
     return {std::move(points)};
@@ -120,6 +131,82 @@ TEST(StatsCommandTest, TheSameCensusWhateverTheNumberOfWorkers) {
         EXPECT_EQ(one.Status, 0);
         EXPECT_EQ(one.Out, eight.Out) << format;
     }
+}
+
+TEST(StatsCommandTest, MergedPartsTellWhatOneRunTells) {
+    Census census;
+    const std::string part1 = census.folder / "p1.json";
+    const std::string part2 = census.folder / "p2.json";
+    const std::string empty = census.folder / "p3.json";
+    // f3 cannot be opened, so the exit status travels in the parts too.
+    EXPECT_EQ(RunQinstool({"stats", "--partial", "-o", part1, census.folder / "f1.qins"}).Status,
+              0);
+    EXPECT_EQ(RunQinstool({"stats", "--partial", "-o", part2, census.folder / "f2.qinl",
+                           census.folder / "f3.qins"})
+                  .Status,
+              2);
+    EXPECT_EQ(RunQinstool({"stats", "--partial", "-o", empty, "--files-from", "-"}, "").Status, 0);
+    // A merge of merges is a merge too.
+    const std::string both = census.folder / "both.json";
+    EXPECT_EQ(RunQinstool({"stats", "--merge", "--partial", "-o", both, part1, part2}).Status, 2);
+    const std::vector<std::string> files = {census.folder / "f1.qins", census.folder / "f2.qinl",
+                                            census.folder / "f3.qins"};
+    for (const std::vector<std::string>& form :
+         {std::vector<std::string>{}, {"--format", "json", "--codes", "all"}, {"--codes", "1"}}) {
+        std::vector<std::string> whole = {"stats"};
+        whole.insert(whole.end(), form.begin(), form.end());
+        std::vector<std::string> merged = whole;
+        whole.insert(whole.end(), files.begin(), files.end());
+        merged.insert(merged.end(), {"--merge", part2, empty, part1});
+        std::vector<std::string> ofMerge = merged;
+        ofMerge.erase(ofMerge.end() - 3, ofMerge.end());
+        ofMerge.push_back(both);
+        const ToolRun expected = RunQinstool(whole);
+        for (const auto& args : {merged, ofMerge}) {
+            const ToolRun run = RunQinstool(args);
+            EXPECT_EQ(run.Out, expected.Out);
+            EXPECT_EQ(run.Status, expected.Status);
+        }
+    }
+}
+
+TEST(StatsCommandTest, WhatIsNoPartIsRefused) {
+    Census census;
+    const std::string part = census.folder / "p.json";
+    ASSERT_EQ(RunQinstool({"stats", "--partial", "-o", part, census.folder / "f1.qins"}).Status, 0);
+    json newer = json::parse(ReadText(part));
+    newer["version"] = 2;
+    json cut = json::parse(ReadText(part));
+    cut["histograms"].erase("box_width");
+    const std::string report =
+        RunQinstool({"stats", "--format", "json", census.folder / "f1.qins"}).Out;
+    // Each file, and the reason said for it.
+    const std::vector<std::pair<std::string, std::string>> reasons = {
+        {census.folder / "f1.qins", "not a census kept by qinstool stats --partial"},
+        {WriteText(census.folder, "report.json", report),
+         "not a census kept by qinstool stats --partial"},
+        {WriteText(census.folder, "newer.json", newer.dump()),
+         "a census of version 2; this qinstool reads version 1"},
+        {WriteText(census.folder, "cut.json", cut.dump()), "box_width"},
+        {census.folder / "none.json", "cannot read: No such file or directory"},
+    };
+    for (const auto& [path, reason] : reasons) {
+        const ToolRun run = RunQinstool({"stats", "--merge", part, path});
+        EXPECT_EQ(run.Status, 2) << path;
+        EXPECT_EQ(run.Out, "") << path;
+        EXPECT_NE(run.Err.find(path + ": "), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find(reason), std::string::npos) << run.Err;
+    }
+    EXPECT_EQ(RunQinstool({"stats", "--merge", "-r", part}).Status, 2);
+}
+
+TEST(StatsCommandTest, APartIsNeverWrittenOverAnInput) {
+    Census census;
+    const std::string input = census.folder / "f1.qins";
+    const std::string before = ReadText(input);
+    const ToolRun run = RunQinstool({"stats", "--partial", "-o", input, input});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(ReadText(input), before);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "dataset/CodeText.h"
 #include "dataset/Dataset.h"
+#include "dataset/FileCheck.h"
 #include "dataset/FileStatus.h"
 #include "output/JsonText.h"
 #include "tools/common/CommandLine.h"
@@ -12,8 +13,10 @@
 namespace qins {
 namespace {
 
+using dataset::FileCheck;
 using dataset::FileStatus;
 using dataset::KindKey;
+using dataset::PageFault;
 using dataset::StatusCounts;
 using dataset::StatusName;
 
@@ -37,38 +40,6 @@ std::string CheckHelp() {
            "FAULT is one of cut-short, read-error, negative-count, too-many-strokes,\n"
            "too-many-points, too-many-lines, too-many-chars, bad-stroke-index, too-many-pages.\n" +
            DatasetExitStatusHelp;
-}
-
-struct PageFault {
-    std::int32_t Page = 0;
-    std::uint64_t Offset = 0;
-    ReadFault Fault = ReadFault::None;
-    std::string Detail;
-};
-
-struct FileCheck {
-    FileStatus Status = FileStatus::Sound;
-    std::string Error;
-    std::int64_t Pages = 0;
-    dataset::PageCounts Counts;
-    std::vector<PageFault> Faults;
-};
-
-FileCheck CheckFile(dataset::Worker& worker, const dataset::FoundFile& file) {
-    FileCheck check;
-    const auto onPage = [&](PageStore& store) {
-        ++check.Pages;
-        check.Counts += dataset::CountsOfPage(store);
-        if (store.Damage.Fault != ReadFault::None)
-            check.Faults.push_back({store.PageCounter, store.Damage.Offset, store.Damage.Fault,
-                                    DescribePageDamage(store.Damage)});
-        return true;
-    };
-    if (!dataset::ReadWholeFile(worker, file, onPage, check.Error))
-        check.Status = FileStatus::Unreadable;
-    else if (!check.Faults.empty())
-        check.Status = FileStatus::Damaged;
-    return check;
 }
 
 void WriteText(const dataset::FoundFile& file, const FileCheck& check) {
@@ -130,7 +101,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
         return 2;
     StatusCounts counts;
     std::int64_t pages = 0;
-    dataset::RunInPathOrder(files, options.Run(), CheckFile,
+    dataset::RunInPathOrder(files, options.Run(), dataset::CheckFile,
                             [&](const dataset::FoundFile& file, const FileCheck& check) {
                                 counts.Add(check.Status);
                                 pages += check.Pages;

@@ -1,0 +1,246 @@
+#include "dataset/CensusPartial.h"
+
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <vector>
+
+namespace qins::dataset {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+constexpr const char* FormatName = "qinsview-census";
+// No histogram of a census goes this far (a page holds at most 500,000 points, a box side at
+// most 65,535 file units); a larger value is not ours and would only cost memory.
+constexpr std::int64_t LargestValue = 1 << 20;
+// Nor does any count (4.5e15 points would fill a million disks); below it, the sums of a
+// million parts stay far inside 64 bits.
+constexpr std::int64_t LargestCount = std::int64_t{1} << 52;
+
+struct NamedHistogram {
+    const char* Name;
+    Histogram Census::*Member;
+};
+
+constexpr NamedHistogram Histograms[] = {
+    {"pages_per_file", &Census::PagesPerFile},
+    {"strokes_per_char", &Census::StrokesPerChar},
+    {"points_per_stroke", &Census::PointsPerStroke},
+    {"chars_per_line", &Census::CharsPerLine},
+    {"box_width", &Census::BoxWidth},
+    {"box_height", &Census::BoxHeight},
+};
+
+constexpr const char* KindNames[] = {"qins", "qinl"};
+constexpr const char* StatusNames[] = {"sound", "damaged", "unreadable"};
+
+ordered_json TotalsObject(const Census::KindTotals& totals) {
+    return {{"files", totals.Files},          {"unreadable_files", totals.UnreadableFiles},
+            {"pages", totals.Pages},          {"strokes", totals.Counts.Strokes},
+            {"points", totals.Counts.Points}, {"lines", totals.Counts.Lines},
+            {"chars", totals.Counts.Chars}};
+}
+
+// Values with their counts as one flat list, value then count, of the values seen only, in
+// rising order; each value but the first as its distance from the one before, which is
+// shorter to write and to read.
+ordered_json PairList(const std::vector<std::int64_t>& counts) {
+    ordered_json list = ordered_json::array();
+    std::size_t previous = 0;
+    for (std::size_t value = 0; value < counts.size(); ++value)
+        if (counts[value] > 0) {
+            list.push_back(list.empty() ? value : value - previous);
+            list.push_back(counts[value]);
+            previous = value;
+        }
+    return list;
+}
+
+// Takes a kept census in as it is parsed, without building the document, so that the long
+// lists of values and counts go straight into vectors: a merge reads many of them.
+class PartialReader final : public json::json_sax_t {
+public:
+    std::map<std::string, json> Scalars;                    // by their path of keys, "a/b"
+    std::map<std::string, std::vector<std::int64_t>> Lists; // the lists of whole numbers
+    std::string Problem;
+
+    bool null() override { return Scalar(nullptr); }
+    bool boolean(bool value) override { return Scalar(value); }
+    bool number_integer(number_integer_t value) override { return Whole(value); }
+    bool number_unsigned(number_unsigned_t value) override {
+        return value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                   ? Whole(static_cast<std::int64_t>(value))
+                   : Fail("\"" + PathText() + "\" holds a value out of range");
+    }
+    bool number_float(number_float_t value, const string_t&) override { return Scalar(value); }
+    bool string(string_t& value) override { return Scalar(value); }
+    bool binary(binary_t&) override { return Fail("binary data"); }
+    bool start_object(std::size_t) override {
+        if (List)
+            return Fail("\"" + PathText() + "\" is not a list of pairs");
+        Path.emplace_back();
+        return true;
+    }
+    bool key(string_t& name) override {
+        Path.back() = name;
+        return true;
+    }
+    bool end_object() override {
+        Path.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (List)
+            return Fail("\"" + PathText() + "\" is not a list of pairs");
+        List = &Lists[PathText()];
+        if (!List->empty())
+            return Fail("\"" + PathText() + "\" comes twice");
+        return true;
+    }
+    bool end_array() override {
+        List = nullptr;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        NotJson = true;
+        return false;
+    }
+
+    bool NotJson = false;
+
+private:
+    std::string PathText() const {
+        std::string text;
+        for (const std::string& name : Path)
+            text += (text.empty() ? "" : "/") + name;
+        return text;
+    }
+    bool Whole(std::int64_t value) {
+        if (!List)
+            return Scalar(value);
+        List->push_back(value);
+        return true;
+    }
+    bool Scalar(json value) {
+        if (List)
+            return Fail("\"" + PathText() + "\" is not a list of pairs");
+        Scalars[PathText()] = std::move(value);
+        return true;
+    }
+    bool Fail(std::string problem) {
+        Problem = std::move(problem);
+        return false;
+    }
+
+    std::vector<std::string> Path; // the keys of the objects open
+    std::vector<std::int64_t>* List = nullptr;
+};
+
+// The count at path: a whole number of at least 0.
+std::int64_t CountAt(const PartialReader& read, const std::string& path) {
+    const auto found = read.Scalars.find(path);
+    if (found == read.Scalars.end())
+        throw std::invalid_argument("\"" + path + "\" is missing");
+    if (!found->second.is_number_integer() || found->second.get<std::int64_t>() < 0 ||
+        found->second.get<std::int64_t>() >= LargestCount)
+        throw std::invalid_argument("\"" + path + "\" is not a count");
+    return found->second.get<std::int64_t>();
+}
+
+Census::KindTotals TotalsAt(const PartialReader& read, const std::string& kind) {
+    const auto count = [&](const char* name) {
+        return CountAt(read, "by_kind/" + kind + "/" + name);
+    };
+    Census::KindTotals totals;
+    totals.Files = count("files");
+    totals.UnreadableFiles = count("unreadable_files");
+    totals.Pages = count("pages");
+    totals.Counts.Strokes = count("strokes");
+    totals.Counts.Points = count("points");
+    totals.Counts.Lines = count("lines");
+    totals.Counts.Chars = count("chars");
+    return totals;
+}
+
+// Calls add(value, count) for each pair of the flat list at path (as PairList writes it),
+// values below limit.
+template <class Add>
+void ReadPairs(const PartialReader& read, const std::string& path, std::int64_t limit, Add add) {
+    const auto found = read.Lists.find(path);
+    if (found == read.Lists.end())
+        throw std::invalid_argument("\"" + path + "\" is missing");
+    const std::vector<std::int64_t>& list = found->second;
+    if (list.size() % 2 != 0)
+        throw std::invalid_argument("\"" + path + "\" is not a list of pairs");
+    std::int64_t value = 0;
+    for (std::size_t i = 0; i < list.size(); i += 2) {
+        // Values rise: after the first, each distance is at least 1.
+        const std::int64_t step = list[i];
+        if (step < (i == 0 ? 0 : 1) || step >= limit || (value += step) >= limit ||
+            list[i + 1] < 0 || list[i + 1] >= LargestCount)
+            throw std::invalid_argument("\"" + path + "\" holds a value out of range");
+        add(value, list[i + 1]);
+    }
+}
+
+} // namespace
+
+std::string PartialOfCensus(const Census& census) {
+    ordered_json object;
+    object["format"] = FormatName;
+    object["version"] = CensusPartialVersion;
+    for (std::size_t k = 0; k < census.ByKind.size(); ++k)
+        object["by_kind"][KindNames[k]] = TotalsObject(census.ByKind[k]);
+    for (std::size_t s = 0; s < census.Statuses.Files.size(); ++s)
+        object["statuses"][StatusNames[s]] = census.Statuses.Files[s];
+    for (const NamedHistogram& histogram : Histograms)
+        object["histograms"][histogram.Name] = PairList((census.*histogram.Member).CountsByValue());
+    object["codes"] = PairList(census.Codes);
+    return object.dump() + "\n";
+}
+
+bool CensusOfPartial(std::string_view text, Census& census, std::string& problem) {
+    PartialReader read;
+    const bool parsed = json::sax_parse(text, &read);
+    const auto format = read.Scalars.find("format");
+    if (read.NotJson || format == read.Scalars.end() || format->second != FormatName) {
+        problem = "not a census kept by qinstool stats --partial";
+        return false;
+    }
+    const auto version = read.Scalars.find("version");
+    if (version == read.Scalars.end() || version->second != CensusPartialVersion) {
+        problem = "a census of version " +
+                  (version != read.Scalars.end() ? version->second.dump() : std::string("none")) +
+                  "; this qinstool reads version " + std::to_string(CensusPartialVersion);
+        return false;
+    }
+    try {
+        if (!parsed)
+            throw std::invalid_argument(read.Problem);
+        Census kept;
+        for (std::size_t k = 0; k < kept.ByKind.size(); ++k)
+            kept.ByKind[k] = TotalsAt(read, KindNames[k]);
+        for (std::size_t s = 0; s < kept.Statuses.Files.size(); ++s)
+            kept.Statuses.Files[s] = CountAt(read, std::string("statuses/") + StatusNames[s]);
+        for (const NamedHistogram& histogram : Histograms) {
+            Histogram& counts = kept.*histogram.Member;
+            ReadPairs(read, std::string("histograms/") + histogram.Name, LargestValue,
+                      [&](std::int64_t value, std::int64_t count) { counts.Add(value, count); });
+        }
+        ReadPairs(read, "codes", 1 << 16, [&](std::int64_t code, std::int64_t count) {
+            if (kept.Codes.empty())
+                kept.Codes.resize(1 << 16);
+            kept.Codes[static_cast<std::size_t>(code)] += count;
+        });
+        census = std::move(kept);
+        return true;
+    } catch (const std::invalid_argument& fault) {
+        problem = std::string("a damaged census: ") + fault.what();
+        return false;
+    }
+}
+
+} // namespace qins::dataset

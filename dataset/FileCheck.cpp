@@ -1,0 +1,24 @@
+#include "dataset/FileCheck.h"
+
+#include "dataset/WholeFile.h"
+
+namespace qins::dataset {
+
+FileCheck CheckFile(Worker& worker, const FoundFile& file) {
+    FileCheck check;
+    const auto onPage = [&](PageStore& store) {
+        ++check.Pages;
+        check.Counts += CountsOfPage(store);
+        if (store.Damage.Fault != ReadFault::None)
+            check.Faults.push_back({store.PageCounter, store.Damage.Offset, store.Damage.Fault,
+                                    DescribePageDamage(store.Damage)});
+        return true;
+    };
+    if (!ReadWholeFile(worker, file, onPage, check.Error))
+        check.Status = FileStatus::Unreadable;
+    else if (!check.Faults.empty())
+        check.Status = FileStatus::Damaged;
+    return check;
+}
+
+} // namespace qins::dataset

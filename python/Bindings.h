@@ -1,0 +1,31 @@
+// What the parts of the qins module share: how paths and texts cross between Python and the
+// engine, and the functions that add each part's classes to the module.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <pybind11/pybind11.h>
+#include <string>
+#include <string_view>
+
+namespace qins::python {
+
+namespace py = pybind11;
+
+// A path from Python (str, bytes or os.PathLike) as the bytes the system takes, undecodable
+// names included.
+std::string PathBytes(py::handle path);
+// A path back to Python as the str that os.fsdecode gives.
+py::object PathObject(const std::string& bytes);
+// Text from the engine (UTF-8, a system's error message) as a str; bytes that are not UTF-8
+// become U+FFFD.
+py::str TextOf(std::string_view utf8);
+// "qins", "qinl" or None (the kind of the extension) as QINS, QINL or none; ValueError
+// otherwise.
+std::optional<std::int32_t> KindOf(const py::object& kind);
+
+void AddPageClasses(py::module_& module);
+void AddCensusClass(py::module_& module);
+void AddRunClasses(py::module_& module);
+
+} // namespace qins::python

@@ -1,0 +1,178 @@
+// qins.Census: the census of `qinstool stats` as Python holds it, which adds up and pickles.
+#include "dataset/Census.h"
+#include "dataset/CensusPartial.h"
+#include "dataset/CensusReport.h"
+#include "dataset/FileStatus.h"
+#include "python/Bindings.h"
+
+#include <limits>
+#include <pybind11/stl.h>
+
+namespace qins::python {
+namespace {
+
+using dataset::Census;
+
+py::dict TotalsDict(const Census::KindTotals& totals) {
+    py::dict counts;
+    counts["files"] = totals.Files;
+    counts["unreadable_files"] = totals.UnreadableFiles;
+    counts["pages"] = totals.Pages;
+    counts["strokes"] = totals.Counts.Strokes;
+    counts["points"] = totals.Counts.Points;
+    counts["lines"] = totals.Counts.Lines;
+    counts["chars"] = totals.Counts.Chars;
+    return counts;
+}
+
+Census CensusOfText(const std::string& text) {
+    Census census;
+    std::string problem;
+    if (!dataset::CensusOfPartial(text, census, problem))
+        throw py::value_error(problem);
+    return census;
+}
+
+std::size_t CodeLimit(std::optional<std::int64_t> codes) {
+    if (!codes)
+        return std::numeric_limits<std::size_t>::max();
+    if (*codes < 0)
+        throw py::value_error("codes must be at least 0, or None for all");
+    return static_cast<std::size_t>(*codes);
+}
+
+template <class Member>
+void AddTotal(py::class_<Census>& census, const char* name, Member member, const char* doc) {
+    census.def_property_readonly(
+        name, [member](const Census& c) { return member(c.Total()); }, doc);
+}
+
+} // namespace
+
+void AddCensusClass(py::module_& module) {
+    py::class_<Census> census(
+        module, "Census",
+        "What a set of sample files holds, as `qinstool stats` counts it, kept whole: every\n"
+        "count, the full histograms behind the medians and percentiles, the code counts.\n"
+        "Censuses of parts add up with + to exactly the census of the whole; one pickles (as\n"
+        "its partial()), so it travels between processes and machines.");
+    census.def(py::init<>(), "An empty census, to add others to.");
+    AddTotal(
+        census, "files", [](const Census::KindTotals& t) { return t.Files; },
+        "Files read (the unreadable ones apart).");
+    AddTotal(
+        census, "unreadable_files", [](const Census::KindTotals& t) { return t.UnreadableFiles; },
+        "Files that could not be opened.");
+    AddTotal(
+        census, "pages", [](const Census::KindTotals& t) { return t.Pages; }, "Pages read.");
+    AddTotal(
+        census, "strokes", [](const Census::KindTotals& t) { return t.Counts.Strokes; },
+        "Strokes of all pages.");
+    AddTotal(
+        census, "points", [](const Census::KindTotals& t) { return t.Counts.Points; },
+        "Points of all strokes.");
+    AddTotal(
+        census, "lines", [](const Census::KindTotals& t) { return t.Counts.Lines; }, "Text lines.");
+    AddTotal(
+        census, "chars", [](const Census::KindTotals& t) { return t.Counts.Chars; },
+        "Characters (QINS files).");
+    census
+        .def_property_readonly(
+            "by_kind",
+            [](const Census& c) {
+                py::dict kinds;
+                kinds["qins"] = TotalsDict(c.ByKind[0]);
+                kinds["qinl"] = TotalsDict(c.ByKind[1]);
+                return kinds;
+            },
+            "The same counts for each kind: {'qins': {...}, 'qinl': {...}}.")
+        .def_property_readonly(
+            "statuses",
+            [](const Census& c) {
+                py::dict statuses;
+                for (const auto status : {dataset::FileStatus::Sound, dataset::FileStatus::Damaged,
+                                          dataset::FileStatus::Unreadable})
+                    statuses[TextOf(dataset::StatusName(status))] = c.Statuses.Of(status);
+                return statuses;
+            },
+            "How many files were sound, damaged and unreadable.")
+        .def_property_readonly(
+            "exit_status", [](const Census& c) { return c.Statuses.ExitStatus(); },
+            "The exit status `qinstool stats` gives: 0, 1 (a page damaged), 2 (a file\n"
+            "unreadable).")
+        .def(
+            "codes",
+            [](const Census& c) {
+                py::dict codes;
+                for (std::size_t i = 0; i < c.Codes.size(); ++i)
+                    if (c.Codes[i] > 0) {
+                        const char bytes[2] = {static_cast<char>(i >> 8),
+                                               static_cast<char>(i & 0xFF)};
+                        codes[py::bytes(bytes, 2)] = c.Codes[i];
+                    }
+                return codes;
+            },
+            "How often each code came: {two code bytes: count}.")
+        .def(
+            "text",
+            [](const Census& c, std::optional<std::int64_t> codes) {
+                return TextOf(dataset::CensusText(c, CodeLimit(codes)));
+            },
+            py::arg("codes") = 20,
+            "The table `qinstool stats` prints, listing that many codes (None: all).")
+        .def(
+            "json",
+            [](const Census& c, std::optional<std::int64_t> codes) {
+                return TextOf(dataset::CensusJson(c, CodeLimit(codes)));
+            },
+            py::arg("codes") = 20, "What `qinstool stats --format json` prints.")
+        .def(
+            "partial", [](const Census& c) { return TextOf(dataset::PartialOfCensus(c)); },
+            "The census whole as `qinstool stats --partial` writes it, for `--merge`.")
+        .def_static(
+            "from_partial",
+            [](const py::object& text) {
+                return CensusOfText(py::isinstance<py::bytes>(text)
+                                        ? text.cast<std::string>()
+                                        : py::str(text).cast<std::string>());
+            },
+            py::arg("text"),
+            "The census a partial() or `qinstool stats --partial` holds; ValueError, with why,\n"
+            "for another version or what is no census.")
+        .def(
+            "__add__",
+            [](const Census& a, const Census& b) {
+                Census sum = a;
+                sum += b;
+                return sum;
+            },
+            py::is_operator())
+        .def(
+            "__iadd__", [](Census& a, const Census& b) -> Census& { return a += b; },
+            py::is_operator())
+        .def(
+            "__radd__",
+            [](const Census& a, int zero) -> py::object {
+                // So that sum() of censuses may start from 0.
+                if (zero != 0)
+                    return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+                return py::cast(a);
+            },
+            py::is_operator())
+        .def(
+            "__eq__",
+            [](const Census& a, const Census& b) {
+                return dataset::PartialOfCensus(a) == dataset::PartialOfCensus(b);
+            },
+            py::is_operator())
+        .def(py::pickle([](const Census& c) { return TextOf(dataset::PartialOfCensus(c)); },
+                        [](const py::str& text) { return CensusOfText(text.cast<std::string>()); }))
+        .def("__repr__", [](const Census& c) {
+            const Census::KindTotals total = c.Total();
+            return "<qins.Census: " + std::to_string(total.Files) + " files, " +
+                   std::to_string(total.UnreadableFiles) + " unreadable, " +
+                   std::to_string(total.Pages) + " pages>";
+        });
+}
+
+} // namespace qins::python

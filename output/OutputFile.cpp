@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::size_t BufferSize = std::size_t{256} << 10;
 
+std::atomic<std::size_t> Committed{0};
+
 FileIdentity IdentityOf(const struct stat& status) {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
@@ -145,6 +147,10 @@ bool OutputFile::Commit() {
     if (!WriteOut(Buffer.data(), Buffer.size()))
         return false;
     Buffer.clear();
+    // On the disk before it takes the output's name, so that a crash leaves the old output or
+    // the whole new one, never an empty file under the name.
+    if (fsync(Descriptor) != 0)
+        return Fail("", errno);
     const int closed = close(Descriptor);
     Descriptor = -1;
     if (closed != 0)
@@ -152,7 +158,12 @@ bool OutputFile::Commit() {
     if (rename(TemporaryPath.c_str(), FinalPath.c_str()) != 0)
         return Fail("", errno);
     TemporaryPath.clear();
+    ++Committed;
     return true;
+}
+
+std::size_t OutputsCommitted() {
+    return Committed;
 }
 
 void OutputFile::Discard() {

@@ -40,8 +40,8 @@ public:
     // Buffered; false once any write has failed (the reason in Problem()).
     bool Write(const void* data, std::size_t size);
 
-    // Writes what is buffered, closes and renames the file into place. False, with the reason,
-    // when any of it failed; the unfinished file is then removed.
+    // Writes what is buffered, syncs it to the disk, closes and renames the file into place. False,
+    // with the reason, when any of it failed; the unfinished file is then removed.
     bool Commit();
 
     // Removes the unfinished file; the output stays as it was.
@@ -59,6 +59,9 @@ private:
     std::string Failure;
     std::vector<unsigned char> Buffer;
 };
+
+// How many outputs the process has committed.
+std::size_t OutputsCommitted();
 
 // Writes the bytes to path through an OutputFile; the reason in problem when it fails.
 bool WriteWholeFile(const std::string& path, const void* data, std::size_t size,

@@ -1,5 +1,9 @@
 #include "tools/common/CommandLine.h"
 
+#include "dataset/OutOfMemory.h"
+#include "output/OutputFile.h"
+#include "output/StopSignals.h"
+
 #include <cstdio>
 #include <iostream>
 
@@ -66,6 +70,27 @@ bool FindFilesOrSay(const dataset::FileSearch& search, bool oneAtLeast,
         return false;
     }
     return true;
+}
+
+} // namespace qins
+
+namespace qins {
+
+int RunWritingCommand(const std::function<int()>& command, std::ostream& errors) {
+    const StopOnSignals stopping;
+    try {
+        const int status = command();
+        if (CaughtSignal() == 0)
+            return status;
+    } catch (const StoppedBySignal&) {
+    } catch (const std::bad_alloc& failure) {
+        const auto* doing = dynamic_cast<const dataset::OutOfMemory*>(&failure);
+        errors << "qinstool: out of memory" << (doing ? std::string(" while ") + doing->what() : "")
+               << '\n';
+        return 2;
+    }
+    errors << "qinstool: " << StoppedLine(OutputsCommitted()) << '\n';
+    return StoppedExitStatus();
 }
 
 } // namespace qins

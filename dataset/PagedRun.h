@@ -1,0 +1,252 @@
+#pragma once
+
+#include "dataset/OrderedRun.h"
+#include "dataset/OutOfMemory.h"
+#include "dataset/Progress.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <utility>
+
+namespace qins::dataset {
+
+// Where the work of one file hands over its parts (the result of each page, say) as it makes
+// them. Send waits while the file's parts not yet delivered fill their room.
+template <class Part> class PartSink {
+public:
+    virtual void Send(Part part) = 0;
+
+protected:
+    ~PartSink() = default;
+};
+
+namespace detail {
+
+// How many parts of one file may wait to be delivered.
+constexpr std::size_t PartsAhead = 8;
+// How many files may be taken ahead of the file delivered: few, as each holds its parts.
+inline std::size_t PagedWindow(std::size_t jobs) {
+    return 2 * jobs;
+}
+
+// Thrown out of Send into the work of a file when the run stops early, to end that work.
+struct RunAbandoned {};
+
+template <class Part, class Work> class PagedSlots {
+public:
+    PagedSlots(const std::vector<FoundFile>& files, std::size_t jobs, Work& work)
+        : Files(files), Window(PagedWindow(jobs)), Slots(Window), WorkOfFile(work) {
+        // The stores are made here, so that one the system cannot give ends the run as a failed
+        // allocation of this thread rather than in a worker's.
+        for (std::size_t i = 0; i < jobs; ++i)
+            Stores.push_back(std::make_unique<PageStore>());
+        try {
+            for (std::size_t i = 0; i < jobs; ++i)
+                Threads.emplace_back([this, i] { RunWorker(i); });
+        } catch (const std::system_error& error) {
+            StopWorkers();
+            throw OutOfMemory("starting " + std::to_string(jobs) + " workers: " + error.what());
+        }
+    }
+    ~PagedSlots() { StopWorkers(); }
+    PagedSlots(const PagedSlots&) = delete;
+    PagedSlots& operator=(const PagedSlots&) = delete;
+
+    // Delivers the parts of the file at index (the next) as they come, until its work ends;
+    // rethrows what that work threw.
+    template <class Deliver>
+    void DeliverFile(std::size_t index, Deliver& deliver, ProgressLine& progress) {
+        Slot& slot = Slots[index % Window];
+        std::unique_lock lock(Mutex);
+        for (;;) {
+            if (!slot.Parts.empty()) {
+                Part part = std::move(slot.Parts.front());
+                slot.Parts.pop_front();
+                const bool wake = Waiting > 0;
+                lock.unlock();
+                if (wake)
+                    ToWorkers.notify_all();
+                deliver(Files[index], part);
+                lock.lock();
+            } else if (slot.Finished) {
+                const std::exception_ptr failure = std::exchange(slot.Failure, nullptr);
+                slot.Finished = false;
+                Next = index + 1;
+                const bool wake = Waiting > 0;
+                lock.unlock();
+                if (wake)
+                    ToWorkers.notify_all();
+                if (failure)
+                    std::rethrow_exception(failure);
+                return;
+            } else if (ToMain.wait_for(lock, std::chrono::milliseconds(100)) ==
+                       std::cv_status::timeout) {
+                const Tally now = Done;
+                lock.unlock();
+                progress.Update(now);
+                lock.lock();
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        std::deque<Part> Parts;
+        bool Finished = false;
+        std::exception_ptr Failure;
+    };
+
+    class SlotSink final : public PartSink<Part> {
+    public:
+        SlotSink(PagedSlots& run, std::size_t index) : Run(run), Index(index) {}
+        void Send(Part part) override {
+            Slot& slot = Run.Slots[Index % Run.Window];
+            {
+                std::unique_lock lock(Run.Mutex);
+                while (!Run.Stop && slot.Parts.size() >= PartsAhead) {
+                    ++Run.Waiting;
+                    Run.ToWorkers.wait(lock);
+                    --Run.Waiting;
+                }
+                if (Run.Stop)
+                    throw RunAbandoned();
+                slot.Parts.push_back(std::move(part));
+            }
+            Run.ToMain.notify_one();
+        }
+
+    private:
+        PagedSlots& Run;
+        std::size_t Index;
+    };
+
+    void StopWorkers() {
+        {
+            const std::lock_guard lock(Mutex);
+            Stop = true;
+        }
+        ToWorkers.notify_all();
+        for (std::thread& thread : Threads)
+            thread.join();
+        Threads.clear();
+    }
+
+    void RunWorker(std::size_t index) {
+        Worker worker{index, *Stores[index]};
+        for (;;) {
+            std::size_t file = 0;
+            {
+                std::unique_lock lock(Mutex);
+                while (!Stop && Taken < Files.size() && Taken >= Next + Window) {
+                    ++Waiting;
+                    ToWorkers.wait(lock);
+                    --Waiting;
+                }
+                if (Stop || Taken >= Files.size())
+                    return;
+                file = Taken++;
+            }
+            worker.Pages = 0;
+            worker.Bytes = 0;
+            std::exception_ptr failure;
+            try {
+                SlotSink sink(*this, file);
+                WorkOfFile(worker, Files[file], static_cast<PartSink<Part>&>(sink));
+            } catch (const RunAbandoned&) {
+                return;
+            } catch (const OutOfMemory&) {
+                failure = std::current_exception();
+            } catch (const std::bad_alloc&) {
+                failure = OutOfMemoryWhile("reading", Files[file].Path);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(Mutex);
+                Slots[file % Window].Finished = true;
+                Slots[file % Window].Failure = failure;
+                ++Done.Files;
+                Done.Pages += worker.Pages;
+                Done.Bytes += worker.Bytes;
+            }
+            ToMain.notify_one();
+        }
+    }
+
+    const std::vector<FoundFile>& Files;
+    const std::size_t Window;
+    std::vector<Slot> Slots;
+    Work& WorkOfFile;
+    std::mutex Mutex;
+    std::condition_variable ToWorkers; // room in a file's parts, or in the window
+    std::condition_variable ToMain;    // a part, or a file's end
+    std::size_t Taken = 0;
+    std::size_t Next = 0;
+    std::size_t Waiting = 0;
+    bool Stop = false;
+    Tally Done;
+    std::vector<std::unique_ptr<PageStore>> Stores;
+    std::vector<std::thread> Threads;
+};
+
+template <class Part, class Deliver> class DirectSink final : public PartSink<Part> {
+public:
+    DirectSink(const FoundFile& file, Deliver& deliver) : File(file), DeliverPart(deliver) {}
+    void Send(Part part) override { DeliverPart(File, part); }
+
+private:
+    const FoundFile& File;
+    Deliver& DeliverPart;
+};
+
+} // namespace detail
+
+// Runs work(worker, file, sink) for every file on the workers, each with its own PageStore, as
+// RunInPathOrder does, but delivers each part that work sends as it comes: deliver(file, part)
+// on the calling thread, the parts of a file in the order sent and the files in path order.
+// A file's parts wait for no later part of it, so that a file of any size is held a few parts
+// at a time (detail::PartsAhead for each file in a small window). An exception thrown by work
+// or deliver stops the run and leaves this function; an allocation that fails becomes an
+// OutOfMemory naming the file.
+template <class Part, class Work, class Deliver>
+void RunPartsInPathOrder(const std::vector<FoundFile>& files, const RunOptions& options,
+                         Work&& work, Deliver&& deliver) {
+    if (files.empty())
+        return;
+    ProgressLine progress(options.Progress, files.size());
+    const std::size_t jobs = std::min(JobCount(options.Jobs), files.size());
+    if (jobs == 1) {
+        // One worker needs no thread: each part is delivered as it is sent.
+        const auto store = std::make_unique<PageStore>();
+        Worker worker{0, *store};
+        Tally done;
+        for (const FoundFile& file : files) {
+            worker.Pages = 0;
+            worker.Bytes = 0;
+            detail::DirectSink<Part, Deliver> sink(file, deliver);
+            try {
+                work(worker, file, static_cast<PartSink<Part>&>(sink));
+            } catch (const OutOfMemory&) {
+                throw;
+            } catch (const std::bad_alloc&) {
+                std::rethrow_exception(OutOfMemoryWhile("reading", file.Path));
+            }
+            ++done.Files;
+            done.Pages += worker.Pages;
+            done.Bytes += worker.Bytes;
+            progress.Update(done);
+        }
+        return;
+    }
+    detail::PagedSlots<Part, Work> run(files, jobs, work);
+    for (std::size_t index = 0; index < files.size(); ++index)
+        run.DeliverFile(index, deliver, progress);
+}
+
+} // namespace qins::dataset

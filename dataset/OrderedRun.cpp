@@ -37,8 +37,13 @@ public:
           WorkOfFile(work) {
         // The stores are made here, so that one the system cannot give ends the run as a failed
         // allocation of this thread rather than in a worker's.
-        for (std::size_t i = 0; i < jobs; ++i)
-            Stores.push_back(std::make_unique<PageStore>());
+        try {
+            for (std::size_t i = 0; i < jobs; ++i)
+                Stores.push_back(std::make_unique<PageStore>());
+        } catch (const std::bad_alloc&) {
+            Stores.clear();
+            throw OutOfMemory("making the page stores of " + std::to_string(jobs) + " workers");
+        }
         try {
             for (std::size_t i = 0; i < jobs; ++i)
                 Threads.emplace_back([this, i] { RunWorker(i); });

@@ -44,8 +44,13 @@ public:
         : Files(files), Window(PagedWindow(jobs)), Slots(Window), WorkOfFile(work) {
         // The stores are made here, so that one the system cannot give ends the run as a failed
         // allocation of this thread rather than in a worker's.
-        for (std::size_t i = 0; i < jobs; ++i)
-            Stores.push_back(std::make_unique<PageStore>());
+        try {
+            for (std::size_t i = 0; i < jobs; ++i)
+                Stores.push_back(std::make_unique<PageStore>());
+        } catch (const std::bad_alloc&) {
+            Stores.clear();
+            throw OutOfMemory("making the page stores of " + std::to_string(jobs) + " workers");
+        }
         try {
             for (std::size_t i = 0; i < jobs; ++i)
                 Threads.emplace_back([this, i] { RunWorker(i); });
@@ -223,7 +228,12 @@ void RunPartsInPathOrder(const std::vector<FoundFile>& files, const RunOptions& 
     const std::size_t jobs = std::min(JobCount(options.Jobs), files.size());
     if (jobs == 1) {
         // One worker needs no thread: each part is delivered as it is sent.
-        const auto store = std::make_unique<PageStore>();
+        std::unique_ptr<PageStore> store;
+        try {
+            store = std::make_unique<PageStore>();
+        } catch (const std::bad_alloc&) {
+            throw OutOfMemory("making the page store");
+        }
         Worker worker{0, *store};
         Tally done;
         for (const FoundFile& file : files) {

@@ -132,8 +132,12 @@ std::optional<std::string> OutputPattern::Expand(const std::string& name, std::i
 }
 
 bool SayRefusals(const std::vector<OutputRefusal>& refusals, std::ostream& errors) {
-    for (const OutputRefusal& refusal : refusals)
-        errors << refusal.Path << ": cannot be written: " << refusal.Reason << '\n';
+    // A folder that is not there refuses every output in it: the first few say enough.
+    constexpr std::size_t Said = 20;
+    for (std::size_t i = 0; i < std::min(Said, refusals.size()); ++i)
+        errors << refusals[i].Path << ": cannot be written: " << refusals[i].Reason << '\n';
+    if (refusals.size() > Said)
+        errors << "qinstool: and " << refusals.size() - Said << " more outputs refused\n";
     return refusals.empty();
 }
 

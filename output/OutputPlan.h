@@ -60,7 +60,8 @@ private:
     bool Paged = false;
 };
 
-// Writes each refusal as "PATH: cannot be written: REASON" and returns whether there was none.
+// Writes each refusal as "PATH: cannot be written: REASON" (the first 20, then how many more)
+// and returns whether there was none.
 bool SayRefusals(const std::vector<OutputRefusal>& refusals, std::ostream& errors);
 
 } // namespace qins

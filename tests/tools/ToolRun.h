@@ -16,6 +16,12 @@ struct ToolRun {
 ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::string& input = {});
 
+// Runs the program with the arguments, its standard output and error on pipes, reads standard
+// error until it holds awaited, then sends it the signal and reads both to their end. A program
+// that goes on to write more than a pipe holds cannot finish before the signal.
+ToolRun RunAndSignal(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& awaited, int signal);
+
 // The qinstool that the build made.
 ToolRun RunQinstool(const std::vector<std::string>& args, const std::string& input = {});
 

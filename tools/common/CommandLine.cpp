@@ -26,7 +26,7 @@ std::optional<int> ParseDatasetArguments(const std::vector<std::string>& args,
     while (!cursor.AtEnd()) {
         if (cursor.Flag('h', "help")) {
             std::cout << command.Help;
-            return 0;
+            return StandardOutputWritten() ? 0 : 2;
         }
         const dataset::Taken taken = dataset::TakeDatasetOption(cursor, options, problem);
         if (taken == dataset::Taken::Bad)

@@ -1,5 +1,6 @@
 // qinstool-draw: the commands of qinstool that draw, on Qt. qinstool runs it for them with its
 // own arguments, so that its other commands never load Qt.
+#include "tools/common/CommandLine.h"
 #include "tools/common/DatasetOptions.h"
 #include "tools/draw/ExportCommand.h"
 #include "tools/draw/RenderCommand.h"
@@ -57,7 +58,7 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 int RenderMain(int argc, char** argv, const std::vector<std::string>& args) {
     if (AsksForHelp(args)) {
         std::cout << RenderHelp();
-        return 0;
+        return qins::StandardOutputWritten() ? 0 : 2;
     }
     std::string problem;
     const auto options = qins::ParseRenderArguments(args, problem);
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--version") {
         std::cout << "qinstool-draw " << qins::ProgramVersion << '\n';
-        return 0;
+        return qins::StandardOutputWritten() ? 0 : 2;
     }
     if (!args.empty() && args[0] == "export")
         return qins::RunExportCommand(std::vector<std::string>(args.begin() + 1, args.end()));

@@ -10,13 +10,18 @@
 #include "tests/app/support/SampleFolder.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
+#include <functional>
+#include <sys/stat.h>
 
 using qins::apptest::AppWindow;
 using qins::apptest::ModalWatcher;
@@ -64,6 +69,7 @@ private slots:
     void theMouseDragsScrollsAndZoomsAboutThePointer();
     void fitPageAndFitWidthFitTheView();
     void aChangedFileIsReadAgainAndAGoneOneSaidSo();
+    void aFileThatCannotBeReadForAMomentIsKeptAndReadAgain();
     void thePlacementIsRememberedAndComesBackOnAScreen();
     void helpListsTheShortcutsPageAndFileKeysFirst();
     void copyPutsThePageOnTheClipboardWhileOneIsShown();
@@ -223,6 +229,77 @@ void BrowsingComfortTest::aChangedFileIsReadAgainAndAGoneOneSaidSo() {
     QTRY_VERIFY(PaneText(window, "ID_SEPARATOR").contains(QStringLiteral("gone")));
     QVERIFY(!InkBounds(window.View()).isEmpty()); // the page held stays shown
     QTest::keyClick(&window.View(), Qt::Key_F5);  // nothing to read: no message, nothing lost
+}
+
+// Waits for the status that the view says next holding text, for as long as statuses come.
+bool StatusComes(QSignalSpy& statuses, const QString& text) {
+    for (int seen = 0;; ++seen) {
+        if (seen == statuses.count() && !statuses.wait(10000)) {
+            return false;
+        }
+        if (statuses.at(seen).at(0).toString().contains(text)) {
+            statuses.clear();
+            return true;
+        }
+    }
+}
+
+// Caught being written, or swapped for a moment for a FIFO or a folder, the file is not let
+// go: the page stays shown, the status says why, no message box comes, and once the file is
+// whole again it is read again at the same page.
+void BrowsingComfortTest::aFileThatCannotBeReadForAMomentIsKeptAndReadAgain() {
+    qins::apptest::SampleFolder folder;
+    const QString path = folder.Write(QStringLiteral("a.qins"), SmallSample(qins::QINS, 4));
+    const QString aside = folder.Path(QStringLiteral("aside"));
+    AppWindow window({path});
+    CQINSViewView& view = window.View();
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QCOMPARE(view.Store().PageCounter, 3);
+    const QString caption = window.Caption();
+    QFile whole(path);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+
+    const std::vector<std::pair<const char*, std::function<void()>>> breaks = {
+        {"cut", [&] { QVERIFY(QFile::resize(path, 30)); }},
+        {"FIFO",
+         [&] {
+             QVERIFY(QFile::rename(path, aside));
+             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         }},
+        {"folder",
+         [&] {
+             QVERIFY(QFile::rename(path, aside));
+             QVERIFY(QDir().mkdir(path));
+         }},
+    };
+    for (const auto& [name, breakIt] : breaks) {
+        qInfo() << name;
+        ModalWatcher noBox;
+        QSignalSpy statuses(&view, &CQINSViewView::pageStatusChanged);
+        breakIt();
+        QVERIFY(StatusComes(statuses, QStringLiteral("being written?")));
+        QCOMPARE(view.Store().PageCounter, 3);
+        QCOMPARE(window.Caption(), caption);
+        QVERIFY(!InkBounds(view).isEmpty());
+        QTest::keyClick(&view, Qt::Key_F5); // tried again, said again
+        QVERIFY(StatusComes(statuses, QStringLiteral("being written?")));
+        // Whole again: written in place, or renamed back over what stood there.
+        if (QFileInfo(path).isFile()) {
+            QFile again(path);
+            QVERIFY(again.open(QIODevice::WriteOnly));
+            again.write(bytes);
+        } else {
+            QVERIFY(QFileInfo(path).isDir() ? QDir().rmdir(path) : QFile::remove(path));
+            QVERIFY(QFile::rename(aside, path));
+        }
+        QVERIFY(StatusComes(statuses, QStringLiteral("read again")));
+        QCOMPARE(view.Store().PageCounter, 3);
+        QCOMPARE(window.Caption(), caption);
+        QVERIFY(!noBox.Seen());
+    }
 }
 
 void BrowsingComfortTest::thePlacementIsRememberedAndComesBackOnAScreen() {

@@ -321,6 +321,14 @@ void BrowsingComfortTest::thePlacementIsRememberedAndComesBackOnAScreen() {
     QCOMPARE(OnAScreen(QRect(1250, 1000, 600, 400), screens), QRect(340, 312, 600, 400));
     QCOMPARE(OnAScreen(QRect(5000, 100, 600, 400), screens), QRect(340, 312, 600, 400));
     QCOMPARE(OnAScreen(QRect(-3000, 0, 2000, 1500), screens), QRect(0, 0, 1280, 1024));
+    // Saved far beyond the screen, in size or place: within the screen.
+    QCOMPARE(OnAScreen(QRect(100, 100, 100000, 100000), screens), QRect(0, 0, 1280, 1024));
+    QCOMPARE(OnAScreen(QRect(-100000, -100000, 600, 400), screens), QRect(340, 312, 600, 400));
+    QCOMPARE(OnAScreen(QRect(100, -300, 600, 400), screens), QRect(340, 312, 600, 400));
+    // Two screens: the one that shows most of the window takes it.
+    const QList<QRect> two{QRect(0, 0, 1280, 1024), QRect(1280, 0, 800, 600)};
+    QCOMPARE(OnAScreen(QRect(1300, 100, 600, 400), two), QRect(1300, 100, 600, 400));
+    QCOMPARE(OnAScreen(QRect(1300, 100, 1000, 400), two), QRect(1280, 100, 800, 400));
 }
 
 void BrowsingComfortTest::helpListsTheShortcutsPageAndFileKeysFirst() {

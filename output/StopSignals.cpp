@@ -26,8 +26,13 @@ StopOnSignals::StopOnSignals() {
     sigemptyset(&action.sa_mask);
     // Restarted calls: the workers look at the note between pages, never in a system call.
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < StopSignals.size(); ++i)
-        sigaction(StopSignals[i], &action, &Previous[i]);
+    for (std::size_t i = 0; i < StopSignals.size(); ++i) {
+        // A signal ignored when the process started stays ignored: nohup's SIGHUP, or SIGINT
+        // for a job a shell started in the background.
+        sigaction(StopSignals[i], nullptr, &Previous[i]);
+        if (Previous[i].sa_handler != SIG_IGN)
+            sigaction(StopSignals[i], &action, nullptr);
+    }
 }
 
 StopOnSignals::~StopOnSignals() {

@@ -9,7 +9,7 @@ namespace qins {
 // While one lives, SIGINT, SIGTERM and SIGHUP no longer end the process at once: the signal is
 // noted, the command that writes stops at its next page (ThrowIfStopped), its unfinished
 // outputs are removed as they unwind, and it ends with StoppedExitStatus. The outputs finished
-// before stay.
+// before stay. A signal that the process was started ignoring stays ignored.
 class StopOnSignals {
 public:
     StopOnSignals();

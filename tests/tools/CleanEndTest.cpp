@@ -78,6 +78,19 @@ TEST_P(StoppedBySignalTest, RemovesTemporariesAndKeepsWhatWasWritten) {
     EXPECT_LT(left.size(), 1200u);
 }
 
+// A signal ignored at the start, as nohup ignores SIGHUP, stops nothing.
+TEST(StoppedBySignalTest, ASignalIgnoredAtTheStartStaysIgnored) {
+    ScratchFolder scratch;
+    WriteManyDamagedFiles(scratch);
+    fs::create_directories(scratch / "out");
+    const ToolRun run =
+        RunAndSignal(QINSTOOL_PATH,
+                     {"render", scratch / "in", "--scale", "0.1", "-o", scratch / "out/{name}.png"},
+                     ": page 1", SIGHUP, true);
+    EXPECT_EQ(run.Status, 1); // every page drawn, the damaged ones too
+    EXPECT_EQ(Names(scratch / "out").size(), 300u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoppedBySignalTest,
     ::testing::Values(StopCase{"RenderOnSigint",

@@ -54,7 +54,7 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
 }
 
 ToolRun RunAndSignal(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& awaited, int signal) {
+                     const std::string& awaited, int signal, bool ignoredAtStart) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args)
@@ -68,6 +68,10 @@ ToolRun RunAndSignal(const std::string& program, const std::vector<std::string>&
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
         ::close(0);
+        for (const int stop : {SIGINT, SIGTERM, SIGHUP})
+            ::signal(stop, SIG_DFL);
+        if (ignoredAtStart)
+            ::signal(signal, SIG_IGN);
         ::alarm(60);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);

@@ -36,13 +36,17 @@ std::string RenderHelp() {
            "  --stroke-order          over the page, each stroke coloured from blue (first) to\n"
            "                          red (last) (View > Colour strokes by order)\n"
            "  -o OUT                  the image to write: an SVG or a PDF when OUT ends in .svg\n"
-           "                          or .pdf, a PNG otherwise. For several pages or files OUT\n"
-           "                          holds {name} (the file's name without its extension) and\n"
-           "                          {page} (the page's position), e.g. 'out/{name}-{page}.png';\n"
-           "                          its folders must exist. Never one of the sample files.\n"
+           "                          or .pdf, a PNG otherwise. OUT may hold {name} (the file's\n"
+           "                          name without its extension) and {page} (the page's\n"
+           "                          position), e.g. 'out/{name}-{page}.png', and must to tell\n"
+           "                          several files or pages apart; its folders must exist.\n"
+           "                          Every output is checked before the first is written: none\n"
+           "                          may be another's (in any case), an input, a sample file\n"
+           "                          (by content, or named .qins or .qinl) or outside its folder.\n"
            "Exit status: 0 every page is written, 1 a page is damaged (written with what was\n"
            "kept), 2 a file cannot be opened, lacks a page asked for, an image cannot be written\n"
-           "or the command line is wrong.\n";
+           "or is refused, memory ran out or the command line is wrong; 130, 143 or 129 stopped\n"
+           "by SIGINT, SIGTERM or SIGHUP (the images written whole are kept).\n";
 }
 
 bool AsksForHelp(const std::vector<std::string>& args) {

@@ -38,8 +38,9 @@ std::string ExportHelp() {
            "                      output\n"
            "  -o OUT              where to write; never one of the sample files\n"
            "Exit status: 0 every page is exported whole, 1 a page is damaged (exported with what\n"
-           "was kept), 2 a file cannot be opened or an output written, or the command line is\n"
-           "wrong.\n";
+           "was kept), 2 a file cannot be opened or an output written or is refused, memory ran\n"
+           "out or the command line is wrong; 130, 143 or 129 stopped by SIGINT, SIGTERM or\n"
+           "SIGHUP (the outputs written whole are kept).\n";
 }
 
 struct Exported {

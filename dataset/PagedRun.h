@@ -30,9 +30,10 @@ namespace detail {
 
 // How many parts of one file may wait to be delivered.
 constexpr std::size_t PartsAhead = 8;
-// How many files may be taken ahead of the file delivered: few, as each holds its parts.
+// How many files may be taken ahead of the file delivered: as many as for whole results, each
+// holding at most PartsAhead parts.
 inline std::size_t PagedWindow(std::size_t jobs) {
-    return 2 * jobs;
+    return WindowSize(jobs);
 }
 
 // Thrown out of Send into the work of a file when the run stops early, to end that work.
@@ -73,29 +74,38 @@ public:
             if (!slot.Parts.empty()) {
                 Part part = std::move(slot.Parts.front());
                 slot.Parts.pop_front();
-                const bool wake = Waiting > 0;
+                // Only the worker of this file waits for its room.
+                const bool wake = slot.WorkerWaits;
                 lock.unlock();
                 if (wake)
-                    ToWorkers.notify_all();
+                    slot.Room.notify_one();
                 deliver(Files[index], part);
                 lock.lock();
             } else if (slot.Finished) {
                 const std::exception_ptr failure = std::exchange(slot.Failure, nullptr);
                 slot.Finished = false;
                 Next = index + 1;
+                // One file's place in the window is free: one waiting worker can take a file.
                 const bool wake = Waiting > 0;
                 lock.unlock();
                 if (wake)
-                    ToWorkers.notify_all();
+                    ToWorkers.notify_one();
                 if (failure)
                     std::rethrow_exception(failure);
                 return;
-            } else if (ToMain.wait_for(lock, std::chrono::milliseconds(100)) ==
-                       std::cv_status::timeout) {
-                const Tally now = Done;
-                lock.unlock();
-                progress.Update(now);
-                lock.lock();
+            } else {
+                // The workers wake this thread only while it waits: a part sent while it
+                // delivers another costs them no system call.
+                MainWaits = true;
+                const bool idle = ToMain.wait_for(lock, std::chrono::milliseconds(100)) ==
+                                  std::cv_status::timeout;
+                MainWaits = false;
+                if (idle) {
+                    const Tally now = Done;
+                    lock.unlock();
+                    progress.Update(now);
+                    lock.lock();
+                }
             }
         }
     }
@@ -105,6 +115,8 @@ private:
         std::deque<Part> Parts;
         bool Finished = false;
         std::exception_ptr Failure;
+        std::condition_variable Room; // for the file's worker, while its parts fill their room
+        bool WorkerWaits = false;
     };
 
     class SlotSink final : public PartSink<Part> {
@@ -112,18 +124,21 @@ private:
         SlotSink(PagedSlots& run, std::size_t index) : Run(run), Index(index) {}
         void Send(Part part) override {
             Slot& slot = Run.Slots[Index % Run.Window];
+            bool awaited = false;
             {
                 std::unique_lock lock(Run.Mutex);
                 while (!Run.Stop && slot.Parts.size() >= PartsAhead) {
-                    ++Run.Waiting;
-                    Run.ToWorkers.wait(lock);
-                    --Run.Waiting;
+                    slot.WorkerWaits = true;
+                    slot.Room.wait(lock);
+                    slot.WorkerWaits = false;
                 }
                 if (Run.Stop)
                     throw RunAbandoned();
                 slot.Parts.push_back(std::move(part));
+                awaited = Index == Run.Next && std::exchange(Run.MainWaits, false);
             }
-            Run.ToMain.notify_one();
+            if (awaited)
+                Run.ToMain.notify_one();
         }
 
     private:
@@ -137,6 +152,8 @@ private:
             Stop = true;
         }
         ToWorkers.notify_all();
+        for (Slot& slot : Slots)
+            slot.Room.notify_all();
         for (std::thread& thread : Threads)
             thread.join();
         Threads.clear();
@@ -172,6 +189,7 @@ private:
             } catch (...) {
                 failure = std::current_exception();
             }
+            bool awaited = false;
             {
                 const std::lock_guard lock(Mutex);
                 Slots[file % Window].Finished = true;
@@ -179,8 +197,10 @@ private:
                 ++Done.Files;
                 Done.Pages += worker.Pages;
                 Done.Bytes += worker.Bytes;
+                awaited = file == Next && std::exchange(MainWaits, false);
             }
-            ToMain.notify_one();
+            if (awaited)
+                ToMain.notify_one();
         }
     }
 
@@ -189,12 +209,13 @@ private:
     std::vector<Slot> Slots;
     Work& WorkOfFile;
     std::mutex Mutex;
-    std::condition_variable ToWorkers; // room in a file's parts, or in the window
+    std::condition_variable ToWorkers; // room in the window
     std::condition_variable ToMain;    // a part, or a file's end
     std::size_t Taken = 0;
     std::size_t Next = 0;
     std::size_t Waiting = 0;
     bool Stop = false;
+    bool MainWaits = false; // for a part or the end of the file it delivers
     Tally Done;
     std::vector<std::unique_ptr<PageStore>> Stores;
     std::vector<std::thread> Threads;

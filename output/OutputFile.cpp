@@ -15,6 +15,7 @@ namespace qins {
 namespace {
 
 constexpr std::size_t BufferSize = std::size_t{256} << 10;
+constexpr std::uint64_t FlushStep = std::uint64_t{8} << 20;
 
 std::atomic<std::size_t> Committed{0};
 
@@ -104,6 +105,7 @@ bool OutputFile::Open(const std::string& path) {
         Descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (Descriptor >= 0) {
             TemporaryPath = name;
+            Written = Flushed = 0;
             Buffer.reserve(BufferSize);
             return true;
         }
@@ -122,6 +124,14 @@ bool OutputFile::WriteOut(const unsigned char* data, std::size_t size) {
             return Fail("", written < 0 ? errno : ENOSPC);
         data += written;
         size -= static_cast<std::size_t>(written);
+        Written += static_cast<std::uint64_t>(written);
+    }
+    // The disk starts on what is written at each step, so that the sync before the rename
+    // has little left to wait for.
+    if (Written - Flushed >= FlushStep) {
+        ::sync_file_range(Descriptor, static_cast<off_t>(Flushed),
+                          static_cast<off_t>(Written - Flushed), SYNC_FILE_RANGE_WRITE);
+        Flushed = Written;
     }
     return true;
 }

@@ -54,6 +54,8 @@ private:
     bool WriteOut(const unsigned char* data, std::size_t size);
 
     int Descriptor = -1;
+    std::uint64_t Written = 0; // bytes written to the descriptor
+    std::uint64_t Flushed = 0; // of them, those whose write-back was started
     std::string FinalPath;
     std::string TemporaryPath;
     std::string Failure;

@@ -22,6 +22,7 @@
 #include "platform/VirtualKeys.h"
 #include "res/ResourceIds.h"
 #include "sample/PageStore.h"
+#include "sample/SampleReader.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -425,6 +426,15 @@ void CQINSViewView::OnReload() {
     const std::string path = ShownPath;
     if (!QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path)))) {
         OnFileGone(); // the page held stays shown
+        return;
+    }
+    // Tried on a store of its own first: a file caught being written, or swapped for a moment
+    // for something that is no sample file, leaves the page held shown and the file watched,
+    // and is read again when it changes next (or at F5).
+    std::string failure;
+    if (!qins::OpenSampleFile(*std::make_unique<qins::PageStore>(), path, &failure)) {
+        emit pageStatusChanged(QStringLiteral("The file cannot be read now (being written?): ") +
+                               QString::fromStdString(failure));
         return;
     }
     const std::int32_t page = PageStore->PageCounter;

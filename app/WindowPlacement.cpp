@@ -48,19 +48,31 @@ void RestoreWindowPlacement(QMainWindow& window) {
 }
 
 QRect OnAScreen(const QRect& window, const QList<QRect>& screens) {
-    // Enough of it to be seen and grabbed.
-    const QSize seen = window.size().boundedTo(QSize(100, 50));
-    for (const QRect& screen : screens) {
-        const QRect shown = screen.intersected(window);
-        if (shown.width() >= seen.width() && shown.height() >= seen.height()) {
-            return window;
-        }
-    }
     if (screens.isEmpty()) {
         return window;
     }
-    const QRect& first = screens.first();
-    QRect placed(QPoint(), window.size().boundedTo(first.size()));
-    placed.moveCenter(first.center());
+    // The screen it lands on: the one that shows most of it.
+    const QRect* landing = &screens.first();
+    qint64 most = 0;
+    for (const QRect& screen : screens) {
+        const QRect shown = screen.intersected(window);
+        const qint64 area = shown.isEmpty() ? 0 : qint64(shown.width()) * shown.height();
+        if (area > most) {
+            most = area;
+            landing = &screen;
+        }
+    }
+    // Kept where enough of it is seen to be grabbed by its title bar, above its top edge, and
+    // where it is no larger than the screen: a window of any saved size would be made as large.
+    const QRect& screen = *landing;
+    const QRect shown = screen.intersected(window);
+    const QSize seen = window.size().boundedTo(QSize(100, 50));
+    const bool grabbed = shown.width() >= seen.width() && shown.height() >= seen.height() &&
+                         window.top() >= screen.top() && window.top() <= screen.bottom() - 50;
+    if (grabbed && screen.size().expandedTo(window.size()) == screen.size()) {
+        return window;
+    }
+    QRect placed(QPoint(), window.size().boundedTo(screen.size()));
+    placed.moveCenter(screen.center());
     return placed;
 }

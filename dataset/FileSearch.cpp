@@ -114,9 +114,19 @@ bool ReadList(const std::string& name, char separator, std::vector<std::string>&
         }
         in = &file;
     }
-    for (std::string path; std::getline(*in, path, separator);)
+    std::size_t line = 0;
+    for (std::string path; std::getline(*in, path, separator);) {
+        ++line;
+        // No path holds a NUL: one in a line means a list separated by NULs read without -0,
+        // or a damaged list, and the path before it would be read in its stead.
+        if (separator != '\0' && path.find('\0') != std::string::npos) {
+            problem = "the list " + name + " holds a NUL byte in line " + std::to_string(line) +
+                      " (a list separated by NULs needs -0)";
+            return false;
+        }
         if (!path.empty())
             paths.push_back(std::move(path));
+    }
     if (in->bad()) {
         problem = "cannot read the list " + name;
         return false;

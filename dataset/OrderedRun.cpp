@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <sched.h>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -34,19 +35,25 @@ public:
     SlotRun(std::size_t count, std::size_t jobs, const Work& work)
         : Count(count), Window(WindowSize(jobs)), Ready(Window, 0), Failures(Window),
           WorkOfFile(work) {
-        for (std::size_t i = 0; i < jobs; ++i)
-            Threads.emplace_back([this, i] { RunWorker(i); });
+        // The stores are made here, so that one the system cannot give ends the run as a failed
+        // allocation of this thread rather than in a worker's.
+        try {
+            for (std::size_t i = 0; i < jobs; ++i)
+                Stores.push_back(std::make_unique<PageStore>());
+        } catch (const std::bad_alloc&) {
+            Stores.clear();
+            throw OutOfMemory("making the page stores of " + std::to_string(jobs) + " workers");
+        }
+        try {
+            for (std::size_t i = 0; i < jobs; ++i)
+                Threads.emplace_back([this, i] { RunWorker(i); });
+        } catch (const std::system_error& error) {
+            StopWorkers();
+            throw OutOfMemory("starting " + std::to_string(jobs) + " workers: " + error.what());
+        }
     }
 
-    ~SlotRun() {
-        {
-            const std::lock_guard lock(Mutex);
-            Stop = true;
-        }
-        ToWorkers.notify_all();
-        for (std::thread& thread : Threads)
-            thread.join();
-    }
+    ~SlotRun() { StopWorkers(); }
 
     SlotRun(const SlotRun&) = delete;
     SlotRun& operator=(const SlotRun&) = delete;
@@ -91,9 +98,19 @@ public:
     }
 
 private:
+    void StopWorkers() {
+        {
+            const std::lock_guard lock(Mutex);
+            Stop = true;
+        }
+        ToWorkers.notify_all();
+        for (std::thread& thread : Threads)
+            thread.join();
+        Threads.clear();
+    }
+
     void RunWorker(std::size_t index) {
-        const auto store = std::make_unique<PageStore>();
-        Worker worker{index, *store};
+        Worker worker{index, *Stores[index]};
         for (;;) {
             std::size_t file = 0;
             {
@@ -143,6 +160,7 @@ private:
     std::vector<std::exception_ptr> Failures;
     Tally Done;
     const Work& WorkOfFile;
+    std::vector<std::unique_ptr<PageStore>> Stores;
     std::vector<std::thread> Threads;
 };
 

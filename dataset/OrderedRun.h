@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataset/FileSearch.h"
+#include "dataset/OutOfMemory.h"
 #include "dataset/Worker.h"
 
 #include <cstddef>
@@ -31,7 +32,8 @@ void RunSlots(std::size_t count, const RunOptions& options,
 // calls deliver(file, result) on the calling thread for each file in the order of files, as
 // soon as it and every file before it are done. At most a window of results (a few per worker)
 // waits to be delivered: the workers stop taking files while it is full. An exception thrown by
-// work stops the run and leaves RunInPathOrder when that file's turn comes.
+// work stops the run and leaves RunInPathOrder when that file's turn comes; an allocation that
+// fails becomes an OutOfMemory naming the file.
 template <class Work, class Deliver>
 void RunInPathOrder(const std::vector<FoundFile>& files, const RunOptions& options, Work&& work,
                     Deliver&& deliver) {
@@ -41,7 +43,13 @@ void RunInPathOrder(const std::vector<FoundFile>& files, const RunOptions& optio
     detail::RunSlots(
         files.size(), options,
         [&](Worker& worker, std::size_t index, std::size_t slot) {
-            waiting[slot].emplace(work(worker, files[index]));
+            try {
+                waiting[slot].emplace(work(worker, files[index]));
+            } catch (const OutOfMemory&) {
+                throw;
+            } catch (const std::bad_alloc&) {
+                std::rethrow_exception(OutOfMemoryWhile("reading", files[index].Path));
+            }
         },
         [&](std::size_t index, std::size_t slot) {
             deliver(files[index], *waiting[slot]);

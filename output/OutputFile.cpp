@@ -15,6 +15,9 @@ namespace qins {
 namespace {
 
 constexpr std::size_t BufferSize = std::size_t{256} << 10;
+constexpr std::uint64_t FlushStep = std::uint64_t{8} << 20;
+
+std::atomic<std::size_t> Committed{0};
 
 FileIdentity IdentityOf(const struct stat& status) {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
@@ -102,6 +105,7 @@ bool OutputFile::Open(const std::string& path) {
         Descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (Descriptor >= 0) {
             TemporaryPath = name;
+            Written = Flushed = 0;
             Buffer.reserve(BufferSize);
             return true;
         }
@@ -120,6 +124,14 @@ bool OutputFile::WriteOut(const unsigned char* data, std::size_t size) {
             return Fail("", written < 0 ? errno : ENOSPC);
         data += written;
         size -= static_cast<std::size_t>(written);
+        Written += static_cast<std::uint64_t>(written);
+    }
+    // The disk starts on what is written at each step, so that the sync before the rename
+    // has little left to wait for.
+    if (Written - Flushed >= FlushStep) {
+        ::sync_file_range(Descriptor, static_cast<off_t>(Flushed),
+                          static_cast<off_t>(Written - Flushed), SYNC_FILE_RANGE_WRITE);
+        Flushed = Written;
     }
     return true;
 }
@@ -145,6 +157,10 @@ bool OutputFile::Commit() {
     if (!WriteOut(Buffer.data(), Buffer.size()))
         return false;
     Buffer.clear();
+    // On the disk before it takes the output's name, so that a crash leaves the old output or
+    // the whole new one, never an empty file under the name.
+    if (fsync(Descriptor) != 0)
+        return Fail("", errno);
     const int closed = close(Descriptor);
     Descriptor = -1;
     if (closed != 0)
@@ -152,7 +168,12 @@ bool OutputFile::Commit() {
     if (rename(TemporaryPath.c_str(), FinalPath.c_str()) != 0)
         return Fail("", errno);
     TemporaryPath.clear();
+    ++Committed;
     return true;
+}
+
+std::size_t OutputsCommitted() {
+    return Committed;
 }
 
 void OutputFile::Discard() {

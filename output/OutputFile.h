@@ -40,8 +40,8 @@ public:
     // Buffered; false once any write has failed (the reason in Problem()).
     bool Write(const void* data, std::size_t size);
 
-    // Writes what is buffered, closes and renames the file into place. False, with the reason,
-    // when any of it failed; the unfinished file is then removed.
+    // Writes what is buffered, syncs it to the disk, closes and renames the file into place. False,
+    // with the reason, when any of it failed; the unfinished file is then removed.
     bool Commit();
 
     // Removes the unfinished file; the output stays as it was.
@@ -54,11 +54,16 @@ private:
     bool WriteOut(const unsigned char* data, std::size_t size);
 
     int Descriptor = -1;
+    std::uint64_t Written = 0; // bytes written to the descriptor
+    std::uint64_t Flushed = 0; // of them, those whose write-back was started
     std::string FinalPath;
     std::string TemporaryPath;
     std::string Failure;
     std::vector<unsigned char> Buffer;
 };
+
+// How many outputs the process has committed.
+std::size_t OutputsCommitted();
 
 // Writes the bytes to path through an OutputFile; the reason in problem when it fails.
 bool WriteWholeFile(const std::string& path, const void* data, std::size_t size,

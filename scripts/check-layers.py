@@ -28,7 +28,7 @@ LAYERS = {
     "app/platform": {"app"},
     "app/inspect": {"display/qt", "display", "sample", "platform"},
     "app": {"res", "version", "display/qt", "app/platform", "app/inspect"} | CORE,
-    "tools/common": {"dataset", "sample", "display", "platform"},
+    "tools/common": {"dataset", "output", "sample", "display", "platform"},
     "tools/qinstool": {"tools/common", "version"} | CORE,
     "tools/draw": {"tools/common", "version", "display/qt"} | CORE,
     "tests/support": {"sample", "platform"},

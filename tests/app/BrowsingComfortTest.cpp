@@ -13,13 +13,18 @@
 #include "tests/app/support/SampleFolder.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
+#include <functional>
+#include <sys/stat.h>
 
 using qins::apptest::AppWindow;
 using qins::apptest::ModalWatcher;
@@ -68,6 +73,7 @@ private slots:
     void fitPageAndFitWidthFitTheView();
     void fitLeavesRoomForTheLineIndicesAndTheBanner();
     void aChangedFileIsReadAgainAndAGoneOneSaidSo();
+    void aFileThatCannotBeReadForAMomentIsKeptAndReadAgain();
     void thePlacementIsRememberedAndComesBackOnAScreen();
     void helpListsTheShortcutsPageAndFileKeysFirst();
     void copyPutsThePageOnTheClipboardWhileOneIsShown();
@@ -266,6 +272,77 @@ void BrowsingComfortTest::aChangedFileIsReadAgainAndAGoneOneSaidSo() {
     QTest::keyClick(&window.View(), Qt::Key_F5);  // nothing to read: no message, nothing lost
 }
 
+// Waits for the status that the view says next holding text, for as long as statuses come.
+bool StatusComes(QSignalSpy& statuses, const QString& text) {
+    for (int seen = 0;; ++seen) {
+        if (seen == statuses.count() && !statuses.wait(10000)) {
+            return false;
+        }
+        if (statuses.at(seen).at(0).toString().contains(text)) {
+            statuses.clear();
+            return true;
+        }
+    }
+}
+
+// Caught being written, or swapped for a moment for a FIFO or a folder, the file is not let
+// go: the page stays shown, the status says why, no message box comes, and once the file is
+// whole again it is read again at the same page.
+void BrowsingComfortTest::aFileThatCannotBeReadForAMomentIsKeptAndReadAgain() {
+    qins::apptest::SampleFolder folder;
+    const QString path = folder.Write(QStringLiteral("a.qins"), SmallSample(qins::QINS, 4));
+    const QString aside = folder.Path(QStringLiteral("aside"));
+    AppWindow window({path});
+    CQINSViewView& view = window.View();
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QCOMPARE(view.Store().PageCounter, 3);
+    const QString caption = window.Caption();
+    QFile whole(path);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+
+    const std::vector<std::pair<const char*, std::function<void()>>> breaks = {
+        {"cut", [&] { QVERIFY(QFile::resize(path, 30)); }},
+        {"FIFO",
+         [&] {
+             QVERIFY(QFile::rename(path, aside));
+             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         }},
+        {"folder",
+         [&] {
+             QVERIFY(QFile::rename(path, aside));
+             QVERIFY(QDir().mkdir(path));
+         }},
+    };
+    for (const auto& [name, breakIt] : breaks) {
+        qInfo() << name;
+        ModalWatcher noBox;
+        QSignalSpy statuses(&view, &CQINSViewView::pageStatusChanged);
+        breakIt();
+        QVERIFY(StatusComes(statuses, QStringLiteral("being written?")));
+        QCOMPARE(view.Store().PageCounter, 3);
+        QCOMPARE(window.Caption(), caption);
+        QVERIFY(!InkBounds(view).isEmpty());
+        QTest::keyClick(&view, Qt::Key_F5); // tried again, said again
+        QVERIFY(StatusComes(statuses, QStringLiteral("being written?")));
+        // Whole again: written in place, or renamed back over what stood there.
+        if (QFileInfo(path).isFile()) {
+            QFile again(path);
+            QVERIFY(again.open(QIODevice::WriteOnly));
+            again.write(bytes);
+        } else {
+            QVERIFY(QFileInfo(path).isDir() ? QDir().rmdir(path) : QFile::remove(path));
+            QVERIFY(QFile::rename(aside, path));
+        }
+        QVERIFY(StatusComes(statuses, QStringLiteral("read again")));
+        QCOMPARE(view.Store().PageCounter, 3);
+        QCOMPARE(window.Caption(), caption);
+        QVERIFY(!noBox.Seen());
+    }
+}
+
 void BrowsingComfortTest::thePlacementIsRememberedAndComesBackOnAScreen() {
     {
         AppWindow window;
@@ -285,6 +362,14 @@ void BrowsingComfortTest::thePlacementIsRememberedAndComesBackOnAScreen() {
     QCOMPARE(OnAScreen(QRect(1250, 1000, 600, 400), screens), QRect(340, 312, 600, 400));
     QCOMPARE(OnAScreen(QRect(5000, 100, 600, 400), screens), QRect(340, 312, 600, 400));
     QCOMPARE(OnAScreen(QRect(-3000, 0, 2000, 1500), screens), QRect(0, 0, 1280, 1024));
+    // Saved far beyond the screen, in size or place: within the screen.
+    QCOMPARE(OnAScreen(QRect(100, 100, 100000, 100000), screens), QRect(0, 0, 1280, 1024));
+    QCOMPARE(OnAScreen(QRect(-100000, -100000, 600, 400), screens), QRect(340, 312, 600, 400));
+    QCOMPARE(OnAScreen(QRect(100, -300, 600, 400), screens), QRect(340, 312, 600, 400));
+    // Two screens: the one that shows most of the window takes it.
+    const QList<QRect> two{QRect(0, 0, 1280, 1024), QRect(1280, 0, 800, 600)};
+    QCOMPARE(OnAScreen(QRect(1300, 100, 600, 400), two), QRect(1300, 100, 600, 400));
+    QCOMPARE(OnAScreen(QRect(1300, 100, 1000, 400), two), QRect(1280, 100, 800, 400));
 }
 
 void BrowsingComfortTest::helpListsTheShortcutsPageAndFileKeysFirst() {

@@ -137,6 +137,17 @@ TEST_F(FileSearchTest, AListThatCannotBeReadStopsTheSearch) {
     }
 }
 
+// A NUL inside a line would cut the path there, and the cut path be read in its stead.
+TEST_F(FileSearchTest, ANulInANewLineSeparatedListNamesItsLine) {
+    std::vector<FoundFile> files;
+    std::string problem;
+    FileSearch search;
+    search.Lists = {
+        List("nul-list", Root / "a.qins\n" + Root / "a.qins" + std::string(1, '\0') + "x\n")};
+    EXPECT_FALSE(FindSampleFiles(search, files, problem));
+    EXPECT_NE(problem.find("NUL byte in line 2"), std::string::npos) << problem;
+}
+
 TEST_F(FileSearchTest, AFolderThatCannotBeListedIsAnUnreadableEntry) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root lists every folder whatever its permissions";

@@ -1,5 +1,8 @@
 #include "tests/support/ScratchFolder.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace qins::testkit {
 
 std::string ScratchFolder::Sample(const std::string& name, std::int32_t kind,
@@ -17,6 +20,19 @@ std::string ScratchFolder::Bytes(const std::string& name,
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     fixture::WriteFile(path, bytes);
     return path;
+}
+
+std::map<std::string, std::string> ScratchFolder::Snapshot() const {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Root)) {
+        std::ostringstream content;
+        if (entry.is_directory())
+            content << '/';
+        else
+            content << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+        entries.emplace(entry.path().lexically_relative(Root).string(), content.str());
+    }
+    return entries;
 }
 
 fixture::Page SmallPage(std::int32_t number, unsigned char first, unsigned char second) {

@@ -4,6 +4,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ public:
     std::string Sample(const std::string& name, std::int32_t kind = QINS,
                        std::vector<std::int32_t> pages = {1}) const;
     std::string Bytes(const std::string& name, const std::vector<unsigned char>& bytes) const;
+
+    // Everything in the folder: each path below it, with a file's bytes ("/" for a folder), so
+    // that a test compares the folder before and after a command that is to write nothing.
+    std::map<std::string, std::string> Snapshot() const;
 
 private:
     TempFolder Folder;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <set>
 #include <sstream>
 
@@ -127,6 +128,38 @@ TEST_F(BatchRenderTest, MissingPageIsReportedAndTheOthersWritten) {
     EXPECT_EQ(Outputs(), (std::set<std::string>{"b.png"}));
 }
 
+// One page of one file still goes through the pattern: only an OUT without {name} or {page} is
+// taken as a path.
+TEST_F(BatchRenderTest, OnePagePatternIsExpanded) {
+    EXPECT_EQ(Render({Path("in/a.qins"), "--page", "2", "--scale", "0.3", "-o",
+                      Path("out/{name}{page}.png")}),
+              0)
+        << Errors.str();
+    EXPECT_EQ(Outputs(), (std::set<std::string>{"a2.png"}));
+}
+
+// The pages of one file are drawn in slices on several workers, and what is said of them comes
+// in page order all the same.
+TEST_F(BatchRenderTest, MessagesOfOneFileComeInPageOrder) {
+    std::vector<fixture::Page> pages;
+    for (std::int32_t number = 1; number <= 9; ++number) {
+        pages.push_back(InkPage(number, 0));
+        pages.back().lines[0].strokes.push_back(77); // a stroke the page lacks
+    }
+    fixture::WriteFile(Folder / "in/bad.qins", fixture::Encode({QINS, 54, pages}));
+    EXPECT_EQ(Render({Path("in/bad.qins"), "--pages", "all", "--scale", "0.2", "-j", "4", "-o",
+                      Path("out/{page}.png")}),
+              1);
+    std::vector<std::string> said;
+    std::istringstream lines(Errors.str());
+    for (std::string line; std::getline(lines, line);)
+        said.push_back(line.substr(0, line.find(", byte")));
+    std::vector<std::string> expected;
+    for (int page = 1; page <= 9; ++page)
+        expected.push_back(Path("in/bad.qins") + ": page " + std::to_string(page));
+    EXPECT_EQ(said, expected);
+}
+
 struct RefusedCase {
     const char* name;
     std::vector<std::string> args; // IN stands for the input folder, OUT for the output one
@@ -140,46 +173,90 @@ void PrintTo(const RefusedCase& c, std::ostream* out) {
 class BatchRefusedTest : public BatchRenderTest,
                          public ::testing::WithParamInterface<RefusedCase> {};
 
-// Refused before anything is written, with the reason.
+// Refused before anything is written, with the reason: the folder is as it was.
 TEST_P(BatchRefusedTest, ExitsWith2AndWritesNothing) {
     const RefusedCase& c = GetParam();
     fs::create_directories(Folder / "in/sub");
     fs::copy_file(Folder / "in/a.qins", Folder / "in/sub/a.qins");
+    fs::copy_file(Folder / "in/a.qins", Folder / "in/a2");
     fs::create_directories(Folder / "empty");
+    // s0 page 11 and s01 page 1 are both s011; A and a differ only in case; "...qins" is "..".
+    std::vector<std::int32_t> eleven(11);
+    std::iota(eleven.begin(), eleven.end(), 1);
+    Scratch.Sample("clash/s0.qins", QINS, eleven);
+    Scratch.Sample("clash/s01.qins");
+    Scratch.Sample("case/A.qins");
+    Scratch.Sample("case/a.qins");
+    Scratch.Sample("dots/...qins");
+    // A sample file that an output would replace, whatever its name.
+    fs::copy_file(Folder / "in/a.qins", Folder / "out/keep2.dat");
     std::vector<std::string> args;
     for (const std::string& arg : c.args) {
         std::string expanded = arg;
-        for (const auto& [key, value] :
-             {std::pair{"IN", Path("in")}, {"OUT", Path("out")}, {"EMPTY", Path("empty")}})
+        for (const auto& [key, value] : {std::pair{"IN", Path("in")},
+                                         {"OUT", Path("out")},
+                                         {"EMPTY", Path("empty")},
+                                         {"CLASH", Path("clash")},
+                                         {"CASE", Path("case")},
+                                         {"DOTS", Path("dots")}})
             if (expanded.starts_with(key))
                 expanded = value + expanded.substr(std::string(key).size());
         args.push_back(expanded);
     }
-    const auto before = fs::file_size(Folder / "in/a.qins");
+    const auto before = Scratch.Snapshot();
     EXPECT_EQ(Render(args), 2);
     EXPECT_NE(Errors.str().find(c.message), std::string::npos) << Errors.str();
-    EXPECT_TRUE(Outputs().empty());
-    EXPECT_EQ(fs::file_size(Folder / "in/a.qins"), before);
+    EXPECT_EQ(Scratch.Snapshot(), before);
 }
 
 // Every output was to go into one folder that is not there: one line says so.
 TEST_F(BatchRenderTest, AMissingFolderIsNamedOnce) {
     EXPECT_EQ(Render({Path("in"), "--pages", "1-2", "-o", Path("out/no/{name}-{page}.png")}), 2);
-    EXPECT_EQ(Errors.str(), "qinstool: " + Path("out/no") +
-                                ": cannot write into the folder: No such file or directory (it "
-                                "is not made)\n");
+    EXPECT_EQ(Errors.str(), Path("out/no/a-1.png") +
+                                ": cannot be written: No such file or directory: its folder " +
+                                Path("out/no") + " is not there (it is not made)\n");
     EXPECT_FALSE(fs::exists(Folder / "out/no"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BatchRefusedTest,
     ::testing::Values(
-        RefusedCase{"NoPattern", {"IN", "-o", "OUT/page.png"}, "needs {name} or {page}"},
+        RefusedCase{"NoPattern", {"IN", "-o", "OUT/page.png"}, "needs {name}"},
         RefusedCase{"PagesWithoutPage",
                     {"IN/a.qins", "--pages", "1-2", "-o", "OUT/{name}.png"},
                     "needs {page} for several pages"},
         RefusedCase{"FilesWithoutName", {"IN", "-o", "OUT/{page}.png"}, "needs {name}"},
-        RefusedCase{"TwoInputsOneName", {"IN", "-r", "-o", "OUT/{name}.png"}, "/a.qins and "},
+        RefusedCase{
+            "TwoInputsOneName", {"IN", "-r", "-o", "OUT/{name}.png"}, "/a.qins page 1 and "},
+        RefusedCase{"PagesOfTwoNamesMeet",
+                    {"CLASH", "--pages", "all", "-o", "OUT/{name}{page}.png"},
+                    "would be written twice, for "},
+        RefusedCase{
+            "NamesThatDifferInCase", {"CASE", "-o", "OUT/{name}.png"}, "differs only in case"},
+        RefusedCase{
+            "NameLeavesTheFolder", {"DOTS", "-o", "OUT/{name}/{page}.png"}, "out of its folder"},
+        RefusedCase{"AllPagesWithoutPage",
+                    {"IN/a.qins", "--pages", "all", "-o", "OUT/{name}.png"},
+                    "needs {page} for several pages of a file: 2 pages"},
+        RefusedCase{
+            "LaterPageIsAnInput",
+            {"--kind", "qins", "IN/a.qins", "IN/a2", "--pages", "all", "-o", "IN/{name}{page}"},
+            "a2: cannot be written: is one of the input files"},
+        RefusedCase{"NamedAsASample",
+                    {"IN/a.qins", "--pages", "1-2", "-o", "OUT/{name}{page}.QinS"},
+                    "is named as a sample file"},
+        RefusedCase{"OnePageNamedAsASample",
+                    {"IN/a.qins", "-o", "OUT/{name}{page}.qinl"},
+                    "a1.qinl: cannot be written: is named as a sample file"},
+        RefusedCase{"OneOutputNamedAsASample",
+                    {"IN/a.qins", "-o", "OUT/x.QINS"},
+                    "x.QINS: cannot be written: is named as a sample file"},
+        RefusedCase{"OneOutputReplacesASample",
+                    {"IN/a.qins", "-o", "OUT/keep2.dat"},
+                    "keep2.dat: cannot be written: is a sample file"},
+        RefusedCase{"ReplacesASampleByContent",
+                    {"IN/a.qins", "--pages", "all", "-o", "OUT/keep{page}.dat"},
+                    "keep2.dat: cannot be written: is a sample file"},
         RefusedCase{"OutputIsAnInput", {"IN", "-o", "IN/{name}.qins"}, "is one of the input"},
         RefusedCase{
             "MissingFolder", {"IN", "-o", "OUT/no/{name}.png"}, "No such file or directory"},

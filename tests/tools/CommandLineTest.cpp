@@ -70,21 +70,23 @@ TEST(CommandLineTest, AnUnwritableStandardOutputGivesStatus2) {
     ScratchFolder folder;
     const std::string file = folder.Sample("a.qins");
     std::vector<std::vector<std::string>> cases = {
-        {"info", file},
-        {"check", "--format", "jsonl", file},
-        {"stats", file},
-        {"stats", "--format", "json", file},
+        {"info", file},     {"check", "--format", "jsonl", file},
+        {"stats", file},    {"stats", "--format", "json", file},
+        {"--help"},         {"--version"},
+        {"info", "--help"}, {"check", "--help"},
     };
 #ifdef QINS_WITH_DRAW
     cases.push_back({"export", "--format", "jsonl", file});
     cases.push_back({"export", "--format", "inkml", file});
+    cases.push_back({"render", "--help"});
+    cases.push_back({"export", "--help"});
 #endif
     for (std::vector<std::string> args : cases) {
         args.insert(args.begin(), {"-c", "exec \"$0\" \"$@\" >/dev/full", QINSTOOL_PATH});
         const ToolRun run = RunProgram("/bin/sh", args);
-        EXPECT_EQ(run.Status, 2) << args[3];
+        EXPECT_EQ(run.Status, 2) << args[3] << " " << args.back();
         EXPECT_NE(run.Err.find("qinstool: standard output cannot be written\n"), std::string::npos)
-            << args[3] << ": " << run.Err;
+            << args[3] << " " << args.back() << ": " << run.Err;
     }
 }
 

@@ -219,32 +219,34 @@ TEST_F(ExportCommandTest, InkmlDocumentsHoldTheFilesNumbers) {
     }
 }
 
-// Refused before anything is written, with exit status 2.
+// Refused before anything is written, with exit status 2: the folder is as it was.
 TEST_F(ExportCommandTest, RefusesOutputsThatWouldHarmOrClash) {
     const std::string sample = Path("in/a-sound.qins");
-    const std::string before = [&] {
-        std::ifstream in(sample, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
     fs::create_directories(Folder / "in/sub");
     fs::copy_file(sample, Folder / "in/sub/a-sound.qins");
     fs::create_directory(Folder / "ink");
     fs::create_directory(Folder / "none");
-    const std::vector<std::vector<std::string>> refused = {
-        {Path("in"), "--format", "jsonl", "-o", sample, "-q"},
-        {Path("in"), "--format", "inkml", "-o", Path("ink"), "-r", "-q"},
-        {Path("in"), "--format", "inkml", "-o", Path("one.inkml"), "-q"},
-        {Path("none"), "--format", "jsonl", "-o", Path("none.jsonl"), "-q"},
-        {Path("in"), "--format", "xml", "-q"},
+    Scratch.Sample("case/A.qins");
+    Scratch.Sample("case/a.qins");
+    fs::copy_file(sample, Folder / "kept.dat");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+        {{Path("in"), "--format", "jsonl", "-o", sample, "-q"}, "is one of the input files"},
+        {{Path("in"), "--format", "inkml", "-o", Path("ink"), "-r", "-q"}, "written twice"},
+        {{Path("in"), "--format", "inkml", "-o", Path("one.inkml"), "-q"}, "needs -o FOLDER"},
+        {{Path("none"), "--format", "jsonl", "-o", Path("none.jsonl"), "-q"}, "no sample file"},
+        {{Path("in"), "--format", "xml", "-q"}, "--format takes"},
+        {{sample, "--format", "jsonl", "-o", Path("s01.QINS"), "-q"}, "named as a sample file"},
+        {{sample, "--format", "jsonl", "-o", Path("kept.dat"), "-q"}, "is a sample file"},
+        {{Path("case"), "--format", "inkml", "-o", Path("ink"), "-q"}, "differs only in case"},
     };
-    for (const auto& args : refused) {
+    for (const auto& [args, message] : refused) {
+        const auto before = Scratch.Snapshot();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(RunExportCommand(args), 2) << args[4];
-        std::ifstream in(sample, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(message), std::string::npos) << said;
+        EXPECT_EQ(Scratch.Snapshot(), before) << args[4];
     }
-    EXPECT_TRUE(fs::is_empty(Folder / "ink"));
-    EXPECT_FALSE(fs::exists(Folder / "one.inkml"));
-    EXPECT_FALSE(fs::exists(Folder / "none.jsonl"));
 }
 
 // A file that cannot be opened is reported; the others are still exported.

@@ -1,5 +1,9 @@
 #include "tools/common/CommandLine.h"
 
+#include "dataset/OutOfMemory.h"
+#include "output/OutputFile.h"
+#include "output/StopSignals.h"
+
 #include <cstdio>
 #include <iostream>
 
@@ -22,7 +26,7 @@ std::optional<int> ParseDatasetArguments(const std::vector<std::string>& args,
     while (!cursor.AtEnd()) {
         if (cursor.Flag('h', "help")) {
             std::cout << command.Help;
-            return 0;
+            return StandardOutputWritten() ? 0 : 2;
         }
         const dataset::Taken taken = dataset::TakeDatasetOption(cursor, options, problem);
         if (taken == dataset::Taken::Bad)
@@ -66,6 +70,27 @@ bool FindFilesOrSay(const dataset::FileSearch& search, bool oneAtLeast,
         return false;
     }
     return true;
+}
+
+} // namespace qins
+
+namespace qins {
+
+int RunWritingCommand(const std::function<int()>& command, std::ostream& errors) {
+    const StopOnSignals stopping;
+    try {
+        const int status = command();
+        if (CaughtSignal() == 0)
+            return status;
+    } catch (const StoppedBySignal&) {
+    } catch (const std::bad_alloc& failure) {
+        const auto* doing = dynamic_cast<const dataset::OutOfMemory*>(&failure);
+        errors << "qinstool: out of memory" << (doing ? std::string(" while ") + doing->what() : "")
+               << '\n';
+        return 2;
+    }
+    errors << "qinstool: " << StoppedLine(OutputsCommitted()) << '\n';
+    return StoppedExitStatus();
 }
 
 } // namespace qins

@@ -43,6 +43,12 @@ bool FindFilesOrSay(const dataset::FileSearch& search, bool oneAtLeast,
 // descriptor), so that the command does not end as though its result were delivered.
 bool StandardOutputWritten();
 
+// Runs a command that writes outputs. A SIGINT, SIGTERM or SIGHUP stops it at its next page: it
+// ends with 128 and the signal, saying how many outputs were written. An allocation that fails
+// ends it with 2 and "out of memory" with what was being done. Either way its unfinished
+// outputs are removed as it unwinds and its finished ones stay.
+int RunWritingCommand(const std::function<int()>& command, std::ostream& errors);
+
 // The lines of --help on the exit status of check and stats.
 extern const char* const DatasetExitStatusHelp;
 

@@ -2,16 +2,18 @@
 
 #include "dataset/Dataset.h"
 #include "dataset/FileStatus.h"
+#include "dataset/SampleFileProbe.h"
+#include "dataset/WholeFile.h"
 #include "display/PageGeometry.h"
 #include "output/OutputFile.h"
+#include "output/OutputPlan.h"
+#include "output/StopSignals.h"
 #include "tools/common/CommandLine.h"
 #include "tools/draw/PageImage.h"
 #include "tools/draw/Thumbnail.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
-#include <set>
-#include <system_error>
 
 namespace qins {
 
@@ -23,9 +25,16 @@ std::string NameOf(const std::string& path) {
     return std::filesystem::path(path).stem().string();
 }
 
+// What is said of one page (or of the file, before its first page or after its last), so that
+// the slices of a file are said in page order.
+struct Said {
+    std::int32_t Page = 0;
+    std::string Text;
+};
+
 struct Rendered {
     FileStatus Status = FileStatus::Sound;
-    std::string Messages; // for standard error, in path order
+    std::vector<Said> Messages; // for standard error
 };
 
 void Worsen(Rendered& result, FileStatus status) {
@@ -36,58 +45,58 @@ std::int32_t LastOf(const RenderOptions& options) {
     return options.LastPage == 0 ? options.Page : options.LastPage;
 }
 
-// Why the outputs cannot be told apart, or an empty text.
-std::string PatternProblem(const RenderOptions& options,
-                           const std::vector<dataset::FoundFile>& files) {
-    const bool named = options.Output.find("{name}") != std::string::npos;
-    const bool paged = options.Output.find("{page}") != std::string::npos;
-    if (files.size() > 1 && !named && !paged)
-        return "-o OUT needs {name} or {page} for several outputs";
-    if (options.LastPage != 0 && !paged && (files.size() == 1 || !named))
-        return "-o OUT needs {page} for several pages of a file";
-    if (files.size() > 1 && !named)
-        return "-o OUT needs {name} for several files";
-    if (!named)
-        return {};
-    std::map<std::string, std::string> byName;
-    std::string clashes;
-    for (const dataset::FoundFile& file : files) {
-        const auto [at, added] = byName.emplace(NameOf(file.Path), file.Path);
-        if (!added)
-            clashes += "\n  " + at->second + " and " + file.Path + " are both " + at->first;
-    }
-    return clashes.empty() ? "" : "two inputs would be written to the same outputs:" + clashes;
+// How many pages of each file are chosen (from Page on, up to LastPage), read before anything is
+// drawn when the range says not how many a file has; 0 for a file that cannot be opened, which
+// the render says.
+std::vector<std::int32_t> ChosenPages(const RenderOptions& options,
+                                      const std::vector<dataset::FoundFile>& files) {
+    const std::int32_t last = LastOf(options);
+    if (options.LastPage == 0)
+        return std::vector<std::int32_t>(files.size(), 1);
+    std::vector<std::int32_t> chosen;
+    dataset::RunInPathOrder(
+        files, {options.Dataset.Jobs, false},
+        [&](dataset::Worker& worker, const dataset::FoundFile& file) {
+            std::int32_t pages = 0;
+            std::string error;
+            dataset::ReadWholeFile(
+                worker, file,
+                [&](PageStore& store) {
+                    ThrowIfStopped();
+                    pages = store.PageCounter;
+                    return pages < last;
+                },
+                error);
+            return std::max(0, std::min(pages, last) - options.Page + 1);
+        },
+        [&](const dataset::FoundFile&, std::int32_t pages) { chosen.push_back(pages); });
+    return chosen;
 }
 
-// Refuses outputs that are inputs or cannot be files, for the pages known before reading (the
-// first when the range is open: the others are checked as they come).
-bool OutputsAllowed(const RenderOptions& options, const std::vector<dataset::FoundFile>& files,
-                    const FileIdentities& inputs, std::ostream& errors) {
-    const std::int32_t last = options.LastPage == AllPages ? options.Page : LastOf(options);
-    bool allowed = true;
-    // A folder that is not there is said once, not once for each output it was to hold.
-    std::set<std::filesystem::path> missing;
-    for (const dataset::FoundFile& file : files) {
-        for (std::int32_t page = options.Page; page <= last; ++page) {
-            const std::string output = OutputFor(options.Output, NameOf(file.Path), page);
-            const std::filesystem::path folder = std::filesystem::path(output).parent_path();
-            std::error_code error;
-            if (!folder.empty() && !std::filesystem::exists(folder, error) && !error) {
-                if (missing.insert(folder).second)
-                    errors << "qinstool: " << folder.string()
-                           << ": cannot write into the folder: No such file or directory (it is "
-                              "not made)\n";
-                allowed = false;
-            } else if (const std::string problem = OutputPathProblem(output, inputs);
-                       !problem.empty()) {
-                errors << output << ": cannot be written: " << problem << '\n';
-                allowed = false;
-            }
-            if (options.Output.find("{page}") == std::string::npos)
+// Every output of the pages chosen; refusals when the pattern cannot tell them apart or a name
+// would take one out of the pattern's folder.
+std::vector<OutputRefusal> PlanOutputs(const OutputPattern& pattern,
+                                       const std::vector<dataset::FoundFile>& files,
+                                       const std::vector<std::int32_t>& chosen, std::int32_t first,
+                                       std::vector<PlannedOutput>& planned) {
+    std::vector<OutputRefusal> refusals;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& path = files[i].Path;
+        if (chosen[i] > 1 && !pattern.HasPage())
+            refusals.push_back({pattern.Text(), "needs {page} for several pages of a file: " +
+                                                    std::to_string(chosen[i]) + " pages of " +
+                                                    path});
+        for (std::int32_t page = first; page < first + chosen[i]; ++page) {
+            const auto output = pattern.Expand(NameOf(path), page);
+            if (!output) {
+                refusals.push_back({pattern.Text(), "the name of " + path +
+                                                        " would take an output out of its folder"});
                 break;
+            }
+            planned.push_back({*output, path + " page " + std::to_string(page)});
         }
     }
-    return allowed;
+    return refusals;
 }
 
 // The page held, drawn as chosen and written; a message when it cannot be.
@@ -107,7 +116,8 @@ void RenderPage(PageStore& store, const RenderOptions& options, const std::strin
         }
     }
     if (!problem.empty()) {
-        result.Messages += output + ": cannot be written: " + problem + "\n";
+        result.Messages.push_back(
+            {store.PageCounter, output + ": cannot be written: " + problem + "\n"});
         Worsen(result, FileStatus::Unreadable);
     }
 }
@@ -121,41 +131,47 @@ struct Slice {
 };
 
 Rendered RenderFile(dataset::Worker& worker, const dataset::FoundFile& file,
-                    const RenderOptions& options, const FileIdentities& inputs, Slice slice) {
+                    const RenderOptions& options, const OutputPattern& pattern, std::int32_t chosen,
+                    const FileIdentities& inputs, Slice slice) {
     // Each worker draws on one canvas and compresses with one writer for all its pages.
     thread_local PageCanvas canvas;
     Rendered result;
-    const std::int32_t last = LastOf(options);
+    // Only the pages planned are drawn, should the file have grown since they were counted.
+    const std::int32_t last =
+        options.LastPage == 0 ? options.Page : options.Page + std::max(chosen, 1) - 1;
     std::int32_t pages = 0;
     std::string error;
     const bool opened = dataset::ReadWholeFile(
         worker, file,
         [&](PageStore& store) {
+            ThrowIfStopped();
             pages = store.PageCounter;
             if (pages < options.Page ||
                 static_cast<std::size_t>(pages - 1) % slice.Count != slice.Index)
                 return pages < last;
             if (store.Damage.Fault != ReadFault::None) {
-                result.Messages += file.Path + ": page " + std::to_string(pages) + ", byte " +
-                                   std::to_string(store.Damage.Offset) + ": " +
-                                   DescribePageDamage(store.Damage) + "\n";
+                result.Messages.push_back({pages, file.Path + ": page " + std::to_string(pages) +
+                                                      ", byte " +
+                                                      std::to_string(store.Damage.Offset) + ": " +
+                                                      DescribePageDamage(store.Damage) + "\n"});
                 Worsen(result, FileStatus::Damaged);
             }
-            RenderPage(store, options, OutputFor(options.Output, NameOf(file.Path), pages), inputs,
-                       canvas, result);
+            RenderPage(store, options, *pattern.Expand(NameOf(file.Path), pages), inputs, canvas,
+                       result);
             return pages < last;
         },
         error);
     if (!opened) {
         if (slice.Index == 0)
-            result.Messages += file.Path + ": cannot be opened: " + error + "\n";
+            result.Messages.push_back({0, file.Path + ": cannot be opened: " + error + "\n"});
         Worsen(result, FileStatus::Unreadable);
-    } else if (slice.Index == 0 && options.LastPage != AllPages && pages < last) {
-        result.Messages += file.Path + ": there is no page " +
+    } else if (slice.Index == 0 && options.LastPage != AllPages && pages < LastOf(options)) {
+        result.Messages.push_back(
+            {AllPages, file.Path + ": there is no page " +
                            std::to_string(std::max(pages + 1, options.Page)) + ": the file has " +
                            (pages == 0   ? std::string("no page\n")
                             : pages == 1 ? std::string("1 page\n")
-                                         : std::to_string(pages) + " pages\n");
+                                         : std::to_string(pages) + " pages\n")});
         Worsen(result, FileStatus::Unreadable);
     }
     return result;
@@ -163,35 +179,23 @@ Rendered RenderFile(dataset::Worker& worker, const dataset::FoundFile& file,
 
 } // namespace
 
-std::string OutputFor(const std::string& pattern, const std::string& name, std::int32_t page) {
-    std::string out;
-    for (std::size_t at = 0; at < pattern.size();) {
-        if (pattern.compare(at, 6, "{name}") == 0) {
-            out += name;
-            at += 6;
-        } else if (pattern.compare(at, 6, "{page}") == 0) {
-            out += std::to_string(page);
-            at += 6;
-        } else {
-            out += pattern[at++];
-        }
-    }
-    return out;
-}
-
 int RunBatchRender(const RenderOptions& options, std::ostream& errors) {
     std::vector<dataset::FoundFile> files;
     if (!FindFilesOrSay(options.Dataset.Search, true, files, errors))
         return 2;
-    if (const std::string pattern = PatternProblem(options, files); !pattern.empty()) {
-        errors << "qinstool: " << pattern << '\n';
+    const OutputPattern pattern(options.Output);
+    if (files.size() > 1 && !pattern.HasName()) {
+        errors << "qinstool: -o OUT needs {name} for several files\n";
         return 2;
     }
-    std::vector<std::string> paths;
-    for (const dataset::FoundFile& file : files)
-        paths.push_back(file.Path);
-    const FileIdentities inputs = IdentitiesOf(paths);
-    if (!OutputsAllowed(options, files, inputs, errors))
+    const std::vector<std::int32_t> chosen = ChosenPages(options, files);
+    std::vector<PlannedOutput> planned;
+    std::vector<OutputRefusal> refusals =
+        PlanOutputs(pattern, files, chosen, options.Page, planned);
+    const OutputChecks checks = dataset::OutputChecksFor(files);
+    if (refusals.empty())
+        refusals = RefusedOutputs(planned, checks);
+    if (!SayRefusals(refusals, errors))
         return 2;
     // With fewer files than workers, each file is taken in slices of its pages.
     const std::size_t workers = dataset::JobCount(options.Dataset.Jobs);
@@ -201,15 +205,26 @@ int RunBatchRender(const RenderOptions& options, std::ostream& errors) {
     for (const dataset::FoundFile& file : files)
         work.insert(work.end(), slices, file);
     StatusCounts counts;
+    Rendered ofFile; // the slices of the file in hand, merged
     dataset::RunInPathOrder(
         work, options.Dataset.Run(),
         [&](dataset::Worker& worker, const dataset::FoundFile& file) {
             const auto index = static_cast<std::size_t>(&file - work.data());
-            return RenderFile(worker, file, options, inputs, {index % slices, slices});
+            return RenderFile(worker, file, options, pattern, chosen[index / slices], checks.Inputs,
+                              {index % slices, slices});
         },
-        [&](const dataset::FoundFile&, const Rendered& result) {
-            counts.Add(result.Status);
-            errors << result.Messages;
+        [&](const dataset::FoundFile& file, Rendered& result) {
+            Worsen(ofFile, result.Status);
+            for (Said& said : result.Messages)
+                ofFile.Messages.push_back(std::move(said));
+            if (static_cast<std::size_t>(&file - work.data()) % slices != slices - 1)
+                return;
+            counts.Add(ofFile.Status);
+            std::stable_sort(ofFile.Messages.begin(), ofFile.Messages.end(),
+                             [](const Said& a, const Said& b) { return a.Page < b.Page; });
+            for (const Said& said : ofFile.Messages)
+                errors << said.Text;
+            ofFile = {};
         });
     return counts.ExitStatus();
 }

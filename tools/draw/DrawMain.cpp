@@ -1,6 +1,7 @@
 // qinstool-draw: the commands of qinstool that draw, on Qt. qinstool runs it for them with its
 // own arguments, so that its other commands never load Qt.
 #include "platform/RuntimeFolder.h"
+#include "tools/common/CommandLine.h"
 #include "tools/common/DatasetOptions.h"
 #include "tools/draw/ExportCommand.h"
 #include "tools/draw/RenderCommand.h"
@@ -37,13 +38,18 @@ std::string RenderHelp() {
            "                          red (last) within its character (its line in QINL)\n"
            "                          (View > Colour strokes by order)\n"
            "  -o OUT                  the image to write: an SVG or a PDF when OUT ends in .svg\n"
-           "                          or .pdf, a PNG otherwise. For several pages or files OUT\n"
-           "                          holds {name} (the file's name without its extension) and\n"
-           "                          {page} (the page's position), e.g. 'out/{name}-{page}.png';\n"
-           "                          its folders must exist. Never one of the sample files.\n"
+           "                          or .pdf, a PNG otherwise. OUT may hold {name} (the file's\n"
+           "                          name without its extension) and {page} (the page's\n"
+           "                          position), e.g. 'out/{name}-{page}.png', and must to tell\n"
+           "                          several files or pages apart; its folders must exist.\n"
+           "                          Every output is checked before the first is written: none\n"
+           "                          may be another's (in any case), an input, a sample file\n"
+           "                          (by content, or named .qins or .qinl) or outside its "
+           "folder.\n"
            "Exit status: 0 every page is written, 1 a page is damaged (written with what was\n"
            "kept), 2 a file cannot be opened, lacks a page asked for, an image cannot be written\n"
-           "or the command line is wrong.\n";
+           "or is refused, memory ran out or the command line is wrong; 130, 143 or 129 stopped\n"
+           "by SIGINT, SIGTERM or SIGHUP (the images written whole are kept).\n";
 }
 
 bool AsksForHelp(const std::vector<std::string>& args) {
@@ -59,7 +65,7 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 int RenderMain(int argc, char** argv, const std::vector<std::string>& args) {
     if (AsksForHelp(args)) {
         std::cout << RenderHelp();
-        return 0;
+        return qins::StandardOutputWritten() ? 0 : 2;
     }
     std::string problem;
     const auto options = qins::ParseRenderArguments(args, problem);
@@ -77,7 +83,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--version") {
         std::cout << "qinstool-draw " << qins::ProgramVersion << '\n';
-        return 0;
+        return qins::StandardOutputWritten() ? 0 : 2;
     }
     if (!args.empty() && args[0] == "export")
         return qins::RunExportCommand(std::vector<std::string>(args.begin() + 1, args.end()));

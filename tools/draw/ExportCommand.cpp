@@ -2,14 +2,17 @@
 
 #include "dataset/Dataset.h"
 #include "dataset/FileStatus.h"
+#include "dataset/PagedRun.h"
+#include "dataset/SampleFileProbe.h"
 #include "output/OutputFile.h"
+#include "output/OutputPlan.h"
+#include "output/StopSignals.h"
 #include "tools/common/CommandLine.h"
 #include "tools/draw/PageInkml.h"
 #include "tools/draw/PageJson.h"
 
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <sys/stat.h>
 
@@ -35,8 +38,9 @@ std::string ExportHelp() {
            "                      output\n"
            "  -o OUT              where to write; never one of the sample files\n"
            "Exit status: 0 every page is exported whole, 1 a page is damaged (exported with what\n"
-           "was kept), 2 a file cannot be opened or an output written, or the command line is\n"
-           "wrong.\n";
+           "was kept), 2 a file cannot be opened or an output written or is refused, memory ran\n"
+           "out or the command line is wrong; 130, 143 or 129 stopped by SIGINT, SIGTERM or\n"
+           "SIGHUP (the outputs written whole are kept).\n";
 }
 
 struct Exported {
@@ -44,6 +48,7 @@ struct Exported {
     std::string Text;     // JSON Lines, or the document for standard output
     std::string Messages; // for standard error
     bool WriteFailed = false;
+    bool Last = false; // in a run of parts, the one after the file's last page
 };
 
 void NoteDamage(const dataset::FoundFile& file, const PageStore& store, Exported& result) {
@@ -62,6 +67,7 @@ void ReadFile(dataset::Worker& worker, const dataset::FoundFile& file, Exported&
     const bool opened = dataset::ReadWholeFile(
         worker, file,
         [&](PageStore& store) {
+            ThrowIfStopped();
             onPage(store);
             NoteDamage(file, store, result);
             return true;
@@ -85,49 +91,31 @@ std::string NameOf(const std::string& path) {
 // Where each file's document goes (empty: standard output); none, having said why, when an
 // output is refused.
 std::optional<std::vector<std::string>> InkmlOutputs(const std::vector<dataset::FoundFile>& files,
-                                                     const std::string& out,
-                                                     const FileIdentities& inputs) {
+                                                     const std::string& out) {
     std::vector<std::string> outputs;
     const bool folder = !out.empty() && IsFolder(out);
     if (files.size() > 1 && !folder) {
         std::cerr << "qinstool: export --format inkml of several files needs -o FOLDER\n";
         return std::nullopt;
     }
-    std::map<std::string, std::string> named;
-    bool refused = false;
+    std::vector<PlannedOutput> planned;
     for (const dataset::FoundFile& file : files) {
-        const std::string output =
-            folder ? (std::filesystem::path(out) / (NameOf(file.Path) + ".inkml")).string() : out;
-        if (folder) {
-            const auto [at, added] = named.emplace(output, file.Path);
-            if (!added) {
-                std::cerr << "qinstool: " << at->second << " and " << file.Path
-                          << " would both be written to " << output << '\n';
-                refused = true;
-            }
-        }
-        if (!output.empty()) {
-            if (const std::string problem = OutputPathProblem(output, inputs); !problem.empty()) {
-                std::cerr << output << ": cannot be written: " << problem << '\n';
-                refused = true;
-            }
-        }
-        outputs.push_back(output);
+        outputs.push_back(
+            folder ? (std::filesystem::path(out) / (NameOf(file.Path) + ".inkml")).string() : out);
+        if (!outputs.back().empty())
+            planned.push_back({outputs.back(), file.Path});
     }
-    if (refused)
+    if (!SayRefusals(RefusedOutputs(planned, dataset::OutputChecksFor(files)), std::cerr))
         return std::nullopt;
     return outputs;
 }
 
-std::vector<std::string> PathsOf(const std::vector<dataset::FoundFile>& files) {
-    std::vector<std::string> paths;
-    for (const dataset::FoundFile& file : files)
-        paths.push_back(file.Path);
-    return paths;
-}
-
 int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
                     const dataset::DatasetOptions& options, const std::string& out) {
+    if (!out.empty() &&
+        !SayRefusals(RefusedOutputs({{out, "the export"}}, dataset::OutputChecksFor(files)),
+                     std::cerr))
+        return 2;
     OutputFile file;
     if (!out.empty() && !file.Open(out)) {
         std::cerr << out << ": cannot be written: " << file.Problem() << '\n';
@@ -135,28 +123,29 @@ int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
     }
     StatusCounts counts;
     bool writing = true;
-    dataset::RunInPathOrder(
+    // Each page's text is handed over as it is made, so that a file of any size is held a few
+    // pages at a time; a file's status comes with its last part.
+    dataset::RunPartsInPathOrder<Exported>(
         files, options.Run(),
-        [](dataset::Worker& worker, const dataset::FoundFile& found) {
-            Exported result;
-            // About three bytes of text for each byte of points: grown once, not copied along.
-            std::error_code error;
-            const std::uintmax_t size = std::filesystem::file_size(found.Path, error);
-            if (!error)
-                result.Text.reserve(static_cast<std::size_t>(
-                    std::min<std::uintmax_t>(3 * size, std::uintmax_t{1} << 30)));
-            ReadFile(worker, found, result, [&](PageStore& store) {
-                AppendPageJson(result.Text, found.Path, store, store.PageCounter);
+        [](dataset::Worker& worker, const dataset::FoundFile& found,
+           dataset::PartSink<Exported>& sink) {
+            Exported whole;
+            ReadFile(worker, found, whole, [&](PageStore& store) {
+                Exported page;
+                AppendPageJson(page.Text, found.Path, store, store.PageCounter);
+                sink.Send(std::move(page));
             });
-            return result;
+            whole.Last = true;
+            sink.Send(std::move(whole));
         },
-        [&](const dataset::FoundFile&, Exported& result) {
-            counts.Add(result.Status);
-            std::cerr << result.Messages;
+        [&](const dataset::FoundFile&, Exported& part) {
+            if (part.Last)
+                counts.Add(part.Status);
+            std::cerr << part.Messages;
             if (out.empty())
-                std::cout << result.Text;
+                std::cout << part.Text;
             else if (writing)
-                writing = file.Write(result.Text.data(), result.Text.size());
+                writing = file.Write(part.Text.data(), part.Text.size());
         });
     if (!out.empty() && !(writing && file.Commit())) {
         std::cerr << out << ": cannot be written: " << file.Problem() << '\n';
@@ -169,9 +158,6 @@ int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
 
 int ExportInkml(const std::vector<dataset::FoundFile>& files,
                 const dataset::DatasetOptions& options, const std::vector<std::string>& outputs) {
-    std::map<const dataset::FoundFile*, std::size_t> place;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        place[&files[i]] = i;
     StatusCounts counts;
     bool failed = false;
     dataset::RunInPathOrder(
@@ -184,7 +170,7 @@ int ExportInkml(const std::vector<dataset::FoundFile>& files,
             if (result.Status == FileStatus::Unreadable)
                 return result;
             const QByteArray& bytes = document.Finish();
-            const std::string& output = outputs[place.at(&found)];
+            const std::string& output = outputs[static_cast<std::size_t>(&found - files.data())];
             std::string problem;
             if (output.empty())
                 result.Text.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -231,23 +217,19 @@ int RunExportCommand(const std::vector<std::string>& args) {
     if (const auto done = ParseDatasetArguments(args, command, options))
         return *done;
 
-    std::vector<dataset::FoundFile> files;
-    if (!FindFilesOrSay(options.Search, true, files, std::cerr))
-        return 2;
-    const FileIdentities inputs = IdentitiesOf(PathsOf(files));
-    if (*format == "jsonl") {
-        if (!out.empty()) {
-            if (const std::string refused = OutputPathProblem(out, inputs); !refused.empty()) {
-                std::cerr << out << ": cannot be written: " << refused << '\n';
+    return RunWritingCommand(
+        [&] {
+            std::vector<dataset::FoundFile> files;
+            if (!FindFilesOrSay(options.Search, true, files, std::cerr))
                 return 2;
-            }
-        }
-        return ExportJsonLines(files, options, out);
-    }
-    const auto outputs = InkmlOutputs(files, out, inputs);
-    if (!outputs)
-        return 2;
-    return ExportInkml(files, options, *outputs);
+            if (*format == "jsonl")
+                return ExportJsonLines(files, options, out);
+            const auto outputs = InkmlOutputs(files, out);
+            if (!outputs)
+                return 2;
+            return ExportInkml(files, options, *outputs);
+        },
+        std::cerr);
 }
 
 } // namespace qins

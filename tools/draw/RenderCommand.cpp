@@ -1,12 +1,15 @@
 #include "tools/draw/RenderCommand.h"
 
 #include "browse/PageRead.h"
+#include "dataset/SampleFileProbe.h"
 #include "display/PageGeometry.h"
 #include "display/Zoom.h"
 #include "output/OutputFile.h"
+#include "output/OutputPlan.h"
 #include "sample/FileKind.h"
 #include "sample/SampleReader.h"
 #include "tools/common/Arguments.h"
+#include "tools/common/CommandLine.h"
 #include "tools/draw/BatchRender.h"
 #include "tools/draw/PageImage.h"
 
@@ -146,11 +149,10 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
 
 int RunRender(const RenderOptions& options, std::ostream& errors) {
     // Refused before the page is read, so that nothing is written and a FIFO is never opened.
-    if (const std::string problem = OutputPathProblem(options.Output, IdentitiesOf({options.File}));
-        !problem.empty()) {
-        errors << options.Output << ": cannot be written: " << problem << '\n';
+    if (!SayRefusals(RefusedOutputs({{options.Output, options.File}},
+                                    {IdentitiesOf({options.File}), dataset::HoldsSamples}),
+                     errors))
         return 2;
-    }
     auto store = std::make_unique<PageStore>();
     store->FileKind = FileKindFromPath(options.File).value_or(QINS);
     std::string failure;
@@ -188,7 +190,10 @@ int RunRender(const RenderOptions& options, std::ostream& errors) {
 
 int RunRenderPaths(const RenderOptions& options, std::ostream& errors) {
     const dataset::FileSearch& search = options.Dataset.Search;
-    const bool onePage = options.LastPage == 0 && options.FitWidth == 0;
+    // A pattern is expanded even for one page of one file: only an OUT without one is a path.
+    const OutputPattern pattern(options.Output);
+    const bool onePage =
+        options.LastPage == 0 && options.FitWidth == 0 && !pattern.HasName() && !pattern.HasPage();
     if (onePage && search.Paths.size() == 1 && search.Lists.empty() && !search.Kind &&
         !IsFolder(search.Paths.front()))
         return RunRender(options, errors);
@@ -200,7 +205,7 @@ int RunRenderCommand(int argc, char** argv, const RenderOptions& options) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
-    return RunRenderPaths(options, std::cerr);
+    return RunWritingCommand([&] { return RunRenderPaths(options, std::cerr); }, std::cerr);
 }
 
 } // namespace qins

@@ -74,7 +74,7 @@ int RunInfoCommand(const std::vector<std::string>& args) {
     while (!cursor.AtEnd()) {
         if (cursor.Flag('h', "help")) {
             std::cout << InfoHelp;
-            return 0;
+            return StandardOutputWritten() ? 0 : 2;
         }
         if (const auto name = cursor.Value("kind", problem)) {
             if (!problem.empty())

@@ -1,5 +1,6 @@
 // qinstool: the viewer's command-line companion, built on the same core. It is Qt-free, so that
 // the commands that draw nothing start at once; the commands that draw run in qinstool-draw.
+#include "tools/common/CommandLine.h"
 #include "tools/qinstool/CheckCommand.h"
 #include "tools/qinstool/Companion.h"
 #include "tools/qinstool/InfoCommand.h"
@@ -58,11 +59,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h") {
         std::cout << Usage << Commands;
-        return 0;
+        return qins::StandardOutputWritten() ? 0 : 2;
     }
     if (command == "--version") {
         std::cout << "qinstool " << qins::ProgramVersion << '\n';
-        return 0;
+        return qins::StandardOutputWritten() ? 0 : 2;
     }
     if (command == "info")
         return qins::RunInfoCommand(rest);

@@ -1,0 +1,157 @@
+#include "output/OutputPlan.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <set>
+#include <sys/stat.h>
+#include <system_error>
+#include <tuple>
+
+namespace qins {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Folded(std::string text) {
+    // Bytes above ASCII are left: folding them depends on the file system's tables.
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return text;
+}
+
+bool NamedAsSample(const std::string& path) {
+    const std::string name = Folded(fs::path(path).filename().string());
+    return name.ends_with(".qins") || name.ends_with(".qinl");
+}
+
+// Where an output lands, whatever path names it: its folder's device and inode and its name
+// in that folder; none when the folder is not there (OutputPathProblem says so).
+using Place = std::tuple<std::uint64_t, std::uint64_t, std::string>;
+
+std::optional<Place> PlaceOf(const std::string& path) {
+    const fs::path target(path);
+    const fs::path folder = target.parent_path();
+    struct stat status {};
+    if (stat(folder.empty() ? "." : folder.c_str(), &status) != 0)
+        return std::nullopt;
+    return Place{static_cast<std::uint64_t>(status.st_dev),
+                 static_cast<std::uint64_t>(status.st_ino), target.filename().string()};
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+} // namespace
+
+std::vector<OutputRefusal> RefusedOutputs(const std::vector<PlannedOutput>& outputs,
+                                          const OutputChecks& checks) {
+    std::vector<OutputRefusal> refusals;
+    std::map<Place, const PlannedOutput*> exact;
+    std::map<Place, const PlannedOutput*> folded;
+    std::map<FileIdentity, const PlannedOutput*> existing;
+    // A folder that is not there is said once, not once for each output it was to hold.
+    std::set<std::string> missingFolders;
+    for (const PlannedOutput& output : outputs) {
+        const auto refuse = [&](const std::string& reason) {
+            refusals.push_back({output.Path, reason});
+        };
+        std::error_code error;
+        if (const std::string folder = fs::path(output.Path).parent_path().string();
+            !folder.empty() &&
+            fs::symlink_status(folder, error).type() == fs::file_type::not_found) {
+            if (missingFolders.insert(folder).second)
+                refuse("No such file or directory: its folder " + folder +
+                       " is not there (it is not made)");
+            continue;
+        }
+        if (const std::string problem = OutputPathProblem(output.Path, checks.Inputs);
+            !problem.empty()) {
+            refuse(problem);
+            continue;
+        }
+        if (NamedAsSample(output.Path)) {
+            refuse("is named as a sample file");
+            continue;
+        }
+        if (IsRegularFile(output.Path)) {
+            const FileIdentities identity = IdentitiesOf({output.Path});
+            const auto [at, added] = existing.emplace(*identity.begin(), &output);
+            if (!added) {
+                refuse("is the same file as " + at->second->Path + " (" + at->second->Source + ")");
+                continue;
+            }
+            if (checks.IsSampleFile && checks.IsSampleFile(output.Path)) {
+                refuse("is a sample file");
+                continue;
+            }
+        }
+        const std::optional<Place> place = PlaceOf(output.Path);
+        if (!place)
+            continue;
+        if (const auto [at, added] = exact.emplace(*place, &output); !added) {
+            refuse("would be written twice, for " + at->second->Source + " and " + output.Source);
+            continue;
+        }
+        Place foldedPlace = *place;
+        std::get<2>(foldedPlace) = Folded(std::get<2>(foldedPlace));
+        if (const auto [at, added] = folded.emplace(foldedPlace, &output); !added)
+            refuse("differs only in case from " + at->second->Path + " (" + at->second->Source +
+                   "): one file where case is folded");
+    }
+    return refusals;
+}
+
+OutputPattern::OutputPattern(std::string text)
+    : Pattern(std::move(text)), Named(Pattern.find("{name}") != std::string::npos),
+      Paged(Pattern.find("{page}") != std::string::npos) {}
+
+std::optional<std::string> OutputPattern::Expand(const std::string& name, std::int32_t page) const {
+    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
+        return std::nullopt;
+    std::string out;
+    std::size_t partStart = 0; // where the part of the path in hand begins in out
+    bool partExpanded = false; // whether a value was put into it
+    const auto partSound = [&] {
+        const std::string_view part = std::string_view(out).substr(partStart);
+        return !partExpanded || (!part.empty() && part != "." && part != "..");
+    };
+    for (std::size_t at = 0; at < Pattern.size();) {
+        if (Pattern.compare(at, 6, "{name}") == 0) {
+            out += name;
+            partExpanded = true;
+            at += 6;
+        } else if (Pattern.compare(at, 6, "{page}") == 0) {
+            out += std::to_string(page);
+            partExpanded = true;
+            at += 6;
+        } else {
+            if (Pattern[at] == '/') {
+                if (!partSound())
+                    return std::nullopt;
+                partStart = out.size() + 1;
+                partExpanded = false;
+            }
+            out += Pattern[at++];
+        }
+    }
+    if (!partSound())
+        return std::nullopt;
+    return out;
+}
+
+bool SayRefusals(const std::vector<OutputRefusal>& refusals, std::ostream& errors) {
+    // A folder that is not there refuses every output in it: the first few say enough.
+    constexpr std::size_t Said = 20;
+    for (std::size_t i = 0; i < std::min(Said, refusals.size()); ++i)
+        errors << refusals[i].Path << ": cannot be written: " << refusals[i].Reason << '\n';
+    if (refusals.size() > Said)
+        errors << "qinstool: and " << refusals.size() - Said << " more outputs refused\n";
+    return refusals.empty();
+}
+
+} // namespace qins

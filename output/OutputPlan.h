@@ -1,0 +1,67 @@
+#pragma once
+
+#include "output/OutputFile.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qins {
+
+// An output a command means to write, and what it is made from (a file and page, say), for
+// the messages that name it.
+struct PlannedOutput {
+    std::string Path;
+    std::string Source;
+};
+
+// Why a planned output may not be written: the output and the reason, which names the other
+// output or the file it clashes with.
+struct OutputRefusal {
+    std::string Path;
+    std::string Reason;
+};
+
+// What the plan is checked against besides the outputs themselves.
+struct OutputChecks {
+    FileIdentities Inputs; // the files the command reads: never written
+    // True when the existing regular file at the path holds samples, whatever its name.
+    std::function<bool(const std::string& path)> IsSampleFile;
+};
+
+// Every reason the planned outputs may not all be written, before any of them is: two outputs
+// at one path, or at paths that differ only in case (one file where case is folded); an output
+// that is an input, is named as a sample file (".qins" or ".qinl" in any case) or is an
+// existing sample file; an output that cannot be a file (OutputPathProblem). Empty: all may be
+// written.
+std::vector<OutputRefusal> RefusedOutputs(const std::vector<PlannedOutput>& outputs,
+                                          const OutputChecks& checks);
+
+// A pattern for the outputs of many files or pages: {name} stands for the file's name without
+// its extension, {page} for the page's position from 1.
+class OutputPattern {
+public:
+    explicit OutputPattern(std::string text);
+
+    bool HasName() const { return Named; }
+    bool HasPage() const { return Paged; }
+    const std::string& Text() const { return Pattern; }
+
+    // The pattern with the values put in; none when a value would take the output out of the
+    // pattern's folder: a name holding "/" or NUL, or a part of the path between slashes that
+    // becomes "", "." or "..".
+    std::optional<std::string> Expand(const std::string& name, std::int32_t page) const;
+
+private:
+    std::string Pattern;
+    bool Named = false;
+    bool Paged = false;
+};
+
+// Writes each refusal as "PATH: cannot be written: REASON" (the first 20, then how many more)
+// and returns whether there was none.
+bool SayRefusals(const std::vector<OutputRefusal>& refusals, std::ostream& errors);
+
+} // namespace qins

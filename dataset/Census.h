@@ -3,6 +3,7 @@
 #include "dataset/Histogram.h"
 #include "dataset/PageCounts.h"
 #include "sample/PageStore.h"
+#include "sample/SampleReader.h"
 
 #include <array>
 #include <cstdint>
@@ -32,8 +33,9 @@ struct Census {
     // How often each code came, by its two bytes as one number (first byte high).
     std::vector<std::int64_t> Codes;
 
-    // Counts the page held; computes its character boxes.
-    void AddPage(PageStore& store);
+    // Counts the page held; computes its character boxes from its points or, when the page was
+    // read for its extremes alone, from those.
+    void AddPage(PageStore& store, PointReading points = PointReading::Widened);
     void AddFile(std::int32_t kind, std::int64_t pages);
     void AddUnreadableFile(std::int32_t kind);
     void Merge(const Census& other);

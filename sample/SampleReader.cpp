@@ -1,5 +1,7 @@
 #include "sample/SampleReader.h"
 
+#include "sample/PointWidening.h"
+
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -21,7 +23,8 @@ std::int32_t DecodeInt32(const unsigned char* bytes) {
 // Reads one page record into the store, keeping what is whole when the record is damaged.
 class PageRecordReader {
 public:
-    explicit PageRecordReader(PageStore& store) : Store(store), File(store.SampleFile) {}
+    PageRecordReader(PageStore& store, PointReading points)
+        : Store(store), File(store.SampleFile), Points(points) {}
 
     // Reads the record; false when it stopped before the record's end (cut short, or the file
     // failed), so that nothing after it can be located.
@@ -110,11 +113,13 @@ private:
                 if (!Skip(4ull * static_cast<std::uint32_t>(points)))
                     return false;
                 Store.StrokePointCounts[static_cast<std::size_t>(i)] = 0;
+                if (Points == PointReading::Extremes)
+                    Store.StrokeExtents[static_cast<std::size_t>(i)] = NoExtent;
                 Store.StrokeStarts[static_cast<std::size_t>(i)] = next;
                 Store.StrokeCount = i + 1;
                 continue;
             }
-            if (!ReadPoints(next, points))
+            if (!ReadPoints(i, next, points))
                 return false;
             Store.StrokePointCounts[static_cast<std::size_t>(i)] = points;
             Store.StrokeStarts[static_cast<std::size_t>(i)] = next;
@@ -199,21 +204,19 @@ private:
     }
 
     // Reads a stroke's points in one go into the back half of the slots they end up in, then
-    // widens them in place from the front: each 8-byte point is written only over raw 4-byte
-    // points that have already been converted.
-    bool ReadPoints(std::int32_t first, std::int32_t count) {
+    // widens them in place from the front (or keeps only their extremes).
+    bool ReadPoints(std::int32_t stroke, std::int32_t first, std::int32_t count) {
         static_assert(sizeof(InkPoint) == 8, "two raw points fit in the slot of one");
         // data() + first: a stroke of no points may start at the end of a full store.
-        auto* slots = reinterpret_cast<unsigned char*>(Store.InkPoints.data() + first);
-        const unsigned char* raw = slots + 4 * static_cast<std::size_t>(count);
-        if (!Take(slots + 4 * static_cast<std::size_t>(count), 4 * static_cast<std::size_t>(count)))
+        InkPoint* slots = Store.InkPoints.data() + first;
+        const auto size = static_cast<std::size_t>(count);
+        unsigned char* raw = reinterpret_cast<unsigned char*>(slots) + 4 * size;
+        if (!Take(raw, 4 * size))
             return false;
-        for (std::int32_t j = 0; j < count; ++j) {
-            const std::int16_t x = DecodeInt16(raw + 4 * j);
-            const std::int16_t y = DecodeInt16(raw + 4 * j + 2);
-            Store.InkPoints[static_cast<std::size_t>(first + j)] = {
-                static_cast<float>(x / 10.0), static_cast<float>(-static_cast<double>(y) / 10.0)};
-        }
+        if (Points == PointReading::Widened)
+            WidenPoints(raw, slots, size);
+        else
+            Store.StrokeExtents[static_cast<std::size_t>(stroke)] = ExtentOfPoints(raw, size);
         return true;
     }
 
@@ -294,6 +297,7 @@ private:
 
     PageStore& Store;
     CFile& File;
+    const PointReading Points;
     bool Stopped = false;
 };
 
@@ -378,7 +382,7 @@ bool OpenSampleFile(PageStore& store, std::unique_ptr<FileSource> source, std::s
     return StartReading(store, failure);
 }
 
-void ReadNextPage(PageStore& store) {
+void ReadNextPage(PageStore& store, PointReading points) {
     if (store.FileOpen == 0)
         return;
     // Without a record (at the end) the lists of the page held were just released, so the page
@@ -390,7 +394,7 @@ void ReadNextPage(PageStore& store) {
         store.SpacingApplied = 0;
         store.PageOffsetTable[static_cast<std::size_t>(store.PageCounter)] = position;
         ++store.PageCounter;
-        whole = PageRecordReader(store).Read();
+        whole = PageRecordReader(store, points).Read();
     }
     const std::uint64_t end = store.SampleFile.GetPosition();
     if (end >= store.FileLength || !whole) {

@@ -64,7 +64,8 @@ FileCheck CheckFile(dataset::Worker& worker, const dataset::FoundFile& file) {
                                     DescribePageDamage(store.Damage)});
         return true;
     };
-    if (!dataset::ReadWholeFile(worker, file, onPage, check.Error))
+    // Check needs the counts alone; the extremes cost less than widening every point.
+    if (!dataset::ReadWholeFile(worker, file, onPage, check.Error, PointReading::Extremes))
         check.Status = FileStatus::Unreadable;
     else if (!check.Faults.empty())
         check.Status = FileStatus::Damaged;

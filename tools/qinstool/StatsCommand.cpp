@@ -238,10 +238,10 @@ int RunStatsCommand(const std::vector<std::string>& args) {
         const auto onPage = [&](PageStore& store) {
             ++pages;
             damaged = damaged || store.Damage.Fault != ReadFault::None;
-            census.AddPage(store);
+            census.AddPage(store, PointReading::Extremes);
             return true;
         };
-        if (!dataset::ReadWholeFile(worker, file, onPage, error)) {
+        if (!dataset::ReadWholeFile(worker, file, onPage, error, PointReading::Extremes)) {
             census.AddUnreadableFile(file.Kind);
             return FileStatus::Unreadable;
         }

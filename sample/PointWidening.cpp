@@ -1,0 +1,83 @@
+#include "sample/PointWidening.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace qins {
+namespace {
+
+// Points converted together, as many as fill one vector register with their raw values: loaded
+// all before any is stored, so that the block's output, twice as long as its input, may cover
+// its own raw points in place. Small, so that the scalar tail of a short stroke stays short.
+constexpr std::size_t Block = 4;
+// Points whose extremes are taken together, in two registers.
+constexpr std::size_t ExtentBlock = 8;
+
+std::int16_t DecodeInt16(const unsigned char* bytes) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+// Dividing a 16-bit value as a float by 10 gives, for every one of them, the same float as the
+// division in double rounded to float; -y / 10 is y / -10, so the sign needs no step of its own.
+InkPoint Widened(std::int16_t x, std::int16_t y) {
+    return {static_cast<float>(x) / 10.0f, static_cast<float>(y) / -10.0f};
+}
+
+} // namespace
+
+void WidenPoints(const unsigned char* raw, InkPoint* points, std::size_t count) {
+    std::size_t j = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // A plain loop over a block of values in memory order (x, y, x, y, ...), which the
+        // compiler turns into vector conversions and divisions.
+        for (; j + Block <= count; j += Block) {
+            std::int16_t values[2 * Block];
+            std::memcpy(values, raw + 4 * j, sizeof values);
+            float widened[2 * Block];
+            for (std::size_t v = 0; v < 2 * Block; v += 2) {
+                widened[v] = static_cast<float>(values[v]) / 10.0f;
+                widened[v + 1] = static_cast<float>(values[v + 1]) / -10.0f;
+            }
+            std::memcpy(points + j, widened, sizeof widened);
+        }
+    }
+    for (; j < count; ++j)
+        points[j] = Widened(DecodeInt16(raw + 4 * j), DecodeInt16(raw + 4 * j + 2));
+}
+
+StrokeExtent ExtentOfPoints(const unsigned char* raw, std::size_t count) {
+    StrokeExtent extent = NoExtent;
+    std::size_t j = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Minima and maxima by lane, over blocks the compiler keeps in vector registers.
+        std::int16_t low[2 * ExtentBlock];
+        std::int16_t high[2 * ExtentBlock];
+        std::fill(std::begin(low), std::end(low), INT16_MAX);
+        std::fill(std::begin(high), std::end(high), INT16_MIN);
+        for (; j + ExtentBlock <= count; j += ExtentBlock) {
+            std::int16_t values[2 * ExtentBlock];
+            std::memcpy(values, raw + 4 * j, sizeof values);
+            for (std::size_t v = 0; v < 2 * ExtentBlock; ++v) {
+                low[v] = std::min(low[v], values[v]);
+                high[v] = std::max(high[v], values[v]);
+            }
+        }
+        for (std::size_t v = 0; v < 2 * ExtentBlock; v += 2) {
+            extent.MinX = std::min(extent.MinX, low[v]);
+            extent.MaxX = std::max(extent.MaxX, high[v]);
+            extent.MinY = std::min(extent.MinY, low[v + 1]);
+            extent.MaxY = std::max(extent.MaxY, high[v + 1]);
+        }
+    }
+    for (; j < count; ++j) {
+        const std::int16_t x = DecodeInt16(raw + 4 * j);
+        const std::int16_t y = DecodeInt16(raw + 4 * j + 2);
+        extent = {std::min(extent.MinX, x), std::max(extent.MaxX, x), std::min(extent.MinY, y),
+                  std::max(extent.MaxY, y)};
+    }
+    return extent;
+}
+
+} // namespace qins

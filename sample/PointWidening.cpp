@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qins {
 namespace {
@@ -12,8 +15,8 @@ namespace {
 // all before any is stored, so that the block's output, twice as long as its input, may cover
 // its own raw points in place. Small, so that the scalar tail of a short stroke stays short.
 constexpr std::size_t Block = 4;
-// Points whose extremes are taken together, in two registers.
-constexpr std::size_t ExtentBlock = 8;
+// Points whose extremes are taken together, in one register.
+constexpr std::size_t ExtentBlock = 4;
 
 std::int16_t DecodeInt16(const unsigned char* bytes) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
@@ -50,27 +53,29 @@ void WidenPoints(const unsigned char* raw, InkPoint* points, std::size_t count) 
 StrokeExtent ExtentOfPoints(const unsigned char* raw, std::size_t count) {
     StrokeExtent extent = NoExtent;
     std::size_t j = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Minima and maxima by lane, over blocks the compiler keeps in vector registers.
-        std::int16_t low[2 * ExtentBlock];
-        std::int16_t high[2 * ExtentBlock];
-        std::fill(std::begin(low), std::end(low), INT16_MAX);
-        std::fill(std::begin(high), std::end(high), INT16_MIN);
+#if defined(__SSE2__)
+    // Four points a register, lanes x y x y ...: minima and maxima by lane, then across the
+    // lanes of each coordinate. Kept in registers, as the compiler's own vectors of a plain
+    // loop were not.
+    if (count >= ExtentBlock) {
+        __m128i low = _mm_set1_epi16(INT16_MAX);
+        __m128i high = _mm_set1_epi16(INT16_MIN);
         for (; j + ExtentBlock <= count; j += ExtentBlock) {
-            std::int16_t values[2 * ExtentBlock];
-            std::memcpy(values, raw + 4 * j, sizeof values);
-            for (std::size_t v = 0; v < 2 * ExtentBlock; ++v) {
-                low[v] = std::min(low[v], values[v]);
-                high[v] = std::max(high[v], values[v]);
-            }
+            const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4 * j));
+            low = _mm_min_epi16(low, values);
+            high = _mm_max_epi16(high, values);
         }
-        for (std::size_t v = 0; v < 2 * ExtentBlock; v += 2) {
-            extent.MinX = std::min(extent.MinX, low[v]);
-            extent.MaxX = std::max(extent.MaxX, high[v]);
-            extent.MinY = std::min(extent.MinY, low[v + 1]);
-            extent.MaxY = std::max(extent.MaxY, high[v + 1]);
-        }
+        // Fold the four points of each register into the first: lanes 0 (x) and 1 (y).
+        low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+        low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+        high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+        high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+        extent = {static_cast<std::int16_t>(_mm_extract_epi16(low, 0)),
+                  static_cast<std::int16_t>(_mm_extract_epi16(high, 0)),
+                  static_cast<std::int16_t>(_mm_extract_epi16(low, 1)),
+                  static_cast<std::int16_t>(_mm_extract_epi16(high, 1))};
     }
+#endif
     for (; j < count; ++j) {
         const std::int16_t x = DecodeInt16(raw + 4 * j);
         const std::int16_t y = DecodeInt16(raw + 4 * j + 2);

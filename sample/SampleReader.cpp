@@ -207,9 +207,17 @@ private:
     // widens them in place from the front (or keeps only their extremes).
     bool ReadPoints(std::int32_t stroke, std::int32_t first, std::int32_t count) {
         static_assert(sizeof(InkPoint) == 8, "two raw points fit in the slot of one");
+        const auto size = static_cast<std::size_t>(count);
+        // Extremes are taken where the points lie in the file's buffer: copying them out first
+        // would cost more than taking them.
+        if (const std::span<const unsigned char> buffered = File.Buffered();
+            Points == PointReading::Extremes && buffered.size() >= 4 * size) {
+            Store.StrokeExtents[static_cast<std::size_t>(stroke)] =
+                ExtentOfPoints(buffered.data(), size);
+            return Skip(4 * size);
+        }
         // data() + first: a stroke of no points may start at the end of a full store.
         InkPoint* slots = Store.InkPoints.data() + first;
-        const auto size = static_cast<std::size_t>(count);
         unsigned char* raw = reinterpret_cast<unsigned char*>(slots) + 4 * size;
         if (!Take(raw, 4 * size))
             return false;

@@ -1,4 +1,4 @@
-// qinstool check over whole folders, beside a baseline that opens, reads whole and closes the
+// qinstool check and stats over whole folders, beside a baseline that opens, reads whole and closes the
 // same files with the same number of threads; and the start of qinstool info beside /bin/true.
 // Every figure is the best of several runs, each measured in this one run of the program.
 //
@@ -108,8 +108,8 @@ void CompareCheck(const char* name, const fs::path& folder, const std::string& q
         dataset::FindSampleFiles(search, found, problem);
     });
     std::printf("  finding and sorting the files, part of every check figure: %.4f s\n", listing);
-    std::printf("  %-8s %12s %12s %8s %10s\n", "workers", "check s", "baseline s", "ratio",
-                "check MB/s");
+    std::printf("  %-8s %12s %12s %8s %10s %12s %8s\n", "workers", "check s", "baseline s",
+                "ratio", "check MB/s", "stats s", "ratio");
     const std::size_t cores = dataset::JobCount(0);
     double single = 0;
     // All cores, and a few workers as a small machine has them.
@@ -124,9 +124,13 @@ void CompareCheck(const char* name, const fs::path& folder, const std::string& q
         const double check = BestSeconds([&] {
             Run({qinstool, "check", "-q", "-j", std::to_string(jobs), folder.string()});
         });
+        const double stats = BestSeconds([&] {
+            Run({qinstool, "stats", "-q", "-j", std::to_string(jobs), folder.string()});
+        });
         const double baseline = BestSeconds([&] { Baseline(files, jobs); });
-        std::printf("  %-8zu %12.4f %12.4f %8.2f %10.0f\n", jobs, check, baseline, check / baseline,
-                    static_cast<double>(bytes) / 1e6 / check);
+        std::printf("  %-8zu %12.4f %12.4f %8.2f %10.0f %12.4f %8.2f\n", jobs, check, baseline,
+                    check / baseline, static_cast<double>(bytes) / 1e6 / check, stats,
+                    stats / baseline);
         if (jobs == 1)
             single = check;
         else
@@ -172,9 +176,10 @@ int main(int argc, char** argv) {
         return 1;
     const fs::path scratch = pattern;
     WriteFolder(scratch / "one-page", ".qins", 20000, OnePageFile());
-    WriteFolder(scratch / "long", ".qinl", 16, LongFileBytes());
+    // About 1 GB.
+    WriteFolder(scratch / "long", ".qinl", 48, LongFileBytes());
     CompareCheck("20000 one-page files", scratch / "one-page", qinstool);
-    CompareCheck("16 files of 5000 pages", scratch / "long", qinstool);
+    CompareCheck("48 files of 5000 pages", scratch / "long", qinstool);
     CompareStart(scratch, qinstool);
     fs::remove_all(scratch);
     return 0;

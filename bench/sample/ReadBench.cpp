@@ -16,8 +16,8 @@ std::vector<unsigned char> OnePageFile(const PageShape& shape) {
     return Encode({QINS, 54, {MakePage(shape)}});
 }
 
-// One read of the whole open file, then its strokes' points widened as the reader widens
-// them, page by page into the same points.
+// One read of the whole open file, then its strokes' points widened in float (the same points
+// as the reader's), one at a time, page by page.
 std::int64_t BaselineRead(int fd, std::vector<unsigned char>& bytes, std::vector<InkPoint>& points,
                           std::int32_t kind) {
     const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 0);
@@ -36,8 +36,8 @@ std::int64_t BaselineRead(int fd, std::vector<unsigned char>& bytes, std::vector
             const int count = i16(p);
             p += 2;
             for (int j = 0; j < count; ++j, p += 4)
-                points[n++] = {static_cast<float>(i16(p) / 10.0),
-                               static_cast<float>(-i16(p + 2) / 10.0)};
+                points[n++] = {static_cast<float>(i16(p)) / 10.0f,
+                               static_cast<float>(i16(p + 2)) / -10.0f};
         }
         total += static_cast<std::int64_t>(n);
         // Step over the lines to the next page; the baseline keeps nothing of them.

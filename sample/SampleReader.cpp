@@ -208,6 +208,8 @@ private:
     bool ReadPoints(std::int32_t stroke, std::int32_t first, std::int32_t count) {
         static_assert(sizeof(InkPoint) == 8, "two raw points fit in the slot of one");
         const auto size = static_cast<std::size_t>(count);
+        if (Points == PointReading::Counted)
+            return Skip(4 * size);
         // Extremes are taken where the points lie in the file's buffer: copying them out first
         // would cost more than taking them.
         if (const std::span<const unsigned char> buffered = File.Buffered();

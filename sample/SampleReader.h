@@ -23,6 +23,7 @@ enum class PointReading {
     Widened,  // into InkPoints, in page units: what drawing and geometry need
     Extremes, // each stroke's extremes into StrokeExtents, for counting; InkPoints is
               // left holding no usable points
+    Counted,  // passed over: only the counts are kept (neither InkPoints nor StrokeExtents)
 };
 
 // Reads the page record at the file position into the store, if there is one, and notes where

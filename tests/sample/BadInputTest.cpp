@@ -58,15 +58,16 @@ class DamagedRecordTest : public ::testing::TestWithParam<DamagedCase> {};
 
 // Each damaged page is followed by a sound page: the reader must keep what is whole, note the
 // fault, stay in step with the record and read the next page as if nothing had happened, the
-// same whether it widens the points or keeps their extremes.
+// same whether it widens the points, keeps their extremes or passes over them.
 TEST_P(DamagedRecordTest, KeepsWhatIsWholeAndStaysInStep) {
     const DamagedCase& c = GetParam();
     ByteWriter out;
     out.Bytes(EncodeHeader(54));
     c.record(out);
     out.Bytes(EncodePage(SoundPage(2), c.kind));
-    for (const PointReading points : {PointReading::Widened, PointReading::Extremes}) {
-        SCOPED_TRACE(points == PointReading::Widened ? "widened" : "extremes");
+    for (const PointReading points :
+         {PointReading::Widened, PointReading::Extremes, PointReading::Counted}) {
+        SCOPED_TRACE(static_cast<int>(points));
         auto store = StoreWithFile(out.Data(), c.kind);
         ReadNextRecord(*store, points);
         EXPECT_EQ(store->Damage.Fault, c.fault);
@@ -100,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(s.StrokeStarts[1], 0);
                         if (points == PointReading::Widened) {
                             EXPECT_EQ(s.InkPoints[0].x, 1.0f);
-                        } else {
+                        }
+                        if (points == PointReading::Extremes) {
                             EXPECT_EQ(s.StrokeExtents[1].MaxY, 20);
                         }
                     }},

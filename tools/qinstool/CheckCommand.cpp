@@ -64,8 +64,8 @@ FileCheck CheckFile(dataset::Worker& worker, const dataset::FoundFile& file) {
                                     DescribePageDamage(store.Damage)});
         return true;
     };
-    // Check needs the counts alone; the extremes cost less than widening every point.
-    if (!dataset::ReadWholeFile(worker, file, onPage, check.Error, PointReading::Extremes))
+    // Check needs the counts alone: the points are passed over, not widened.
+    if (!dataset::ReadWholeFile(worker, file, onPage, check.Error, PointReading::Counted))
         check.Status = FileStatus::Unreadable;
     else if (!check.Faults.empty())
         check.Status = FileStatus::Damaged;

@@ -1,5 +1,5 @@
-// qinstool check and stats over whole folders, beside a baseline that opens, reads whole and closes the
-// same files with the same number of threads; and the start of qinstool info beside /bin/true.
+// qinstool check and stats over whole folders, beside a baseline that opens, reads whole and closes
+// the same files with the same number of threads; and the start of qinstool info beside /bin/true.
 // Every figure is the best of several runs, each measured in this one run of the program.
 //
 //   qins_dataset_bench                      all figures
@@ -108,8 +108,8 @@ void CompareCheck(const char* name, const fs::path& folder, const std::string& q
         dataset::FindSampleFiles(search, found, problem);
     });
     std::printf("  finding and sorting the files, part of every check figure: %.4f s\n", listing);
-    std::printf("  %-8s %12s %12s %8s %10s %12s %8s\n", "workers", "check s", "baseline s",
-                "ratio", "check MB/s", "stats s", "ratio");
+    std::printf("  %-8s %12s %12s %8s %10s %12s %8s\n", "workers", "check s", "baseline s", "ratio",
+                "check MB/s", "stats s", "ratio");
     const std::size_t cores = dataset::JobCount(0);
     double single = 0;
     // All cores, and a few workers as a small machine has them.

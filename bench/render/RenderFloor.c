@@ -162,8 +162,7 @@ int main(int argc, char** argv) {
     unsigned char* rows = malloc(rowBytes * (size_t)Height);
     for (int y = 0; y < Height; ++y) {
         rows[(size_t)y * rowBytes] = 0;
-        memcpy(rows + (size_t)y * rowBytes + 1, Pixels + (size_t)y * (size_t)Width,
-               (size_t)Width);
+        memcpy(rows + (size_t)y * rowBytes + 1, Pixels + (size_t)y * (size_t)Width, (size_t)Width);
     }
     const size_t room = rowBytes * (size_t)Height + (1 << 20);
     unsigned char* compressed = malloc(room);

@@ -48,8 +48,8 @@ struct DamagedCase {
     std::uint64_t offset; // where the reader noted the fault
     std::int32_t strokes;
     std::int32_t lines;
-    std::function<void(const PageStore&, PointReading)> check = [](const PageStore&,
-                                                                  PointReading) {};
+    std::function<void(const PageStore&, PointReading)> check = [](const PageStore&, PointReading) {
+    };
 };
 
 using qins::PrintTo;
@@ -106,13 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
                             EXPECT_EQ(s.StrokeExtents[1].MaxY, 20);
                         }
                     }},
-        DamagedCase{"StrokesBeyondCapacity", QINS,
-                    [](ByteWriter& out) {
-                        Strokes(PageStart(out, MaxStrokes + 2), MaxStrokes + 2, 1);
-                        out.Int16(1).Int16(2).Int16(0).Int16(MaxStrokes + 1).Int16(0);
-                    },
-                    ReadFault::TooManyStrokes, FirstStroke, MaxStrokes, 1,
-                    [](const PageStore& s, PointReading) { EXPECT_EQ(s.TextLines[0].StrokeCount, 1); }},
+        DamagedCase{
+            "StrokesBeyondCapacity", QINS,
+            [](ByteWriter& out) {
+                Strokes(PageStart(out, MaxStrokes + 2), MaxStrokes + 2, 1);
+                out.Int16(1).Int16(2).Int16(0).Int16(MaxStrokes + 1).Int16(0);
+            },
+            ReadFault::TooManyStrokes, FirstStroke, MaxStrokes, 1,
+            [](const PageStore& s, PointReading) { EXPECT_EQ(s.TextLines[0].StrokeCount, 1); }},
         DamagedCase{"PointsBeyondCapacity", QINL,
                     [](ByteWriter& out) {
                         Strokes(PageStart(out, 17), 16, 32767);
@@ -130,15 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(s.StrokePointCounts[16], 2) << "fits again";
                         EXPECT_EQ(s.StrokeStarts[16], 15 * 32767);
                     }},
-        DamagedCase{"AStrokeOfNoPointsInAFullStore", QINL,
-                    [](ByteWriter& out) {
-                        Strokes(PageStart(out, 17), 15, 32767);
-                        Strokes(out, 1, MaxPoints - 15 * 32767);
-                        Strokes(out, 1, 0);
-                        out.Int16(0);
-                    },
-                    ReadFault::None, 0, 17, 0,
-                    [](const PageStore& s, PointReading) { EXPECT_EQ(s.StrokeStarts[16], MaxPoints); }},
+        DamagedCase{
+            "AStrokeOfNoPointsInAFullStore", QINL,
+            [](ByteWriter& out) {
+                Strokes(PageStart(out, 17), 15, 32767);
+                Strokes(out, 1, MaxPoints - 15 * 32767);
+                Strokes(out, 1, 0);
+                out.Int16(0);
+            },
+            ReadFault::None, 0, 17, 0,
+            [](const PageStore& s, PointReading) { EXPECT_EQ(s.StrokeStarts[16], MaxPoints); }},
         DamagedCase{"LinesBeyondCapacity", QINS,
                     [](ByteWriter& out) {
                         Strokes(PageStart(out, 1), 1, 2).Int16(MaxLines + 2);

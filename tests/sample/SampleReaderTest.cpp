@@ -117,9 +117,11 @@ TEST(SampleReaderTest, EverySixteenBitValueBecomesTheNearestFloatOfTheDoubleQuot
                                     static_cast<float>(-static_cast<double>(p.y) / 10.0)};
             const InkPoint& read = store->InkPoints[i++];
             // Bit for bit: -0.0 and 0.0 compare equal as floats.
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(read.x), std::bit_cast<std::uint32_t>(expected.x))
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(read.x),
+                      std::bit_cast<std::uint32_t>(expected.x))
                 << p.x;
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(read.y), std::bit_cast<std::uint32_t>(expected.y))
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(read.y),
+                      std::bit_cast<std::uint32_t>(expected.y))
                 << p.y;
         }
     EXPECT_EQ(i, 65536u);

@@ -31,7 +31,8 @@ void FreePixels(void* pixels) {
 // A white RGB32 image over memory of its own, made white in the one pass that also brings the
 // memory in; a null image when there is no memory for it.
 QImage WhiteImage(std::int32_t width, std::int32_t height) {
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    const std::size_t bytes =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     void* pixels = std::aligned_alloc(HugePage, (bytes + HugePage - 1) / HugePage * HugePage);
     if (!pixels)
         return QImage();

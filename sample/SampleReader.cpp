@@ -103,7 +103,12 @@ private:
         if (count > MaxStrokes)
             Note(ReadFault::TooManyStrokes, File.GetPosition());
         std::int32_t next = 0; // index in InkPoints of the next stroke's first point
-        for (std::int32_t i = 0; i < std::min(count, MaxStrokes); ++i) {
+        const std::int32_t kept = std::min(count, MaxStrokes);
+        for (std::int32_t i = 0; i < kept; ++i) {
+            if (const std::int32_t read = ReadBufferedStrokes(i, kept, next); read > 0) {
+                i += read - 1;
+                continue;
+            }
             std::int16_t declaredPoints = 0;
             if (!TakeInt16(declaredPoints))
                 return false;
@@ -127,6 +132,39 @@ private:
             next += points;
         }
         return count <= MaxStrokes || SkipStrokes(static_cast<std::uint32_t>(count - MaxStrokes));
+    }
+
+    // Reads the strokes from first on (up to end) straight from the file's buffer while they
+    // lie whole in it and are sound; how many it read. The first stroke that is not (a negative
+    // count, points past the store's capacity, a record cut by the buffer's end) is left to
+    // the field-by-field path, which notes what is wrong with it.
+    std::int32_t ReadBufferedStrokes(std::int32_t first, std::int32_t end, std::int32_t& next) {
+        const std::span<const unsigned char> bytes = File.Buffered();
+        std::size_t used = 0;
+        std::int32_t i = first;
+        for (; i < end && used + 2 <= bytes.size(); ++i) {
+            const std::int16_t points = DecodeInt16(bytes.data() + used);
+            const std::size_t size =
+                4 * static_cast<std::size_t>(std::max<std::int16_t>(points, 0));
+            if (points < 0 || next + points > MaxPoints || size > bytes.size() - used - 2)
+                break;
+            const unsigned char* raw = bytes.data() + used + 2;
+            const auto stroke = static_cast<std::size_t>(i);
+            if (Points == PointReading::Widened)
+                WidenPoints(raw, Store.InkPoints.data() + next, static_cast<std::size_t>(points));
+            else if (Points == PointReading::Extremes)
+                Store.StrokeExtents[stroke] = ExtentOfPoints(raw, static_cast<std::size_t>(points));
+            Store.StrokePointCounts[stroke] = points;
+            Store.StrokeStarts[stroke] = next;
+            next += points;
+            used += 2 + size;
+        }
+        if (i == first)
+            return 0;
+        Store.StrokeCount = i;
+        // Within the buffer: a move of the cursor, which cannot fail.
+        File.Seek(File.GetPosition() + used);
+        return i - first;
     }
 
     // Moves past one stroke record.
@@ -210,14 +248,6 @@ private:
         const auto size = static_cast<std::size_t>(count);
         if (Points == PointReading::Counted)
             return Skip(4 * size);
-        // Extremes are taken where the points lie in the file's buffer: copying them out first
-        // would cost more than taking them.
-        if (const std::span<const unsigned char> buffered = File.Buffered();
-            Points == PointReading::Extremes && buffered.size() >= 4 * size) {
-            Store.StrokeExtents[static_cast<std::size_t>(stroke)] =
-                ExtentOfPoints(buffered.data(), size);
-            return Skip(4 * size);
-        }
         // data() + first: a stroke of no points may start at the end of a full store.
         InkPoint* slots = Store.InkPoints.data() + first;
         unsigned char* raw = reinterpret_cast<unsigned char*>(slots) + 4 * size;

@@ -22,8 +22,12 @@ void PagePicture::Paint(QPainter& painter, qins::PageStore& store, QPoint scroll
         if (!Valid || key.Generation != Drawn.Generation || key.FileOpen != Drawn.FileOpen ||
             key.FileKind != Drawn.FileKind || key.SpacingApplied != Drawn.SpacingApplied)
             Boxes.Forget();
-        Picture = QImage(size * ratio, QImage::Format_RGB32);
-        Picture.setDevicePixelRatio(ratio);
+        // The same memory while the size holds: at a ratio of 2 the picture is four times the
+        // viewport, and taking it anew on every page step costs more than drawing a page.
+        if (Picture.size() != size * ratio || Picture.devicePixelRatio() != ratio) {
+            Picture = QImage(size * ratio, QImage::Format_RGB32);
+            Picture.setDevicePixelRatio(ratio);
+        }
         Picture.fill(Qt::white);
         QPainter picturePainter(&Picture);
         picturePainter.setFont(painter.font());

@@ -7,11 +7,11 @@
 
 namespace qins {
 
-ImageCDC::ImageCDC(QImage& image, QPainter& painter, QPoint offset)
+ImageCDC::ImageCDC(QImage& image, QPainter& painter, QPoint offset, std::int32_t pixelSize)
     : Painter(painter), Bits(reinterpret_cast<std::uint32_t*>(image.bits())),
-      Stride(image.bytesPerLine() / 4),
-      Offset(offset), Reach{-offset.x(), -offset.y(), image.width() - offset.x(),
-                            image.height() - offset.y()},
+      Stride(image.bytesPerLine() / 4), Offset(offset), PixelSize(pixelSize),
+      Reach{-offset.x(), -offset.y(), image.width() / pixelSize - offset.x(),
+            image.height() / pixelSize - offset.y()},
       Colour(RgbOfPen(OwnPen)) {}
 
 const LabelFace& ImageCDC::OwnFace() {
@@ -48,9 +48,17 @@ void ImageCDC::LineTo(std::int32_t x, std::int32_t y) {
     std::uint32_t* const bits = Bits;
     const qsizetype stride = Stride, ox = Offset.x(), oy = Offset.y();
     const std::uint32_t colour = Colour;
-    ForEachLinePixel(CurrentX, CurrentY, x, y, Reach, [=](std::int32_t px, std::int32_t py) {
-        bits[(py + oy) * stride + px + ox] = colour;
-    });
+    if (const qsizetype size = PixelSize; size > 1) {
+        ForEachLinePixel(CurrentX, CurrentY, x, y, Reach, [=](std::int32_t px, std::int32_t py) {
+            std::uint32_t* block = bits + (py + oy) * size * stride + (px + ox) * size;
+            for (qsizetype row = 0; row < size; ++row, block += stride)
+                std::fill(block, block + size, colour);
+        });
+    } else {
+        ForEachLinePixel(CurrentX, CurrentY, x, y, Reach, [=](std::int32_t px, std::int32_t py) {
+            bits[(py + oy) * stride + px + ox] = colour;
+        });
+    }
     CurrentX = x;
     CurrentY = y;
 }

@@ -11,37 +11,12 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <algorithm>
-#include <cstdlib>
-#include <sys/mman.h>
 
 namespace qins {
 namespace {
 
 // An image of at most this many pixels (1 GiB in memory): scale 9 or so.
 constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
-
-// Memory the system may back with huge pages: a page image is megabytes, and faulting it in
-// 4 KiB at a time cost more than drawing a typical page.
-constexpr std::size_t HugePage = std::size_t{2} << 20;
-
-void FreePixels(void* pixels) {
-    std::free(pixels);
-}
-
-// A white RGB32 image over memory of its own, made white in the one pass that also brings the
-// memory in; a null image when there is no memory for it.
-QImage WhiteImage(std::int32_t width, std::int32_t height) {
-    const std::size_t bytes =
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    void* pixels = std::aligned_alloc(HugePage, (bytes + HugePage - 1) / HugePage * HugePage);
-    if (!pixels)
-        return QImage();
-    ::madvise(pixels, bytes, MADV_HUGEPAGE);
-    auto* words = static_cast<std::uint32_t*>(pixels);
-    std::fill(words, words + bytes / 4, 0xffffffffu);
-    return QImage(static_cast<uchar*>(pixels), width, height, width * 4, QImage::Format_RGB32,
-                  FreePixels, pixels);
-}
 
 void DrawWhitePage(QPainter& painter, PageStore& store, const ScrollSizes& size,
                    const PageOverlays& overlays) {
@@ -122,15 +97,14 @@ QImage* PageCanvas::White(std::int32_t width, std::int32_t height, std::string& 
     }
     if (Image.width() != width || Image.height() != height) {
         Image = QImage();
-        Image = WhiteImage(width, height);
-    } else {
-        Image.fill(Qt::white);
+        Image = QImage(width, height, QImage::Format_RGB32);
     }
     if (Image.isNull()) {
         problem = "no memory for an image of " + std::to_string(width) + " x " +
                   std::to_string(height) + " pixels";
         return nullptr;
     }
+    Image.fill(Qt::white);
     return &Image;
 }
 

@@ -21,8 +21,8 @@ namespace qins {
 //
 // With a pixel size above 1 (an image at a whole device pixel ratio, such as a HiDPI window's)
 // each pixel of a line is that many image pixels square, exactly as a layer of the painter's
-// units laid on at the ratio shows it; such a context draws lines only (the codes of a page
-// at a ratio go on at the image's full resolution, elsewhere).
+// units laid on at the ratio shows it; such a context draws lines only: the codes of a page
+// at a ratio are written at the image's full resolution by their caller, through CopyCell.
 class ImageCDC final : public CDC {
 public:
     ImageCDC(QImage& image, QPainter& painter, QPoint offset, std::int32_t pixelSize = 1);
@@ -34,8 +34,11 @@ public:
     void TextOut(std::int32_t x, std::int32_t y, const unsigned char* text,
                  std::int32_t count) override;
 
-private:
+    // Copies a label's cell, made at the image's own resolution, to the image with its top-left
+    // corner at (x, y) in the painter's coordinates; what falls outside the image is left out.
     void CopyCell(const QImage& cell, std::int32_t x, std::int32_t y);
+
+private:
     void SelectFace(const LabelFace& face);
 
     QPainter& Painter;

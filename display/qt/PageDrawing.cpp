@@ -91,9 +91,10 @@ public:
     }
     // Lines in place on the painter's image, at the whole ratio, by the painter's offset.
     LayeredCDC(QPainter& painter, QImage& image, QPoint offset, std::int32_t ratio)
-        : Painter(painter), Layer(nullptr), Area(ReachableRect(painter)),
-          Reach{Area.left(), Area.top(), Area.right() + 1, Area.bottom() + 1}, Ratio(ratio),
-          Lines(image, painter, offset, ratio), Codes(painter) {}
+        : Painter(painter), Layer(nullptr),
+          Area(ReachableRect(painter)), Reach{Area.left(), Area.top(), Area.right() + 1,
+                                              Area.bottom() + 1},
+          Ratio(ratio), Lines(image, painter, offset, ratio), Codes(painter) {}
     ~LayeredCDC() override { LayOn(); }
     LayeredCDC(const LayeredCDC&) = delete;
     LayeredCDC& operator=(const LayeredCDC&) = delete;
@@ -126,7 +127,12 @@ public:
             if (!LabelMayShow(Reach, Face, QPoint(x, y), count))
                 return;
             if (const QImage* cell = Cells->Find(text, count)) {
-                if (!cell->isNull())
+                if (cell->isNull())
+                    return;
+                // In place, the cell is at the image's resolution: a copy of its pixels.
+                if (!Layer)
+                    Lines.CopyCell(*cell, x, y);
+                else
                     Painter.drawImage(QRectF(x, y, cell->width() / Ratio, cell->height() / Ratio),
                                       *cell);
                 return;

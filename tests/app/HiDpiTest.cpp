@@ -2,6 +2,7 @@
 // wherever it stands in the view, and the codes are drawn at the device's full resolution.
 
 #include "display/PageRenderer.h"
+#include "display/qt/PageDrawing.h"
 #include "sample/PageStore.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
@@ -9,8 +10,10 @@
 #include "tests/display/RecordingCDC.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTest>
 
 using qins::apptest::AppWindow;
 
@@ -71,6 +74,7 @@ class HiDpiTest : public QObject {
 
 private slots:
     void everyCodeIsWrittenAtFullResolution();
+    void aPageStepLeavesNothingOfThePageBefore();
 };
 
 void HiDpiTest::everyCodeIsWrittenAtFullResolution() {
@@ -106,6 +110,39 @@ void HiDpiTest::everyCodeIsWrittenAtFullResolution() {
             }
         }
         QVERIFY2(finer, "the code is drawn at full resolution");
+    }
+}
+
+// The view keeps its picture between paints and whitens only what the last page covered: after
+// a step from the full grid to a page of one character and back, what shows is the page alone,
+// as drawn afresh on white.
+void HiDpiTest::aPageStepLeavesNothingOfThePageBefore() {
+    qins::fixture::Sample sample = GridSample();
+    qins::fixture::Page small;
+    small.strokes.push_back({{{0, 0}, {300, 300}}});
+    small.lines.push_back({{0}, {{{0xB0, 0xA1}, {0}}}});
+    sample.pages.push_back(small);
+    qins::apptest::SampleFolder folder;
+    AppWindow window({folder.Write(QStringLiteral("steps.qins"), sample)});
+    window.Frame().resize(1200, 1100);
+    QApplication::processEvents();
+    CQINSViewView& view = window.View();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        QTest::keyClick(&view, key);
+        const QImage shown =
+            view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage fresh(shown.size(), QImage::Format_RGB32);
+        fresh.setDevicePixelRatio(2.0);
+        fresh.fill(Qt::white);
+        {
+            QPainter painter(&fresh);
+            painter.setFont(view.viewport()->font());
+            painter.translate(-view.horizontalScrollBar()->value(),
+                              -view.verticalScrollBar()->value());
+            qins::DrawPage(painter, view.Store());
+        }
+        fresh.setDevicePixelRatio(shown.devicePixelRatio());
+        QCOMPARE(shown, fresh);
     }
 }
 

@@ -34,7 +34,8 @@ struct Census {
     std::vector<std::int64_t> Codes;
 
     // Counts the page held; computes its character boxes from its points or, when the page was
-    // read for its extremes alone, from those.
+    // read for its extremes alone, from those. points says how the page was read; a QINS page
+    // needs its points or their extremes (Counted serves QINL pages, which have no boxes).
     void AddPage(PageStore& store, PointReading points = PointReading::Widened);
     void AddFile(std::int32_t kind, std::int64_t pages);
     void AddUnreadableFile(std::int32_t kind);

@@ -60,11 +60,17 @@ StrokeExtent ExtentOfPoints(const unsigned char* raw, std::size_t count) {
     if (count >= ExtentBlock) {
         __m128i low = _mm_set1_epi16(INT16_MAX);
         __m128i high = _mm_set1_epi16(INT16_MIN);
-        for (; j + ExtentBlock <= count; j += ExtentBlock) {
-            const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4 * j));
+        const auto take = [&](std::size_t at) {
+            const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4 * at));
             low = _mm_min_epi16(low, values);
             high = _mm_max_epi16(high, values);
-        }
+        };
+        for (; j + ExtentBlock <= count; j += ExtentBlock)
+            take(j);
+        // The tail as the last four points, some of them taken twice: extremes do not mind.
+        if (j < count)
+            take(count - ExtentBlock);
+        j = count;
         // Fold the four points of each register into the first: lanes 0 (x) and 1 (y).
         low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
         low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));

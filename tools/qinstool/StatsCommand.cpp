@@ -235,13 +235,16 @@ int RunStatsCommand(const std::vector<std::string>& args) {
         bool damaged = false;
         std::string error;
         std::int64_t pages = 0;
+        // The boxes of QINS characters need their strokes' extremes; QINL pages only counts.
+        const PointReading points =
+            file.Kind == QINS ? PointReading::Extremes : PointReading::Counted;
         const auto onPage = [&](PageStore& store) {
             ++pages;
             damaged = damaged || store.Damage.Fault != ReadFault::None;
-            census.AddPage(store, PointReading::Extremes);
+            census.AddPage(store, points);
             return true;
         };
-        if (!dataset::ReadWholeFile(worker, file, onPage, error, PointReading::Extremes)) {
+        if (!dataset::ReadWholeFile(worker, file, onPage, error, points)) {
             census.AddUnreadableFile(file.Kind);
             return FileStatus::Unreadable;
         }

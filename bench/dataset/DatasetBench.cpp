@@ -1,5 +1,6 @@
-// qinstool check and stats over whole folders, beside a baseline that opens, reads whole and closes
-// the same files with the same number of threads; and the start of qinstool info beside /bin/true.
+// qinstool check and stats over whole folders, beside a baseline that opens, reads whole and
+// closes the same files with the same number of threads; the start of qinstool info beside
+// /bin/true; and qinstool info of a 5000-page file beside a plain decode loop of it in float.
 // Every figure is the best of several runs, each measured in this one run of the program.
 //
 //   qins_dataset_bench                      all figures
@@ -155,6 +156,24 @@ void CompareStart(const fs::path& scratch, const std::string& qinstool) {
                 info * 1e3, truth * 1e3, info / truth);
 }
 
+// qinstool info of the 5000-page file, the whole process, beside the plainest decode of the
+// same file in float in this process.
+void CompareInfo(const fs::path& scratch, const std::string& qinstool) {
+    std::vector<unsigned char> bytes = LongFileBytes();
+    const std::string file = (scratch / "long.qinl").string();
+    fixture::WriteFile(file, bytes);
+    std::vector<InkPoint> points(static_cast<std::size_t>(LongFilePage.points));
+    const double info = BestSeconds([&] { Run({qinstool, "info", file}); });
+    const double decode = BestSeconds([&] {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        PlainFloatDecode(fd, bytes, points, QINL);
+        ::close(fd);
+    });
+    std::printf("info: qinstool info of a 5000-page file %.2f ms, a plain decode loop in float "
+                "%.2f ms, ratio %.2f\n",
+                info * 1e3, decode * 1e3, info / decode);
+}
+
 std::vector<unsigned char> OnePageFile() {
     return fixture::Encode({QINS, 54, {fixture::MakePage(LongFilePage)}});
 }
@@ -181,6 +200,7 @@ int main(int argc, char** argv) {
     CompareCheck("20000 one-page files", scratch / "one-page", qinstool);
     CompareCheck("48 files of 5000 pages", scratch / "long", qinstool);
     CompareStart(scratch, qinstool);
+    CompareInfo(scratch, qinstool);
     fs::remove_all(scratch);
     return 0;
 }

@@ -2,7 +2,9 @@
 
 #include "display/PageBounds.h"
 #include "display/PageGeometry.h"
+#include "sample/PointWidening.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qins::dataset {
@@ -21,9 +23,22 @@ std::int64_t FileUnits(double pageUnits) {
     return std::llround(pageUnits * 10.0);
 }
 
+// The extent of a character's ink in file units, from its strokes' extremes.
+StrokeExtent ExtentOfCharacter(const PageStore& store, const CharRecord& character) {
+    StrokeExtent extent = NoExtent;
+    for (const std::int16_t k : StrokeList(character.StrokeIndices, character.StrokeCount)) {
+        if (k < 0 || k >= StrokesInUse(store))
+            continue;
+        const StrokeExtent& stroke = store.StrokeExtents[static_cast<std::size_t>(k)];
+        extent = {std::min(extent.MinX, stroke.MinX), std::max(extent.MaxX, stroke.MaxX),
+                  std::min(extent.MinY, stroke.MinY), std::max(extent.MaxY, stroke.MaxY)};
+    }
+    return extent;
+}
+
 } // namespace
 
-void Census::AddPage(PageStore& store) {
+void Census::AddPage(PageStore& store, PointReading points) {
     KindTotals& totals = ByKind[store.FileKind == QINL ? 1 : 0];
     ++totals.Pages;
     totals.Counts += dataset::CountsOfPage(store);
@@ -31,7 +46,9 @@ void Census::AddPage(PageStore& store) {
         PointsPerStroke.Add(store.StrokePointCounts[static_cast<std::size_t>(s)]);
     if (store.FileKind != QINS)
         return;
-    ComputeCharBoxes(store);
+    const bool fromPoints = points == PointReading::Widened;
+    if (fromPoints)
+        ComputeCharBoxes(store);
     if (Codes.empty())
         Codes.resize(1 << 16);
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
@@ -42,6 +59,14 @@ void Census::AddPage(PageStore& store) {
             StrokesPerChar.Add(static_cast<std::int64_t>(
                 StrokeList(character.StrokeIndices, character.StrokeCount).size()));
             ++Codes[static_cast<std::size_t>(character.Code[0] << 8 | character.Code[1])];
+            if (!fromPoints) {
+                const StrokeExtent extent = ExtentOfCharacter(store, character);
+                if (extent.MinX <= extent.MaxX) {
+                    BoxWidth.Add(extent.MaxX - extent.MinX);
+                    BoxHeight.Add(extent.MaxY - extent.MinY);
+                }
+                continue;
+            }
             const CharBox& box = character.Box;
             // A character without ink keeps the start values, whose sides are negative.
             if (box.Left <= box.Right && box.Bottom <= box.Top) {

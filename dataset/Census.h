@@ -4,6 +4,7 @@
 #include "dataset/Histogram.h"
 #include "dataset/PageCounts.h"
 #include "sample/PageStore.h"
+#include "sample/SampleReader.h"
 
 #include <array>
 #include <cstdint>
@@ -35,8 +36,10 @@ struct Census {
     // How many files were sound, damaged and unreadable: the exit status of the run.
     StatusCounts Statuses;
 
-    // Counts the page held; computes its character boxes.
-    void AddPage(PageStore& store);
+    // Counts the page held; computes its character boxes from its points or, when the page was
+    // read for its extremes alone, from those. points says how the page was read; a QINS page
+    // needs its points or their extremes (Counted serves QINL pages, which have no boxes).
+    void AddPage(PageStore& store, PointReading points = PointReading::Widened);
     // A file read whole; damaged when a page of it was.
     void AddFile(std::int32_t kind, std::int64_t pages, bool damaged);
     void AddUnreadableFile(std::int32_t kind);

@@ -11,13 +11,16 @@ Census TakeCensus(const std::vector<FoundFile>& files, const RunOptions& options
         bool damaged = false;
         std::string error;
         std::int64_t pages = 0;
+        // The boxes of QINS characters need their strokes' extremes; QINL pages only counts.
+        const PointReading points =
+            file.Kind == QINS ? PointReading::Extremes : PointReading::Counted;
         const auto onPage = [&](PageStore& store) {
             ++pages;
             damaged = damaged || store.Damage.Fault != ReadFault::None;
-            census.AddPage(store);
+            census.AddPage(store, points);
             return true;
         };
-        if (ReadWholeFile(worker, file, onPage, error))
+        if (ReadWholeFile(worker, file, onPage, error, points))
             census.AddFile(file.Kind, pages, damaged);
         else
             census.AddUnreadableFile(file.Kind);

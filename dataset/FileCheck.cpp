@@ -14,7 +14,8 @@ FileCheck CheckFile(Worker& worker, const FoundFile& file) {
                                     DescribePageDamage(store.Damage)});
         return true;
     };
-    if (!ReadWholeFile(worker, file, onPage, check.Error))
+    // Check needs the counts alone: the points are passed over, not widened.
+    if (!ReadWholeFile(worker, file, onPage, check.Error, PointReading::Counted))
         check.Status = FileStatus::Unreadable;
     else if (!check.Faults.empty())
         check.Status = FileStatus::Damaged;

@@ -1,11 +1,10 @@
 #include "dataset/WholeFile.h"
 
-#include "sample/SampleReader.h"
-
 namespace qins::dataset {
 
 bool ReadWholeFile(Worker& worker, const FoundFile& file,
-                   const std::function<bool(PageStore&)>& onPage, std::string& error) {
+                   const std::function<bool(PageStore&)>& onPage, std::string& error,
+                   PointReading points) {
     if (!file.Problem.empty()) {
         error = file.Problem;
         return false;
@@ -17,7 +16,7 @@ bool ReadWholeFile(Worker& worker, const FoundFile& file,
     bool goOn = true;
     while (goOn && store.EndOfFile == 0) {
         ReleasePageLists(store);
-        ReadNextPage(store);
+        ReadNextPage(store, points);
         if (store.PageCounter == 0)
             break;
         ++worker.Pages;

@@ -2,6 +2,7 @@
 
 #include "dataset/FileSearch.h"
 #include "dataset/Worker.h"
+#include "sample/SampleReader.h"
 
 #include <functional>
 #include <string>
@@ -13,8 +14,10 @@ namespace qins::dataset {
 // read (no line spacing), with its Damage. Reading stops after the last page, or early when
 // onPage returns false. A file that ends after its header has no page. False, with why in
 // error, when the file cannot be opened (or its Problem was known before). Counts the pages
-// and bytes read into the worker.
+// and bytes read into the worker. points says what the reader makes of the points: a command
+// that only counts asks for their extremes and saves widening them.
 bool ReadWholeFile(Worker& worker, const FoundFile& file,
-                   const std::function<bool(PageStore&)>& onPage, std::string& error);
+                   const std::function<bool(PageStore&)>& onPage, std::string& error,
+                   PointReading points = PointReading::Widened);
 
 } // namespace qins::dataset

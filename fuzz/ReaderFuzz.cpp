@@ -4,7 +4,8 @@
 //
 // An input is a few control bytes, then the sample file:
 //   byte 0      bit 0: the kind (QINS, QINL); bit 1: reads fail from an offset on; bit 2: seeks
-//               fail
+//               fail; bits 3-4: then the file again as the dataset commands read it (1 keeping
+//               the strokes' extremes, 2 or 3 passing over the points), with reads that fail
 //   bytes 1-4   the offset, little-endian, taken modulo the file's length plus one
 //   byte 5      how many command bytes follow (at most 64, fewer for large inputs)
 //   commands    each byte % 5: Down, Up, Larger, Normal, a repaint without a page change
@@ -151,15 +152,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* file = data + ControlBytes + commands;
     const std::size_t length = size - ControlBytes - commands;
 
-    auto source =
-        std::make_unique<MemoryFileSource>(std::vector<unsigned char>(file, file + length));
-    if (options & 2)
-        source->FailReadsFrom(DecodeUint32(data + 1) % (length + 1));
-    if (options & 4)
-        source->FailSeeks();
+    const auto makeSource = [&] {
+        auto source =
+            std::make_unique<MemoryFileSource>(std::vector<unsigned char>(file, file + length));
+        if (options & 2)
+            source->FailReadsFrom(DecodeUint32(data + 1) % (length + 1));
+        if (options & 4)
+            source->FailSeeks();
+        return source;
+    };
     auto store = std::make_unique<PageStore>();
     store->FileKind = options & 1 ? QINL : QINS;
-    if (!OpenSampleFile(*store, std::move(source)))
+    if (!OpenSampleFile(*store, makeSource()))
         return 0;
     FuzzHost host(*store);
     ShowNext(*store, host);
@@ -167,5 +171,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t step = commands; store->EndOfFile == 0 && step < steps; ++step)
         ShowNext(*store, host);
     ShowPrevious(*store, host);
+    if (const int counting = (options >> 3) & 3; counting != 0) {
+        const PointReading points = counting == 1 ? PointReading::Extremes : PointReading::Counted;
+        auto counted = std::make_unique<PageStore>();
+        counted->FileKind = store->FileKind;
+        if (OpenSampleFile(*counted, makeSource()))
+            for (std::size_t step = 0; counted->EndOfFile == 0 && step < steps; ++step) {
+                ReleasePageLists(*counted);
+                ReadNextPage(*counted, points);
+                CheckPage(*counted);
+            }
+    }
     return 0;
 }

@@ -46,6 +46,12 @@ public:
     // Valid until the next Read, Peek or Seek; Seek moves past them without a system call.
     std::span<const unsigned char> Peek();
 
+    // The next bytes of the file that the buffer already holds (maybe none), without reading
+    // or moving past them. Valid until the next Read, Peek or Seek.
+    std::span<const unsigned char> Buffered() const {
+        return {Buffer.get() + Cursor, Filled - Cursor};
+    }
+
     // Positions the next Read at offset from the beginning; false when the source refused.
     bool Seek(std::uint64_t offset);
 

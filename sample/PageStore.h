@@ -74,6 +74,14 @@ struct SampleHeader {
     unsigned char TailFieldA[20];
 };
 
+// The smallest and largest x and y of one stroke's points, in file units.
+struct StrokeExtent {
+    std::int16_t MinX;
+    std::int16_t MaxX;
+    std::int16_t MinY;
+    std::int16_t MaxY;
+};
+
 struct DevicePoint {
     std::int32_t x;
     std::int32_t y;
@@ -119,6 +127,9 @@ struct PageStore {
     std::array<std::int32_t, MaxStrokes> StrokePointCounts;
     std::array<InkPoint, MaxPoints> InkPoints;
     std::array<std::int32_t, MaxStrokes> StrokeStarts;
+    // Each stroke's extremes, kept in place of its points when the page was read for counting
+    // (PointReading::Extremes); not written otherwise.
+    std::array<StrokeExtent, MaxStrokes> StrokeExtents;
     std::int32_t LineCount = 0;
     std::array<TextLine, MaxLines> TextLines; // every list null
     std::array<std::array<LabelBox, MaxCharsPerLine>, MaxLines> LabelBoxes;

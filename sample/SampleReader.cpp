@@ -1,5 +1,7 @@
 #include "sample/SampleReader.h"
 
+#include "sample/PointWidening.h"
+
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -21,7 +23,8 @@ std::int32_t DecodeInt32(const unsigned char* bytes) {
 // Reads one page record into the store, keeping what is whole when the record is damaged.
 class PageRecordReader {
 public:
-    explicit PageRecordReader(PageStore& store) : Store(store), File(store.SampleFile) {}
+    PageRecordReader(PageStore& store, PointReading points)
+        : Store(store), File(store.SampleFile), Points(points) {}
 
     // Reads the record; false when it stopped before the record's end (cut short, or the file
     // failed), so that nothing after it can be located.
@@ -100,7 +103,12 @@ private:
         if (count > MaxStrokes)
             Note(ReadFault::TooManyStrokes, File.GetPosition());
         std::int32_t next = 0; // index in InkPoints of the next stroke's first point
-        for (std::int32_t i = 0; i < std::min(count, MaxStrokes); ++i) {
+        const std::int32_t kept = std::min(count, MaxStrokes);
+        for (std::int32_t i = 0; i < kept; ++i) {
+            if (const std::int32_t read = ReadBufferedStrokes(i, kept, next); read > 0) {
+                i += read - 1;
+                continue;
+            }
             std::int16_t declaredPoints = 0;
             if (!TakeInt16(declaredPoints))
                 return false;
@@ -110,11 +118,13 @@ private:
                 if (!Skip(4ull * static_cast<std::uint32_t>(points)))
                     return false;
                 Store.StrokePointCounts[static_cast<std::size_t>(i)] = 0;
+                if (Points == PointReading::Extremes)
+                    Store.StrokeExtents[static_cast<std::size_t>(i)] = NoExtent;
                 Store.StrokeStarts[static_cast<std::size_t>(i)] = next;
                 Store.StrokeCount = i + 1;
                 continue;
             }
-            if (!ReadPoints(next, points))
+            if (!ReadPoints(i, next, points))
                 return false;
             Store.StrokePointCounts[static_cast<std::size_t>(i)] = points;
             Store.StrokeStarts[static_cast<std::size_t>(i)] = next;
@@ -122,6 +132,39 @@ private:
             next += points;
         }
         return count <= MaxStrokes || SkipStrokes(static_cast<std::uint32_t>(count - MaxStrokes));
+    }
+
+    // Reads the strokes from first on (up to end) straight from the file's buffer while they
+    // lie whole in it and are sound; how many it read. The first stroke that is not (a negative
+    // count, points past the store's capacity, a record cut by the buffer's end) is left to
+    // the field-by-field path, which notes what is wrong with it.
+    std::int32_t ReadBufferedStrokes(std::int32_t first, std::int32_t end, std::int32_t& next) {
+        const std::span<const unsigned char> bytes = File.Buffered();
+        std::size_t used = 0;
+        std::int32_t i = first;
+        for (; i < end && used + 2 <= bytes.size(); ++i) {
+            const std::int16_t points = DecodeInt16(bytes.data() + used);
+            const std::size_t size =
+                4 * static_cast<std::size_t>(std::max<std::int16_t>(points, 0));
+            if (points < 0 || next + points > MaxPoints || size > bytes.size() - used - 2)
+                break;
+            const unsigned char* raw = bytes.data() + used + 2;
+            const auto stroke = static_cast<std::size_t>(i);
+            if (Points == PointReading::Widened)
+                WidenPoints(raw, Store.InkPoints.data() + next, static_cast<std::size_t>(points));
+            else if (Points == PointReading::Extremes)
+                Store.StrokeExtents[stroke] = ExtentOfPoints(raw, static_cast<std::size_t>(points));
+            Store.StrokePointCounts[stroke] = points;
+            Store.StrokeStarts[stroke] = next;
+            next += points;
+            used += 2 + size;
+        }
+        if (i == first)
+            return 0;
+        Store.StrokeCount = i;
+        // Within the buffer: a move of the cursor, which cannot fail.
+        File.Seek(File.GetPosition() + used);
+        return i - first;
     }
 
     // Moves past one stroke record.
@@ -199,21 +242,21 @@ private:
     }
 
     // Reads a stroke's points in one go into the back half of the slots they end up in, then
-    // widens them in place from the front: each 8-byte point is written only over raw 4-byte
-    // points that have already been converted.
-    bool ReadPoints(std::int32_t first, std::int32_t count) {
+    // widens them in place from the front (or keeps only their extremes).
+    bool ReadPoints(std::int32_t stroke, std::int32_t first, std::int32_t count) {
         static_assert(sizeof(InkPoint) == 8, "two raw points fit in the slot of one");
+        const auto size = static_cast<std::size_t>(count);
+        if (Points == PointReading::Counted)
+            return Skip(4 * size);
         // data() + first: a stroke of no points may start at the end of a full store.
-        auto* slots = reinterpret_cast<unsigned char*>(Store.InkPoints.data() + first);
-        const unsigned char* raw = slots + 4 * static_cast<std::size_t>(count);
-        if (!Take(slots + 4 * static_cast<std::size_t>(count), 4 * static_cast<std::size_t>(count)))
+        InkPoint* slots = Store.InkPoints.data() + first;
+        unsigned char* raw = reinterpret_cast<unsigned char*>(slots) + 4 * size;
+        if (!Take(raw, 4 * size))
             return false;
-        for (std::int32_t j = 0; j < count; ++j) {
-            const std::int16_t x = DecodeInt16(raw + 4 * j);
-            const std::int16_t y = DecodeInt16(raw + 4 * j + 2);
-            Store.InkPoints[static_cast<std::size_t>(first + j)] = {
-                static_cast<float>(x / 10.0), static_cast<float>(-static_cast<double>(y) / 10.0)};
-        }
+        if (Points == PointReading::Widened)
+            WidenPoints(raw, slots, size);
+        else
+            Store.StrokeExtents[static_cast<std::size_t>(stroke)] = ExtentOfPoints(raw, size);
         return true;
     }
 
@@ -294,6 +337,7 @@ private:
 
     PageStore& Store;
     CFile& File;
+    const PointReading Points;
     bool Stopped = false;
 };
 
@@ -378,7 +422,7 @@ bool OpenSampleFile(PageStore& store, std::unique_ptr<FileSource> source, std::s
     return StartReading(store, failure);
 }
 
-void ReadNextPage(PageStore& store) {
+void ReadNextPage(PageStore& store, PointReading points) {
     if (store.FileOpen == 0)
         return;
     // Without a record (at the end) the lists of the page held were just released, so the page
@@ -390,7 +434,7 @@ void ReadNextPage(PageStore& store) {
         store.SpacingApplied = 0;
         store.PageOffsetTable[static_cast<std::size_t>(store.PageCounter)] = position;
         ++store.PageCounter;
-        whole = PageRecordReader(store).Read();
+        whole = PageRecordReader(store, points).Read();
     }
     const std::uint64_t end = store.SampleFile.GetPosition();
     if (end >= store.FileLength || !whole) {

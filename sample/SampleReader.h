@@ -17,11 +17,20 @@ bool OpenSampleFile(PageStore& store, const std::string& path, std::string* fail
 bool OpenSampleFile(PageStore& store, std::unique_ptr<FileSource> source,
                     std::string* failure = nullptr);
 
+// What ReadNextPage makes of a stroke's points. Counts, lines, characters and damage are read
+// the same in every mode.
+enum class PointReading {
+    Widened,  // into InkPoints, in page units: what drawing and geometry need
+    Extremes, // each stroke's extremes into StrokeExtents, for counting; InkPoints is
+              // left holding no usable points
+    Counted,  // passed over: only the counts are kept (neither InkPoints nor StrokeExtents)
+};
+
 // Reads the page record at the file position into the store, if there is one, and notes where
 // it began. A damaged record keeps what is whole and notes the fault in store.Damage. Without
 // a record (at the end of the file) the page held becomes an empty page. EndOfFile becomes 1
 // when nothing follows. Does nothing while no file is open. Run ReleasePageLists first.
-void ReadNextPage(PageStore& store);
+void ReadNextPage(PageStore& store, PointReading points = PointReading::Widened);
 
 // Positions the file so that the next ReadNextPage reads the page before the one held (page 1
 // again when page 1 is held) and clears EndOfFile. False when no page has been read yet, and

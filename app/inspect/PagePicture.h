@@ -8,6 +8,7 @@
 #include <QSize>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace qins {
 struct PageStore;
@@ -39,8 +40,16 @@ private:
         friend bool operator==(const Key&, const Key&) = default;
     };
 
+    void Whiten();
+    std::optional<QRect> InkedArea(const qins::PageStore& store, QPoint scroll) const;
+
     std::uint64_t Generation = 0;
     Key Drawn{};
+    // What the last drawing may have covered, in the picture's units (the viewport's), so that
+    // the next one whitens only that: at a ratio of 2 the picture is four times the viewport,
+    // and whitening all of it on every page step cost more than drawing a page. None when
+    // all of it is to be whitened.
+    std::optional<QRect> Inked;
     // The page's boxes, kept while only the scroll position, the size or the overlays change.
     qins::PageGeometryCache Boxes;
     bool Valid = false;

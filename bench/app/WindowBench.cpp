@@ -103,12 +103,14 @@ void DrawingPassAlone(benchmark::State& state) {
     });
 }
 
-// The view's paint at a device pixel ratio (range 1: 1, range 2: 2), as its paint event does
+// The view's paint at a device pixel ratio (range 1: 1 or 2), as its paint event does
 // it onto the window's pixels: an image of the viewport at the ratio, the painter shifted by
 // the scroll position. At 2 it is to take at most 1.5 times what it takes at 1.
 void PaintAtRatio(benchmark::State& state) {
     CQINSViewApp app;
-    app.InitInstance({QStringLiteral("qinsview"), WrittenFile("typical.qins", ShapeOf(state))});
+    app.InitInstance(
+        {QStringLiteral("qinsview"),
+         WrittenFile(state.range(0) == 0 ? "typical.qins" : "capacity.qins", ShapeOf(state))});
     const auto ratio = static_cast<double>(state.range(1));
     QImage image(app.View().viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
@@ -219,6 +221,8 @@ BENCHMARK(DrawingPassAlone)->Arg(0)->Arg(1)->Iterations(Presses)->Unit(benchmark
 BENCHMARK(PaintAtRatio)
     ->Args({0, 1})
     ->Args({0, 2})
+    ->Args({1, 1})
+    ->Args({1, 2})
     ->Iterations(Presses)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(StartupToFirstPage)->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
-// qinstool check over whole folders, beside a baseline that opens, reads whole and closes the
-// same files with the same number of threads; and the start of qinstool info beside /bin/true.
+// qinstool check and stats over whole folders, beside a baseline that opens, reads whole and
+// closes the same files with the same number of threads; the start of qinstool info beside
+// /bin/true; and qinstool info of a 5000-page file beside a plain decode loop of it in float.
 // Every figure is the best of several runs, each measured in this one run of the program.
 //
 //   qins_dataset_bench                      all figures
@@ -108,8 +109,8 @@ void CompareCheck(const char* name, const fs::path& folder, const std::string& q
         dataset::FindSampleFiles(search, found, problem);
     });
     std::printf("  finding and sorting the files, part of every check figure: %.4f s\n", listing);
-    std::printf("  %-8s %12s %12s %8s %10s\n", "workers", "check s", "baseline s", "ratio",
-                "check MB/s");
+    std::printf("  %-8s %12s %12s %8s %10s %12s %8s\n", "workers", "check s", "baseline s", "ratio",
+                "check MB/s", "stats s", "ratio");
     const std::size_t cores = dataset::JobCount(0);
     double single = 0;
     // All cores, and a few workers as a small machine has them.
@@ -124,9 +125,13 @@ void CompareCheck(const char* name, const fs::path& folder, const std::string& q
         const double check = BestSeconds([&] {
             Run({qinstool, "check", "-q", "-j", std::to_string(jobs), folder.string()});
         });
+        const double stats = BestSeconds([&] {
+            Run({qinstool, "stats", "-q", "-j", std::to_string(jobs), folder.string()});
+        });
         const double baseline = BestSeconds([&] { Baseline(files, jobs); });
-        std::printf("  %-8zu %12.4f %12.4f %8.2f %10.0f\n", jobs, check, baseline, check / baseline,
-                    static_cast<double>(bytes) / 1e6 / check);
+        std::printf("  %-8zu %12.4f %12.4f %8.2f %10.0f %12.4f %8.2f\n", jobs, check, baseline,
+                    check / baseline, static_cast<double>(bytes) / 1e6 / check, stats,
+                    stats / baseline);
         if (jobs == 1)
             single = check;
         else
@@ -151,6 +156,24 @@ void CompareStart(const fs::path& scratch, const std::string& qinstool) {
                 info * 1e3, truth * 1e3, info / truth);
 }
 
+// qinstool info of the 5000-page file, the whole process, beside the plainest decode of the
+// same file in float in this process.
+void CompareInfo(const fs::path& scratch, const std::string& qinstool) {
+    std::vector<unsigned char> bytes = LongFileBytes();
+    const std::string file = (scratch / "long.qinl").string();
+    fixture::WriteFile(file, bytes);
+    std::vector<InkPoint> points(static_cast<std::size_t>(LongFilePage.points));
+    const double info = BestSeconds([&] { Run({qinstool, "info", file}); });
+    const double decode = BestSeconds([&] {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        PlainFloatDecode(fd, bytes, points, QINL);
+        ::close(fd);
+    });
+    std::printf("info: qinstool info of a 5000-page file %.2f ms, a plain decode loop in float "
+                "%.2f ms, ratio %.2f\n",
+                info * 1e3, decode * 1e3, info / decode);
+}
+
 std::vector<unsigned char> OnePageFile() {
     return fixture::Encode({QINS, 54, {fixture::MakePage(LongFilePage)}});
 }
@@ -172,10 +195,12 @@ int main(int argc, char** argv) {
         return 1;
     const fs::path scratch = pattern;
     WriteFolder(scratch / "one-page", ".qins", 20000, OnePageFile());
-    WriteFolder(scratch / "long", ".qinl", 16, LongFileBytes());
+    // About 1 GB.
+    WriteFolder(scratch / "long", ".qinl", 48, LongFileBytes());
     CompareCheck("20000 one-page files", scratch / "one-page", qinstool);
-    CompareCheck("16 files of 5000 pages", scratch / "long", qinstool);
+    CompareCheck("48 files of 5000 pages", scratch / "long", qinstool);
     CompareStart(scratch, qinstool);
+    CompareInfo(scratch, qinstool);
     fs::remove_all(scratch);
     return 0;
 }

@@ -15,4 +15,10 @@ std::vector<unsigned char> LongFileBytes();
 // A file of one page of the shape, written once into the temporary folder.
 std::filesystem::path WrittenFile(const std::string& name, const std::vector<unsigned char>& bytes);
 
+// The baseline of reading: one read of the whole open file fd into bytes (as large as the file),
+// then its strokes' points widened in float (the same points as the reader's), one at a time,
+// page by page into points; how many points. The plainest loop that does the reader's work.
+std::int64_t PlainFloatDecode(int fd, std::vector<unsigned char>& bytes,
+                              std::vector<InkPoint>& points, std::int32_t kind);
+
 } // namespace qins::bench

@@ -16,46 +16,6 @@ std::vector<unsigned char> OnePageFile(const PageShape& shape) {
     return Encode({QINS, 54, {MakePage(shape)}});
 }
 
-// One read of the whole open file, then its strokes' points widened as the reader widens
-// them, page by page into the same points.
-std::int64_t BaselineRead(int fd, std::vector<unsigned char>& bytes, std::vector<InkPoint>& points,
-                          std::int32_t kind) {
-    const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 0);
-    const unsigned char* p = bytes.data() + 54;
-    const unsigned char* end = bytes.data() + got;
-    const auto i16 = [](const unsigned char* b) {
-        return static_cast<std::int16_t>(b[0] | b[1] << 8);
-    };
-    std::int64_t total = 0;
-    while (p < end) {
-        const std::int32_t strokes =
-            static_cast<std::int32_t>(p[8] | p[9] << 8 | p[10] << 16 | p[11] << 24);
-        p += 12;
-        std::size_t n = 0;
-        for (std::int32_t s = 0; s < strokes; ++s) {
-            const int count = i16(p);
-            p += 2;
-            for (int j = 0; j < count; ++j, p += 4)
-                points[n++] = {static_cast<float>(i16(p) / 10.0),
-                               static_cast<float>(-i16(p + 2) / 10.0)};
-        }
-        total += static_cast<std::int64_t>(n);
-        // Step over the lines to the next page; the baseline keeps nothing of them.
-        int lines = i16(p);
-        p += 2;
-        while (lines-- > 0) {
-            p += 2 + 2 * i16(p);
-            if (kind == QINL)
-                continue;
-            int chars = i16(p);
-            p += 2;
-            while (chars-- > 0)
-                p += 4 + 2 * i16(p + 2);
-        }
-    }
-    return total;
-}
-
 void ReadOnePage(benchmark::State& state, const PageShape& shape, const char* name) {
     const std::vector<unsigned char> bytes = OnePageFile(shape);
     const std::string path = WrittenFile(name, bytes).string();
@@ -81,7 +41,7 @@ void BaselineOnePage(benchmark::State& state, const PageShape& shape, const char
     std::vector<InkPoint> points(MaxPoints);
     const int fd = ::open(path.c_str(), O_RDONLY);
     for (auto _ : state)
-        benchmark::DoNotOptimize(BaselineRead(fd, bytes, points, QINS));
+        benchmark::DoNotOptimize(PlainFloatDecode(fd, bytes, points, QINS));
     ::close(fd);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
@@ -123,7 +83,7 @@ void BaselineLongFile(benchmark::State& state) {
     std::vector<InkPoint> points(static_cast<std::size_t>(LongFilePage.points));
     const int fd = ::open(path.c_str(), O_RDONLY);
     for (auto _ : state)
-        benchmark::DoNotOptimize(BaselineRead(fd, bytes, points, QINL));
+        benchmark::DoNotOptimize(PlainFloatDecode(fd, bytes, points, QINL));
     ::close(fd);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }

@@ -18,9 +18,14 @@ namespace qins {
 // per segment. Lines follow ForEachLinePixel; labels are copied from LabelCells, and those too
 // large to keep are written through the painter. painter is active on image and maps its
 // coordinates to the image's pixels by offset alone; nothing is clipped but to the image.
+//
+// With a pixel size above 1 (an image at a whole device pixel ratio, such as a HiDPI window's)
+// each pixel of a line is that many image pixels square, exactly as a layer of the painter's
+// units laid on at the ratio shows it; such a context draws lines only: the codes of a page
+// at a ratio are written at the image's full resolution by their caller, through CopyCell.
 class ImageCDC final : public CDC {
 public:
-    ImageCDC(QImage& image, QPainter& painter, QPoint offset);
+    ImageCDC(QImage& image, QPainter& painter, QPoint offset, std::int32_t pixelSize = 1);
 
     const CPen* SelectObject(const CPen* pen) override;
     const CFont* SelectObject(const CFont* font) override;
@@ -29,15 +34,19 @@ public:
     void TextOut(std::int32_t x, std::int32_t y, const unsigned char* text,
                  std::int32_t count) override;
 
-private:
+    // Copies a label's cell, made at the image's own resolution, to the image with its top-left
+    // corner at (x, y) in the painter's coordinates; what falls outside the image is left out.
     void CopyCell(const QImage& cell, std::int32_t x, std::int32_t y);
+
+private:
     void SelectFace(const LabelFace& face);
 
     QPainter& Painter;
     std::uint32_t* const Bits;
     const qsizetype Stride; // in pixels
     const QPoint Offset;
-    const PixelClip Reach; // the image, in the painter's coordinates
+    const std::int32_t PixelSize; // image pixels to a side of one of the painter's
+    const PixelClip Reach;        // the image, in the painter's coordinates
     // The painter's own font as a face, made when first needed: a page without labels (a
     // QINL page) never measures a font, so it never loads the font database.
     const LabelFace& OwnFace();

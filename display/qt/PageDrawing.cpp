@@ -75,16 +75,26 @@ QPainter& WithFont(QPainter& painter, const QFont& font) {
 // unit wide draws at that ratio; the codes, which the pass writes last, then go on at the
 // device's full resolution, so that they stay sharp: as cells written once at the ratio
 // (LabelCells) and copied, or, for faces too large to keep, through the painter. A line after
-// a code goes through the painter too, so the order of the pass holds.
+// a code goes through the painter too, so the order of the pass holds. On a plain image at a
+// whole ratio the lines are written in place instead, each of their pixels a square of the
+// ratio's side: the same pixels as the layer's, without making, clearing and blending a layer
+// of the whole viewport on every paint.
 class LayeredCDC final : public CDC {
 public:
-    LayeredCDC(QPainter& painter, QImage& layer, QRect area, QPoint layerOffset)
-        : Painter(painter), Layer(layer),
+    // Lines on a transparent layer the size of area, laid on at the first code.
+    LayeredCDC(QPainter& painter, QImage& layer, QRect area)
+        : Painter(painter), Layer(&layer),
           Area(area), Reach{area.left(), area.top(), area.right() + 1, area.bottom() + 1},
-          Ratio(painter.device()->devicePixelRatioF()), LayerPainter(&layer),
-          Lines(layer, WithFont(LayerPainter, painter.font()), layerOffset), Codes(painter) {
-        LayerPainter.translate(layerOffset);
+          Ratio(painter.device()->devicePixelRatioF()), LayerPainter(std::in_place, &layer),
+          Lines(layer, WithFont(*LayerPainter, painter.font()), -area.topLeft()), Codes(painter) {
+        LayerPainter->translate(-area.topLeft());
     }
+    // Lines in place on the painter's image, at the whole ratio, by the painter's offset.
+    LayeredCDC(QPainter& painter, QImage& image, QPoint offset, std::int32_t ratio)
+        : Painter(painter), Layer(nullptr),
+          Area(ReachableRect(painter)), Reach{Area.left(), Area.top(), Area.right() + 1,
+                                              Area.bottom() + 1},
+          Ratio(ratio), Lines(image, painter, offset, ratio), Codes(painter) {}
     ~LayeredCDC() override { LayOn(); }
     LayeredCDC(const LayeredCDC&) = delete;
     LayeredCDC& operator=(const LayeredCDC&) = delete;
@@ -117,7 +127,12 @@ public:
             if (!LabelMayShow(Reach, Face, QPoint(x, y), count))
                 return;
             if (const QImage* cell = Cells->Find(text, count)) {
-                if (!cell->isNull())
+                if (cell->isNull())
+                    return;
+                // In place, the cell is at the image's resolution: a copy of its pixels.
+                if (!Layer)
+                    Lines.CopyCell(*cell, x, y);
+                else
                     Painter.drawImage(QRectF(x, y, cell->width() / Ratio, cell->height() / Ratio),
                                       *cell);
                 return;
@@ -142,30 +157,52 @@ private:
         if (LaidOn)
             return;
         LaidOn = true;
-        LayerPainter.end();
-        Painter.drawImage(Area, Layer);
+        if (!Layer)
+            return;
+        LayerPainter->end();
+        Painter.drawImage(Area, *Layer);
     }
 
     QPainter& Painter;
-    QImage& Layer;
+    QImage* const Layer; // null when the lines are written in place
     const QRect Area;
     const PixelClip Reach;
     const qreal Ratio;
     LabelFace Face;       // the codes' face in the painter's units, for what may show
     LabelFace DeviceFace; // the same at the ratio, the face of the cells
     std::optional<LabelCells> Cells;
-    QPainter LayerPainter;
+    std::optional<QPainter> LayerPainter;
     ImageCDC Lines;
     QtCDC Codes;
     bool LaidOn = false;
 };
 
-void DrawThroughScaledLayer(QPainter& painter, PageStore& store, PageGeometryCache& boxes) {
+// The ratio of a painter's plain image when it is whole and divides the image's size, so that
+// the lines can be written in place at it.
+std::optional<std::int32_t> WholeRatio(const QPainter& painter, const QImage* image) {
+    if (!image)
+        return std::nullopt;
+    const qreal ratio = image->devicePixelRatio();
+    const auto whole = static_cast<std::int32_t>(ratio);
+    if (whole < 2 || whole != ratio || image->width() % whole != 0 ||
+        image->height() % whole != 0 || painter.device() != image)
+        return std::nullopt;
+    return whole;
+}
+
+void DrawThroughScaledLayer(QPainter& painter, PageStore& store, PageGeometryCache& boxes,
+                            QPoint offset) {
+    QImage* image = PlainImage(painter);
+    if (const std::optional<std::int32_t> ratio = WholeRatio(painter, image)) {
+        LayeredCDC dc(painter, *image, offset, *ratio);
+        OnDraw(store, dc, boxes);
+        return;
+    }
     const QRect area = ReachableRect(painter);
     QImage layer = TransparentLayer(area);
     if (layer.isNull())
         return;
-    LayeredCDC dc(painter, layer, area, -area.topLeft());
+    LayeredCDC dc(painter, layer, area);
     OnDraw(store, dc, boxes);
 }
 
@@ -184,8 +221,8 @@ void DrawPage(QPainter& painter, PageStore& store, PageGeometryCache* geometry) 
             DrawThroughLayer(painter, store, boxes, *offset);
             return;
         }
-        if (ScaledPixelOffset(painter)) {
-            DrawThroughScaledLayer(painter, store, boxes);
+        if (const std::optional<QPoint> offset = ScaledPixelOffset(painter)) {
+            DrawThroughScaledLayer(painter, store, boxes, *offset);
             return;
         }
     }

@@ -2,6 +2,7 @@
 // wherever it stands in the view, and the codes are drawn at the device's full resolution.
 
 #include "display/PageRenderer.h"
+#include "display/qt/PageDrawing.h"
 #include "sample/PageStore.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
@@ -9,9 +10,11 @@
 #include "tests/display/RecordingCDC.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 
 using qins::apptest::AppWindow;
 
@@ -73,6 +76,7 @@ class HiDpiTest : public QObject {
 private slots:
     void everyCodeIsWrittenAtFullResolution();
     void theFirstWindowFitsTheScreen();
+    void aPageStepLeavesNothingOfThePageBefore();
 };
 
 void HiDpiTest::everyCodeIsWrittenAtFullResolution() {
@@ -118,6 +122,39 @@ void HiDpiTest::theFirstWindowFitsTheScreen() {
     QVERIFY2(free.width() < 1000 && free.height() < 800,
              qPrintable(QStringLiteral("%1 x %2").arg(free.width()).arg(free.height())));
     QVERIFY(free.contains(window.Frame().frameGeometry()));
+}
+
+// The view keeps its picture between paints and whitens only what the last page covered: after
+// a step from the full grid to a page of one character and back, what shows is the page alone,
+// as drawn afresh on white.
+void HiDpiTest::aPageStepLeavesNothingOfThePageBefore() {
+    qins::fixture::Sample sample = GridSample();
+    qins::fixture::Page small;
+    small.strokes.push_back({{{0, 0}, {300, 300}}});
+    small.lines.push_back({{0}, {{{0xB0, 0xA1}, {0}}}});
+    sample.pages.push_back(small);
+    qins::apptest::SampleFolder folder;
+    AppWindow window({folder.Write(QStringLiteral("steps.qins"), sample)});
+    window.Frame().resize(1200, 1100);
+    QApplication::processEvents();
+    CQINSViewView& view = window.View();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        QTest::keyClick(&view, key);
+        const QImage shown =
+            view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage fresh(shown.size(), QImage::Format_RGB32);
+        fresh.setDevicePixelRatio(2.0);
+        fresh.fill(Qt::white);
+        {
+            QPainter painter(&fresh);
+            painter.setFont(view.viewport()->font());
+            painter.translate(-view.horizontalScrollBar()->value(),
+                              -view.verticalScrollBar()->value());
+            qins::DrawPage(painter, view.Store());
+        }
+        fresh.setDevicePixelRatio(shown.devicePixelRatio());
+        QCOMPARE(shown, fresh);
+    }
 }
 
 QINS_APP_TEST_MAIN(HiDpiTest)

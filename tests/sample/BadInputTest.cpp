@@ -48,7 +48,8 @@ struct DamagedCase {
     std::uint64_t offset; // where the reader noted the fault
     std::int32_t strokes;
     std::int32_t lines;
-    std::function<void(const PageStore&)> check = [](const PageStore&) {};
+    std::function<void(const PageStore&, PointReading)> check = [](const PageStore&, PointReading) {
+    };
 };
 
 using qins::PrintTo;
@@ -56,28 +57,32 @@ using qins::PrintTo;
 class DamagedRecordTest : public ::testing::TestWithParam<DamagedCase> {};
 
 // Each damaged page is followed by a sound page: the reader must keep what is whole, note the
-// fault, stay in step with the record and read the next page as if nothing had happened.
+// fault, stay in step with the record and read the next page as if nothing had happened, the
+// same whether it widens the points, keeps their extremes or passes over them.
 TEST_P(DamagedRecordTest, KeepsWhatIsWholeAndStaysInStep) {
     const DamagedCase& c = GetParam();
     ByteWriter out;
     out.Bytes(EncodeHeader(54));
     c.record(out);
     out.Bytes(EncodePage(SoundPage(2), c.kind));
-    auto store = StoreWithFile(out.Data(), c.kind);
+    for (const PointReading points :
+         {PointReading::Widened, PointReading::Extremes, PointReading::Counted}) {
+        SCOPED_TRACE(static_cast<int>(points));
+        auto store = StoreWithFile(out.Data(), c.kind);
+        ReadNextRecord(*store, points);
+        EXPECT_EQ(store->Damage.Fault, c.fault);
+        EXPECT_EQ(store->Damage.Offset, c.offset);
+        EXPECT_EQ(store->StrokeCount, c.strokes);
+        EXPECT_EQ(store->LineCount, c.lines);
+        c.check(*store, points);
+        EXPECT_EQ(store->EndOfFile, 0);
 
-    ReadNextRecord(*store);
-    EXPECT_EQ(store->Damage.Fault, c.fault);
-    EXPECT_EQ(store->Damage.Offset, c.offset);
-    EXPECT_EQ(store->StrokeCount, c.strokes);
-    EXPECT_EQ(store->LineCount, c.lines);
-    c.check(*store);
-    EXPECT_EQ(store->EndOfFile, 0);
-
-    ReadNextRecord(*store);
-    EXPECT_EQ(store->Damage.Fault, ReadFault::None);
-    EXPECT_EQ(store->PageNumber, 2);
-    EXPECT_EQ(store->StrokeCount, 2);
-    EXPECT_EQ(store->EndOfFile, 1);
+        ReadNextRecord(*store, points);
+        EXPECT_EQ(store->Damage.Fault, ReadFault::None);
+        EXPECT_EQ(store->PageNumber, 2);
+        EXPECT_EQ(store->StrokeCount, 2);
+        EXPECT_EQ(store->EndOfFile, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,18 +96,24 @@ INSTANTIATE_TEST_SUITE_P(
                         PageStart(out, 2).Int16(-3).Int16(1).Int16(10).Int16(20).Int16(0);
                     },
                     ReadFault::NegativeCount, FirstStroke + 2, 2, 0,
-                    [](const PageStore& s) {
+                    [](const PageStore& s, PointReading points) {
                         EXPECT_EQ(s.StrokePointCounts[0], 0);
                         EXPECT_EQ(s.StrokeStarts[1], 0);
-                        EXPECT_EQ(s.InkPoints[0].x, 1.0f);
+                        if (points == PointReading::Widened) {
+                            EXPECT_EQ(s.InkPoints[0].x, 1.0f);
+                        }
+                        if (points == PointReading::Extremes) {
+                            EXPECT_EQ(s.StrokeExtents[1].MaxY, 20);
+                        }
                     }},
-        DamagedCase{"StrokesBeyondCapacity", QINS,
-                    [](ByteWriter& out) {
-                        Strokes(PageStart(out, MaxStrokes + 2), MaxStrokes + 2, 1);
-                        out.Int16(1).Int16(2).Int16(0).Int16(MaxStrokes + 1).Int16(0);
-                    },
-                    ReadFault::TooManyStrokes, FirstStroke, MaxStrokes, 1,
-                    [](const PageStore& s) { EXPECT_EQ(s.TextLines[0].StrokeCount, 1); }},
+        DamagedCase{
+            "StrokesBeyondCapacity", QINS,
+            [](ByteWriter& out) {
+                Strokes(PageStart(out, MaxStrokes + 2), MaxStrokes + 2, 1);
+                out.Int16(1).Int16(2).Int16(0).Int16(MaxStrokes + 1).Int16(0);
+            },
+            ReadFault::TooManyStrokes, FirstStroke, MaxStrokes, 1,
+            [](const PageStore& s, PointReading) { EXPECT_EQ(s.TextLines[0].StrokeCount, 1); }},
         DamagedCase{"PointsBeyondCapacity", QINL,
                     [](ByteWriter& out) {
                         Strokes(PageStart(out, 17), 16, 32767);
@@ -110,21 +121,26 @@ INSTANTIATE_TEST_SUITE_P(
                         out.Int16(0);
                     },
                     ReadFault::TooManyPoints, FirstStroke + 15 * (2 + 4 * 32767) + 2, 17, 0,
-                    [](const PageStore& s) {
+                    [](const PageStore& s, PointReading points) {
                         EXPECT_EQ(s.StrokePointCounts[14], 32767);
                         EXPECT_EQ(s.StrokePointCounts[15], 0) << "does not fit";
+                        if (points == PointReading::Extremes) {
+                            EXPECT_GT(s.StrokeExtents[15].MinX, s.StrokeExtents[15].MaxX)
+                                << "no point, no extent";
+                        }
                         EXPECT_EQ(s.StrokePointCounts[16], 2) << "fits again";
                         EXPECT_EQ(s.StrokeStarts[16], 15 * 32767);
                     }},
-        DamagedCase{"AStrokeOfNoPointsInAFullStore", QINL,
-                    [](ByteWriter& out) {
-                        Strokes(PageStart(out, 17), 15, 32767);
-                        Strokes(out, 1, MaxPoints - 15 * 32767);
-                        Strokes(out, 1, 0);
-                        out.Int16(0);
-                    },
-                    ReadFault::None, 0, 17, 0,
-                    [](const PageStore& s) { EXPECT_EQ(s.StrokeStarts[16], MaxPoints); }},
+        DamagedCase{
+            "AStrokeOfNoPointsInAFullStore", QINL,
+            [](ByteWriter& out) {
+                Strokes(PageStart(out, 17), 15, 32767);
+                Strokes(out, 1, MaxPoints - 15 * 32767);
+                Strokes(out, 1, 0);
+                out.Int16(0);
+            },
+            ReadFault::None, 0, 17, 0,
+            [](const PageStore& s, PointReading) { EXPECT_EQ(s.StrokeStarts[16], MaxPoints); }},
         DamagedCase{"LinesBeyondCapacity", QINS,
                     [](ByteWriter& out) {
                         Strokes(PageStart(out, 1), 1, 2).Int16(MaxLines + 2);
@@ -147,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                     out.Bytes({0xB0, 0xA1}).Int16(2).Int16(0).Int16(0);
             },
             ReadFault::TooManyChars, FirstStroke + 10 + 2 + 4, 1, 1,
-            [](const PageStore& s) {
+            [](const PageStore& s, PointReading) {
                 EXPECT_EQ(s.TextLines[0].CharCount, MaxCharsPerLine);
                 EXPECT_EQ(s.TextLines[0].Chars[199].StrokeCount, 2);
             }},
@@ -158,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                         out.Int16(1).Int16(0).Int16(1).Bytes({0x41, 0}).Int16(-9); // line 1
                     },
                     ReadFault::NegativeCount, FirstStroke + 10 + 2 + 2, 1, 2,
-                    [](const PageStore& s) {
+                    [](const PageStore& s, PointReading) {
                         EXPECT_NE(s.TextLines[0].StrokeIndices, nullptr);
                         EXPECT_EQ(s.TextLines[0].StrokeCount, 0);
                         EXPECT_EQ(s.TextLines[0].CharCount, 0);
@@ -174,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                         out.Int16(1).Bytes({0xB0, 0xA1}).Int16(2).Int16(5).Int16(0);
                     },
                     ReadFault::BadStrokeIndex, FirstStroke + 20 + 2 + 2 + 8, 2, 1,
-                    [](const PageStore& s) {
+                    [](const PageStore& s, PointReading) {
                         ASSERT_EQ(s.TextLines[0].StrokeCount, 1);
                         EXPECT_EQ(s.TextLines[0].StrokeIndices[0], 1);
                         ASSERT_EQ(s.TextLines[0].Chars[0].StrokeCount, 1);

@@ -4,7 +4,10 @@
 #include "tests/support/SampleFixture.h"
 #include "tests/support/TestPrinting.h"
 
+#include <algorithm>
+#include <bit>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace qins {
 namespace {
@@ -85,6 +88,71 @@ TEST(SampleReaderTest, PointsAreTheNearestFloatsOfTheDoubleQuotients) {
     EXPECT_EQ(store->InkPoints[0].y, 2.0f);
     EXPECT_EQ(store->InkPoints[1].x, 12.3f);
     EXPECT_EQ(store->InkPoints[1].y, -4.5f);
+}
+
+// Every 16-bit value, as x and as y, read through the reader in strokes of every length from 1
+// to 40 points, so that each value meets the block path and the tail at every place in a stroke.
+Page EveryValuePage() {
+    Page page;
+    std::int32_t value = -32768;
+    for (std::size_t length = 1; value <= 32767; length = length % 40 + 1) {
+        Stroke stroke;
+        for (std::size_t j = 0; j < length && value <= 32767; ++j, ++value)
+            stroke.points.push_back(
+                {static_cast<std::int16_t>(value), static_cast<std::int16_t>(-1 - value)});
+        page.strokes.push_back(stroke);
+    }
+    return page;
+}
+
+TEST(SampleReaderTest, EverySixteenBitValueBecomesTheNearestFloatOfTheDoubleQuotient) {
+    const Page page = EveryValuePage();
+    auto store = StoreWithFile(Encode({QINL, 54, {page}}), QINL);
+    ReadNextRecord(*store);
+    ASSERT_EQ(store->Damage.Fault, ReadFault::None);
+    std::size_t i = 0;
+    for (const Stroke& stroke : page.strokes)
+        for (const Point& p : stroke.points) {
+            const InkPoint expected{static_cast<float>(p.x / 10.0),
+                                    static_cast<float>(-static_cast<double>(p.y) / 10.0)};
+            const InkPoint& read = store->InkPoints[i++];
+            // Bit for bit: -0.0 and 0.0 compare equal as floats.
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(read.x),
+                      std::bit_cast<std::uint32_t>(expected.x))
+                << p.x;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(read.y),
+                      std::bit_cast<std::uint32_t>(expected.y))
+                << p.y;
+        }
+    EXPECT_EQ(i, 65536u);
+}
+
+// Read for counting, the same page gives the same counts and lists, and each stroke's extremes
+// in file units in place of its points.
+TEST(SampleReaderTest, ReadForExtremesAPageKeepsItsCountsAndEachStrokesExtremes) {
+    Page page = EveryValuePage();
+    page.strokes.push_back({});
+    page.lines = {{{0, 1}, {{{0xB0, 0xA1}, {1, 0}}}}};
+    auto widened = StoreWithFile(Encode({QINS, 54, {page}}), QINS);
+    ReadNextRecord(*widened);
+    auto counted = StoreWithFile(Encode({QINS, 54, {page}}), QINS);
+    ReadNextRecord(*counted, PointReading::Extremes);
+    ASSERT_EQ(counted->StrokeCount, widened->StrokeCount);
+    for (std::size_t k = 0; k < page.strokes.size(); ++k) {
+        EXPECT_EQ(counted->StrokePointCounts[k], widened->StrokePointCounts[k]);
+        EXPECT_EQ(counted->StrokeStarts[k], widened->StrokeStarts[k]);
+        StrokeExtent expected{32767, -32768, 32767, -32768};
+        for (const Point& p : page.strokes[k].points)
+            expected = {std::min(expected.MinX, p.x), std::max(expected.MaxX, p.x),
+                        std::min(expected.MinY, p.y), std::max(expected.MaxY, p.y)};
+        const StrokeExtent& extent = counted->StrokeExtents[k];
+        ASSERT_EQ(std::tie(extent.MinX, extent.MaxX, extent.MinY, extent.MaxY),
+                  std::tie(expected.MinX, expected.MaxX, expected.MinY, expected.MaxY))
+            << "stroke " << k;
+    }
+    ASSERT_EQ(counted->LineCount, 1);
+    EXPECT_EQ(counted->TextLines[0].Chars[0].StrokeIndices[0], 1);
+    EXPECT_EQ(counted->EndOfFile, 1);
 }
 
 // Every count at its capacity is whole: 10,000 strokes of 500,000 points in all, 100 lines of

@@ -137,9 +137,9 @@ Page MakePage(const PageShape& shape, std::int32_t number) {
     return page;
 }
 
-void ReadNextRecord(PageStore& store) {
+void ReadNextRecord(PageStore& store, PointReading points) {
     ReleasePageLists(store);
-    ReadNextPage(store);
+    ReadNextPage(store, points);
 }
 
 std::unique_ptr<PageStore> StoreWithFile(const std::vector<unsigned char>& bytes,

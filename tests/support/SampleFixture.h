@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sample/PageStore.h"
+#include "sample/SampleReader.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -72,7 +73,7 @@ inline constexpr PageShape TypicalPage{20, 25, 3700, 90000};
 inline constexpr PageShape CapacityPage{MaxLines, MaxCharsPerLine, MaxStrokes, MaxPoints};
 
 // Releases the page's lists and reads the next page record: a page step without the spreading.
-void ReadNextRecord(PageStore& store);
+void ReadNextRecord(PageStore& store, PointReading points = PointReading::Widened);
 
 // A fresh store on the heap (it is several megabytes), with a sample opened from bytes.
 std::unique_ptr<PageStore> StoreWithFile(const std::vector<unsigned char>& bytes,

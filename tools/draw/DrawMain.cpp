@@ -73,7 +73,7 @@ int RenderMain(int argc, char** argv, const std::vector<std::string>& args) {
         std::cerr << "qinstool: " << problem << "\n" << RenderUsage;
         return 2;
     }
-    return qins::RunRenderCommand(argc, argv, *options);
+    qins::RunRenderCommand(argc, argv, *options);
 }
 
 } // namespace

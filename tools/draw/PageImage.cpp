@@ -11,12 +11,40 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <cstring>
+#include <sys/mman.h>
 
 namespace qins {
 namespace {
 
 // An image of at most this many pixels (1 GiB in memory): scale 9 or so.
 constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
+
+void UnmapPixels(void* mapping) {
+    const auto* size = static_cast<const std::size_t*>(mapping);
+    ::munmap(mapping, *size);
+}
+
+// A white RGB32 image on memory of its own, which the system may back with huge pages and
+// brings in at once: a page image is megabytes, and a page fault for every 4 KiB of it cost
+// more than drawing a typical page. Where the system does neither, the whitening brings the
+// memory in. A null image when there is no memory for it.
+QImage WhiteImage(std::int32_t width, std::int32_t height) {
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // The mapping's size first, for the unmapping; the pixels from the next 64 bytes on.
+    constexpr std::size_t Head = 64;
+    const std::size_t size = Head + pixels * 4;
+    void* mapping =
+        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED)
+        return QImage();
+    ::madvise(mapping, size, MADV_HUGEPAGE);
+    ::madvise(mapping, size, MADV_POPULATE_WRITE);
+    *static_cast<std::size_t*>(mapping) = size;
+    auto* bits = static_cast<unsigned char*>(mapping) + Head;
+    std::memset(bits, 0xff, pixels * 4);
+    return QImage(bits, width, height, width * 4, QImage::Format_RGB32, UnmapPixels, mapping);
+}
 
 void DrawWhitePage(QPainter& painter, PageStore& store, const ScrollSizes& size,
                    const PageOverlays& overlays) {
@@ -97,14 +125,15 @@ QImage* PageCanvas::White(std::int32_t width, std::int32_t height, std::string& 
     }
     if (Image.width() != width || Image.height() != height) {
         Image = QImage();
-        Image = QImage(width, height, QImage::Format_RGB32);
+        Image = WhiteImage(width, height);
+    } else {
+        Image.fill(Qt::white);
     }
     if (Image.isNull()) {
         problem = "no memory for an image of " + std::to_string(width) + " x " +
                   std::to_string(height) + " pixels";
         return nullptr;
     }
-    Image.fill(Qt::white);
     return &Image;
 }
 

@@ -200,12 +200,17 @@ int RunRenderPaths(const RenderOptions& options, std::ostream& errors) {
     return RunBatchRender(options, errors);
 }
 
-int RunRenderCommand(int argc, char** argv, const RenderOptions& options) {
+void RunRenderCommand(int argc, char** argv, const RenderOptions& options) {
     // The same pixels with or without a display, and no display needed.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
-    return RunWritingCommand([&] { return RunRenderPaths(options, std::cerr); }, std::cerr);
+    const int status =
+        RunWritingCommand([&] { return RunRenderPaths(options, std::cerr); }, std::cerr);
+    // Every output is committed and closed: leave without tearing Qt and the caches down.
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(status);
 }
 
 } // namespace qins

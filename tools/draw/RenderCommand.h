@@ -48,7 +48,8 @@ int RunRender(const RenderOptions& options, std::ostream& errors);
 int RunRenderPaths(const RenderOptions& options, std::ostream& errors);
 
 // RunRenderPaths inside an application of its own, on Qt's offscreen platform unless the
-// environment names another, so that it needs no display.
-int RunRenderCommand(int argc, char** argv, const RenderOptions& options);
+// environment names another, so that it needs no display; then ends the process with its exit
+// status, at once: the one-shot companion has nothing left to flush or free.
+[[noreturn]] void RunRenderCommand(int argc, char** argv, const RenderOptions& options);
 
 } // namespace qins

@@ -38,7 +38,8 @@ int InfoOfFile(PageStore& store, const std::string& path, std::optional<std::int
     int status = 0;
     while (store.EndOfFile == 0) {
         ReleasePageLists(store);
-        ReadNextPage(store);
+        // Only counts are shown: the points are passed over, not widened.
+        ReadNextPage(store, PointReading::Counted);
         if (store.PageCounter == 0) {
             std::cout << "  no page\n";
             break;

@@ -100,6 +100,34 @@ TEST(PageDrawingTest, FastPathsDrawTheSamePixelsAsTheDrawingContext) {
     }
 }
 
+// At a whole device pixel ratio the lines are written in place on a plain image, each pixel a
+// square of the ratio's side: the same picture as a layer of the painter's units laid on at the
+// ratio, which a clipped painter still takes; the codes at full resolution in both.
+TEST(PageDrawingTest, AtAWholeRatioLinesInPlaceAreTheLayersPixels) {
+    auto store = DemoPage(1.5);
+    for (const qreal ratio : {2.0, 3.0}) {
+        for (const QPoint scroll : {QPoint(0, 0), QPoint(37, 110)}) {
+            QImage inPlace(QSize(450, 250) * ratio, QImage::Format_RGB32);
+            QImage layered = inPlace;
+            for (QImage* image : {&inPlace, &layered}) {
+                image->setDevicePixelRatio(ratio);
+                image->fill(Qt::white);
+                QPainter painter(image);
+                if (image == &layered)
+                    painter.setClipRect(QRect(0, 0, 450, 250));
+                painter.translate(-scroll);
+                DrawPage(painter, *store);
+            }
+            EXPECT_EQ(Differences(inPlace, layered), "") << ratio;
+            int ink = 0;
+            for (int y = 0; y < inPlace.height(); ++y)
+                for (int x = 0; x < inPlace.width(); ++x)
+                    ink += inPlace.pixel(x, y) == qRgb(0, 0, 255) ? 1 : 0;
+            EXPECT_GT(ink, 1000) << "the page's ink is drawn";
+        }
+    }
+}
+
 // At the zoom stop every segment and label runs far beyond the picture: both contexts clip
 // them to what shows (a walk along them would not end in any useful time), in the pens' own
 // colours and the labels' black and white.

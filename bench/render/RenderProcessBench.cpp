@@ -1,0 +1,89 @@
+// qinstool render as a whole process (start, read, draw, write, exit) beside the plain-C floor
+// of the same job (qins_render_floor), on a typical page and on the dense page of 20,000 codes,
+// each the best of several runs measured in this one run of the program.
+//
+//   qins_render_process_bench                      the figures
+//   qins_render_process_bench --write-pages DIR    only writes the two pages into DIR
+#include "tests/support/SampleFixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr int Runs = 15;
+
+// Runs the program with its output thrown away; false unless it exits with 0.
+bool Run(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double BestMilliseconds(const std::vector<std::string>& args) {
+    double best = 1e300;
+    for (int r = 0; r < Runs; ++r) {
+        const Clock::time_point start = Clock::now();
+        if (!Run(args))
+            std::printf("  %s failed\n", args.front().c_str());
+        best =
+            std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+void Compare(const char* name, const fs::path& file, const fs::path& folder) {
+    const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+    const double render = BestMilliseconds({(bin / "qinstool").string(), "render", file.string(),
+                                            "-o", (folder / "render.png").string()});
+    const double floor = BestMilliseconds(
+        {(bin / "qins_render_floor").string(), file.string(), (folder / "floor.png").string()});
+    std::printf("%-28s render %8.1f ms  floor %6.1f ms  ratio %5.2f  (%ju / %ju bytes)\n", name,
+                render, floor, render / floor,
+                static_cast<std::uintmax_t>(fs::file_size(folder / "render.png")),
+                static_cast<std::uintmax_t>(fs::file_size(folder / "floor.png")));
+}
+
+} // namespace
+
+// With --write-pages DIR, only writes the two pages into DIR (for profiling a render of them).
+int main(int argc, char** argv) {
+    using namespace qins::fixture;
+    char pattern[] = "/tmp/qins-render-process-bench-XXXXXX";
+    const bool writeOnly = argc == 3 && std::string(argv[1]) == "--write-pages";
+    if (!writeOnly && !::mkdtemp(pattern))
+        return 1;
+    const fs::path folder = writeOnly ? fs::path(argv[2]) : fs::path(pattern);
+    const fs::path typical = folder / "typical.qins";
+    const fs::path dense = folder / "dense.qins";
+    WriteFile(typical, Encode({qins::QINS, 54, {MakePage(TypicalPage)}}));
+    WriteFile(dense, Encode({qins::QINS, 54, {MakePage(CapacityPage)}}));
+    if (writeOnly)
+        return 0;
+    Compare("typical page (500 codes)", typical, folder);
+    Compare("dense page (20,000 codes)", dense, folder);
+    fs::remove_all(folder);
+    return 0;
+}

@@ -2,6 +2,7 @@
 // the commands that draw nothing start at once; the commands that draw run in qinstool-draw.
 #include "tools/qinstool/CheckCommand.h"
 #include "tools/qinstool/Companion.h"
+#include "tools/qinstool/DiffCommand.h"
 #include "tools/qinstool/InfoCommand.h"
 #include "tools/qinstool/StatsCommand.h"
 #include "version/Version.h"
@@ -26,6 +27,7 @@ constexpr const char* Usage =
     "                       [--kind qins|qinl] [-j N] [-q]\n"
     "       qinstool export PATH... --format jsonl|inkml [-o OUT] [-r] [--files-from LIST [-0]]\n"
     "                       [--kind qins|qinl] [-j N] [-q]\n"
+    "       qinstool diff A B [-r] [--kind qins|qinl] [-j N] [--format text|jsonl] [-q]\n"
     "       qinstool --help | --version\n";
 
 constexpr const char* Commands =
@@ -38,6 +40,8 @@ constexpr const char* Commands =
     "          --stroke-order draw the window's Show lines and Colour strokes by order over it\n"
     "  export  every page of the files with its strokes, lines and characters, as JSON Lines\n"
     "          or InkML\n"
+    "  diff    how two sample files, or two folders file by file, differ page by page:\n"
+    "          page numbers, strokes, lines, codes and cuts (exit 0 same, 1 different)\n"
     "qinstool COMMAND --help describes a command and every option of it.\n"
     "Exit status: 0 every file is sound, 1 a page is damaged (every file could be opened),\n"
     "2 a file cannot be opened or the command line is wrong.\n";
@@ -68,6 +72,8 @@ int main(int argc, char** argv) {
         return qins::RunInfoCommand(rest);
     if (command == "check")
         return qins::RunCheckCommand(rest);
+    if (command == "diff")
+        return qins::RunDiffCommand(rest);
     if (command == "stats")
         return qins::RunStatsCommand(rest);
     for (const std::string_view drawing : DrawingCommands)

@@ -1,0 +1,46 @@
+#include "dataset/FileDigest.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <nettle/sha2.h>
+#include <unistd.h>
+#include <vector>
+
+namespace qins::dataset {
+
+bool Sha256OfFile(const std::string& path, std::string& digest, std::string& error) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    sha256_ctx context;
+    sha256_init(&context);
+    std::vector<unsigned char> block(1 << 20);
+    for (;;) {
+        const ssize_t count = ::read(descriptor, block.data(), block.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            error = std::strerror(errno);
+            ::close(descriptor);
+            return false;
+        }
+        if (count == 0)
+            break;
+        sha256_update(&context, static_cast<std::size_t>(count), block.data());
+    }
+    ::close(descriptor);
+    unsigned char bytes[SHA256_DIGEST_SIZE];
+    sha256_digest(&context, SHA256_DIGEST_SIZE, bytes);
+    static constexpr char Hex[] = "0123456789abcdef";
+    digest.clear();
+    for (const unsigned char byte : bytes) {
+        digest += Hex[byte >> 4];
+        digest += Hex[byte & 15];
+    }
+    return true;
+}
+
+} // namespace qins::dataset

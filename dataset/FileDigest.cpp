@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <nettle/sha2.h>
 #include <unistd.h>
-#include <vector>
 
 namespace qins::dataset {
 
@@ -17,9 +17,11 @@ bool Sha256OfFile(const std::string& path, std::string& digest, std::string& err
     }
     sha256_ctx context;
     sha256_init(&context);
-    std::vector<unsigned char> block(1 << 20);
+    // Left uninitialised: the reads fill it.
+    constexpr std::size_t BlockSize = 256 << 10;
+    const std::unique_ptr<unsigned char[]> block(new unsigned char[BlockSize]);
     for (;;) {
-        const ssize_t count = ::read(descriptor, block.data(), block.size());
+        const ssize_t count = ::read(descriptor, block.get(), BlockSize);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {
@@ -29,7 +31,7 @@ bool Sha256OfFile(const std::string& path, std::string& digest, std::string& err
         }
         if (count == 0)
             break;
-        sha256_update(&context, static_cast<std::size_t>(count), block.data());
+        sha256_update(&context, static_cast<std::size_t>(count), block.get());
     }
     ::close(descriptor);
     unsigned char bytes[SHA256_DIGEST_SIZE];

@@ -9,6 +9,8 @@ namespace qins::dataset {
 namespace {
 
 using Json = nlohmann::ordered_json;
+// Reading needs no key order, and the plain object parses faster.
+using Parsed = nlohmann::json;
 
 constexpr std::array<std::string_view, 7> ActionNames{"flag",  "unflag", "relabel", "move-strokes",
                                                       "split", "merge",  "undo"};
@@ -39,7 +41,7 @@ std::optional<std::string> Unhex(std::string_view hex) {
 // Reading one entry: each lookup says what is missing or wrong.
 class EntryFields {
 public:
-    EntryFields(const Json& object, std::string& problem) : Object(object), Problem(problem) {}
+    EntryFields(const Parsed& object, std::string& problem) : Object(object), Problem(problem) {}
 
     template <class T> bool Take(const char* key, T& value) {
         const auto found = Object.find(key);
@@ -77,11 +79,11 @@ public:
     }
 
 private:
-    const Json& Object;
+    const Parsed& Object;
     std::string& Problem;
 };
 
-bool ParseSample(EntryFields& fields, const Json& object, SampleRef& sample, std::string& problem) {
+bool ParseSample(EntryFields& fields, const Parsed& object, SampleRef& sample, std::string& problem) {
     const auto found = object.find("sample");
     if (found == object.end() || !found->is_object())
         return fields.Fail("no \"sample\"");
@@ -188,7 +190,7 @@ std::string EntryLine(const ReviewEntry& entry) {
 
 bool ParseEntryLine(std::string_view line, ReviewEntry& entry, std::string& problem) {
     problem.clear();
-    const Json object = Json::parse(line, nullptr, false);
+    const Parsed object = Parsed::parse(line, nullptr, false);
     if (object.is_discarded() || !object.is_object()) {
         problem = "not a JSON object";
         return false;

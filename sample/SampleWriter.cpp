@@ -1,7 +1,6 @@
 #include "sample/SampleWriter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -13,7 +12,12 @@ std::int16_t Saturated16(double value) {
     constexpr double High = std::numeric_limits<std::int16_t>::max();
     if (!(value >= Low)) // NaN too
         return std::numeric_limits<std::int16_t>::min();
-    return static_cast<std::int16_t>(std::lround(std::min(value, High)));
+    if (value >= High)
+        return std::numeric_limits<std::int16_t>::max();
+    // Half away from zero, in line: a call of the library's rounding costs more than the rest
+    // of the record's writing.
+    const double rounded = value < 0 ? value - 0.5 : value + 0.5;
+    return static_cast<std::int16_t>(static_cast<std::int32_t>(rounded));
 }
 
 // Writes little-endian fields into room made beforehand, so that a page of half a million

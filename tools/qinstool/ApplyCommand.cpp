@@ -179,6 +179,34 @@ bool WriteCopy(const CorrectedCopy& copy, const std::string& output, std::string
     return true;
 }
 
+// Writes the copies on the workers, each whole or not at all; false, having said why, when any
+// could not be written.
+bool WriteCopies(const std::vector<CorrectedCopy>& copies, const std::vector<std::string>& outputs,
+                 int jobs) {
+    std::vector<dataset::FoundFile> sources;
+    for (const CorrectedCopy& copy : copies)
+        sources.push_back({copy.Source, 0, {}});
+    std::size_t written = 0;
+    dataset::RunInPathOrder(
+        sources, {jobs, false},
+        [&](dataset::Worker&, const dataset::FoundFile& source) {
+            const auto c = static_cast<std::size_t>(&source - sources.data());
+            std::string problem;
+            WriteCopy(copies[c], outputs[c], problem);
+            return problem;
+        },
+        [&](const dataset::FoundFile&, const std::string& problem) {
+            if (problem.empty())
+                ++written;
+            else
+                std::cerr << "qinstool: " << problem << '\n';
+        });
+    if (written == copies.size())
+        return true;
+    std::cerr << "qinstool: " << written << " of " << copies.size() << " copies written\n";
+    return false;
+}
+
 int ListFlags(const std::vector<const dataset::ReviewEntry*>& decisions, bool jsonLines) {
     for (const dataset::ReviewEntry* flag : dataset::FlagsInForce(decisions)) {
         if (!jsonLines) {
@@ -251,25 +279,19 @@ int RunApplyCommand(const std::vector<std::string>& args) {
         return 2;
     }
     std::size_t made = 0;
-    for (std::size_t c = 0; c < plan.Copies.size(); ++c) {
-        const CorrectedCopy& copy = plan.Copies[c];
+    for (const CorrectedCopy& copy : plan.Copies)
         made += copy.Changes.size();
-        if (options.DryRun) {
-            std::cout << copy.Relative << " -> " << outputs[c] << '\n';
-            for (const std::string& change : copy.Changes)
+    if (options.DryRun) {
+        for (std::size_t c = 0; c < plan.Copies.size(); ++c) {
+            std::cout << plan.Copies[c].Relative << " -> " << outputs[c] << '\n';
+            for (const std::string& change : plan.Copies[c].Changes)
                 std::cout << "  " << change << '\n';
-            continue;
         }
-        std::string problem;
-        if (!WriteCopy(copy, outputs[c], problem)) {
-            std::cerr << "qinstool: " << problem << '\n'
-                      << "qinstool: " << c << " of " << plan.Copies.size()
-                      << " copies written before this one\n";
+        if (!StandardOutputWritten())
             return 2;
-        }
-    }
-    if (options.DryRun && !StandardOutputWritten())
+    } else if (!WriteCopies(plan.Copies, outputs, options.Jobs)) {
         return 2;
+    }
     if (!options.Quiet)
         std::cerr << plan.Copies.size()
                   << (options.DryRun ? " copies to write, " : " copies written, ") << made

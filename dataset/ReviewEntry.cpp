@@ -83,7 +83,8 @@ private:
     std::string& Problem;
 };
 
-bool ParseSample(EntryFields& fields, const Parsed& object, SampleRef& sample, std::string& problem) {
+bool ParseSample(EntryFields& fields, const Parsed& object, SampleRef& sample,
+                 std::string& problem) {
     const auto found = object.find("sample");
     if (found == object.end() || !found->is_object())
         return fields.Fail("no \"sample\"");

@@ -4,6 +4,7 @@
 #include "sample/SampleWriter.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace qins {
 namespace {
@@ -12,14 +13,18 @@ constexpr std::size_t CopyChunk = 1 << 20;
 
 class RecordCopier {
 public:
+    // The chunk is no larger than the file, and left uninitialised: reads fill it.
     RecordCopier(CFile& file, const ByteSink& sink, std::string& failure)
-        : File(file), Sink(sink), Failure(failure), Chunk(CopyChunk) {}
+        : File(file), Sink(sink), Failure(failure),
+          ChunkSize(static_cast<std::size_t>(
+              std::clamp<std::uint64_t>(file.GetLength(), sizeof(PageLead), CopyChunk))),
+          Chunk(new unsigned char[ChunkSize]) {}
 
     // Reads length bytes from offset into the chunk buffer, or as many as fit.
     bool ReadAt(std::uint64_t offset, std::size_t length) {
         if (!File.Seek(offset))
             return Fail("the file could not be repositioned");
-        if (File.Read(Chunk.data(), length) == length)
+        if (File.Read(Chunk.get(), length) == length)
             return true;
         return Fail(File.LastReadFailed() ? "the file could not be read: " + File.LastError()
                                           : std::string("the file is shorter than it was"));
@@ -28,8 +33,8 @@ public:
     bool CopyRange(std::uint64_t begin, std::uint64_t end) {
         for (std::uint64_t at = begin; at < end;) {
             const auto length =
-                static_cast<std::size_t>(std::min<std::uint64_t>(end - at, CopyChunk));
-            if (!ReadAt(at, length) || !Put(Chunk.data(), length))
+                static_cast<std::size_t>(std::min<std::uint64_t>(end - at, ChunkSize));
+            if (!ReadAt(at, length) || !Put(Chunk.get(), length))
                 return false;
             at += length;
         }
@@ -40,7 +45,7 @@ public:
         PageLead lead{};
         if (!ReadAt(offset, lead.size()))
             return false;
-        std::copy_n(Chunk.begin(), lead.size(), lead.begin());
+        std::copy_n(Chunk.get(), lead.size(), lead.begin());
         const std::size_t leadSize = std::min(record.size(), lead.size());
         return Put(lead.data(), lead.size()) &&
                Put(record.data() + leadSize, record.size() - leadSize);
@@ -60,7 +65,8 @@ private:
     CFile& File;
     const ByteSink& Sink;
     std::string& Failure;
-    std::vector<unsigned char> Chunk;
+    std::size_t ChunkSize;
+    std::unique_ptr<unsigned char[]> Chunk;
 };
 
 } // namespace

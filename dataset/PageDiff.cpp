@@ -159,11 +159,28 @@ private:
         return {list.get(), list.get() + count};
     }
 
+    // Whether a list of the first page names the same strokes as one of the second, in order:
+    // the common case, answered without copying either.
+    bool SameList(const StrokeIndexList& a, std::int16_t countA, const StrokeIndexList& b,
+                  std::int16_t countB) const {
+        if (countA != countB)
+            return false;
+        for (std::size_t e = 0; e < static_cast<std::size_t>(countA); ++e)
+            if (ToAfter[static_cast<std::size_t>(a[e])] != b[e])
+                return false;
+        return true;
+    }
+
+    bool SameChar(const CharRecord& a, const CharRecord& b) const {
+        return std::memcmp(a.Code, b.Code, 2) == 0 &&
+               SameList(a.StrokeIndices, a.StrokeCount, b.StrokeIndices, b.StrokeCount);
+    }
+
     void CompareLineStrokes(std::int32_t l, const TextLine& a, const TextLine& b) {
+        if (SameList(a.StrokeIndices, a.StrokeCount, b.StrokeIndices, b.StrokeCount))
+            return;
         const std::vector<std::int32_t> mapped = Mapped(a.StrokeIndices, a.StrokeCount);
         const std::vector<std::int32_t> listed = Listed(b.StrokeIndices, b.StrokeCount);
-        if (mapped == listed)
-            return;
         PageChange& change = Add(Kind::LineStrokes, l);
         for (std::size_t e = 0; e < mapped.size(); ++e)
             if (std::find(listed.begin(), listed.end(), mapped[e]) == listed.end())
@@ -176,6 +193,12 @@ private:
     void CompareChars(std::int32_t l, const TextLine& a, const TextLine& b) {
         const auto n = static_cast<std::size_t>(a.CharCount);
         const auto m = static_cast<std::size_t>(b.CharCount);
+        bool allSame = n == m;
+        for (std::size_t i = 0; allSame && i < n; ++i)
+            allSame = SameChar(a.Chars[i], b.Chars[i]);
+        if (allSame)
+            return;
+
         std::vector<std::vector<std::int32_t>> mapped(n);
         std::vector<std::vector<std::int32_t>> listed(m);
         for (std::size_t i = 0; i < n; ++i)
@@ -185,12 +208,6 @@ private:
         const auto same = [&](std::size_t i, std::size_t j) {
             return std::memcmp(a.Chars[i].Code, b.Chars[j].Code, 2) == 0 && mapped[i] == listed[j];
         };
-        bool allSame = n == m;
-        for (std::size_t i = 0; allSame && i < n; ++i)
-            allSame = same(i, i);
-        if (allSame)
-            return;
-
         const std::vector<std::int32_t> partner = PairChars(n, m, same);
         if (n != m) {
             PageChange& change = Add(Kind::Chars, l);

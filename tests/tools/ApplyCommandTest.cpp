@@ -296,6 +296,18 @@ TEST(ApplyCommandTest, RefusesBeforeWritingAnything) {
     }
 }
 
+TEST(ApplyCommandTest, ADecisionCutShortByACrashIsLeftOutWithAWarning) {
+    Review r;
+    r.Write({Relabel(r.On(ReviewAction::Relabel, 0), 0xA1, 0xC0)});
+    const std::string torn =
+        dataset::EntryLine(Relabel(r.On(ReviewAction::Relabel, 1), 0xA2, 0xC0));
+    std::ofstream(r.review, std::ios::app) << torn.substr(0, torn.size() - 9);
+    const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out, "-q"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Err.find("line 2 was cut short"), std::string::npos) << run.Err;
+    EXPECT_EQ(DiffOfCopy(r).size(), 1u) << "only the whole decision is made";
+}
+
 TEST(ApplyCommandTest, RefusesAnOutputFolderThatHoldsOrIsTheSamples) {
     Review r;
     r.Write({Relabel(r.On(ReviewAction::Relabel, 0, "sub/b.qins", 1), 0xA1, 0xA2)});

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace qins::dataset {
@@ -35,6 +36,34 @@ std::string HolderText() {
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
     return ReviewUserName() + " on " + host + ", process " + std::to_string(::getpid());
+}
+
+struct ParsedLine {
+    bool Good = false;
+    ReviewEntry Entry;
+    std::string Problem;
+};
+
+// Parses every line, on several threads when there are many: a review of ten thousand
+// decisions takes tens of milliseconds to parse on one.
+std::vector<ParsedLine> ParseLines(const std::vector<std::string_view>& lines) {
+    std::vector<ParsedLine> parsed(lines.size());
+    const auto parseRange = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            parsed[i].Good = ParseEntryLine(lines[i], parsed[i].Entry, parsed[i].Problem);
+    };
+    constexpr std::size_t LinesPerThread = 1000;
+    const std::size_t threads = std::min<std::size_t>(
+        std::max(1u, std::thread::hardware_concurrency()), lines.size() / LinesPerThread + 1);
+    std::vector<std::thread> workers;
+    const std::size_t share = (lines.size() + threads - 1) / threads;
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back(parseRange, std::min(t * share, lines.size()),
+                             std::min((t + 1) * share, lines.size()));
+    parseRange(0, std::min(share, lines.size()));
+    for (std::thread& worker : workers)
+        worker.join();
+    return parsed;
 }
 
 bool WriteAll(int descriptor, const std::string& bytes) {
@@ -123,30 +152,31 @@ bool ReviewLog::Load(std::string& error) {
     std::ostringstream whole;
     whole << in.rdbuf();
     const std::string text = whole.str();
-    std::size_t at = 0;
-    for (std::int64_t number = 1; at < text.size(); ++number) {
-        const std::size_t end = text.find('\n', at);
-        const bool complete = end != std::string::npos;
-        const std::string_view line(text.data() + at, (complete ? end : text.size()) - at);
-        ReviewEntry entry;
-        std::string problem;
-        if (ParseEntryLine(line, entry, problem)) {
-            LastSeq = std::max(LastSeq, entry.Seq);
-            Read.push_back(std::move(entry));
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.emplace_back(text.data() + at, end - at);
+        at = end + 1;
+    }
+    const bool lastComplete = text.empty() || text.back() == '\n';
+    std::vector<ParsedLine> parsed = ParseLines(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto number = static_cast<std::int64_t>(i + 1);
+        const bool complete = i + 1 < lines.size() || lastComplete;
+        if (parsed[i].Good) {
+            LastSeq = std::max(LastSeq, parsed[i].Entry.Seq);
+            Read.push_back(std::move(parsed[i].Entry));
         } else if (!complete) {
             Torn = "line " + std::to_string(number) +
                    " was cut short (a decision being written when the program stopped) and is "
                    "ignored";
             break;
-        } else if (!line.empty()) {
-            Bad.push_back({number, problem});
+        } else if (!lines[i].empty()) {
+            Bad.push_back({number, std::move(parsed[i].Problem)});
         }
-        at = complete ? end + 1 : text.size();
-        Length = at;
+        Length = static_cast<std::uint64_t>(lines[i].data() - text.data()) + lines[i].size() +
+                 (complete ? 1 : 0);
     }
-    // A whole last line without its new line (written by a script) gets one before the next.
-    if (Torn.empty() && !text.empty() && text.back() != '\n')
-        Length = text.size();
     return true;
 }
 

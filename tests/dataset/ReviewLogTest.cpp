@@ -91,6 +91,21 @@ TEST(ReviewLogTest, ALineCutShortByACrashIsIgnoredAndTheNextDecisionReplacesIt) 
     EXPECT_EQ(writing.Entries()[1].Seq, 2);
 }
 
+TEST(ReviewLogTest, AWholeLastLineWithoutItsNewLineIsKept) {
+    testkit::TempFolder folder;
+    const std::string path = folder.PathOf("review.jsonl");
+    ReviewEntry scripted = Relabel(0);
+    scripted.Seq = 7;
+    std::ofstream(path, std::ios::binary) << EntryLine(scripted);
+    ReviewLog log;
+    std::string error;
+    ASSERT_TRUE(log.Open(path, true, error));
+    EXPECT_TRUE(log.TornLine().empty());
+    ASSERT_TRUE(log.Append(Relabel(1), error));
+    EXPECT_EQ(log.Entries()[1].Seq, 8);
+    EXPECT_EQ(TextOf(path), EntryLine(scripted) + '\n' + EntryLine(log.Entries()[1]) + '\n');
+}
+
 TEST(ReviewLogTest, BadLinesAreNamedAndTheRestKept) {
     testkit::TempFolder folder;
     const std::string path = folder.PathOf("review.jsonl");

@@ -8,16 +8,13 @@ namespace qins {
 namespace {
 
 std::int16_t Saturated16(double value) {
-    constexpr double Low = std::numeric_limits<std::int16_t>::min();
-    constexpr double High = std::numeric_limits<std::int16_t>::max();
-    if (!(value >= Low)) // NaN too
-        return std::numeric_limits<std::int16_t>::min();
-    if (value >= High)
-        return std::numeric_limits<std::int16_t>::max();
-    // Half away from zero, in line: a call of the library's rounding costs more than the rest
-    // of the record's writing.
-    const double rounded = value < 0 ? value - 0.5 : value + 0.5;
-    return static_cast<std::int16_t>(static_cast<std::int32_t>(rounded));
+    // Half away from zero, in line and with one range test on the common path: a call of the
+    // library's rounding costs more than the rest of the record's writing.
+    if (value > -32768.5 && value < 32767.5)
+        return static_cast<std::int16_t>(
+            static_cast<std::int32_t>(value < 0 ? value - 0.5 : value + 0.5));
+    return value > 0 ? std::numeric_limits<std::int16_t>::max()
+                     : std::numeric_limits<std::int16_t>::min(); // NaN too
 }
 
 // Writes little-endian fields into room made beforehand, so that a page of half a million
@@ -40,6 +37,18 @@ public:
     void Bytes(const unsigned char* bytes, std::size_t count) {
         std::memcpy(At, bytes, count);
         At += count;
+    }
+    // A stroke's points, each as its two 16-bit values: the bulk of every record.
+    void Points(const InkPoint* points, std::size_t count) {
+        for (std::size_t j = 0; j < count; ++j) {
+            const auto x = static_cast<std::uint16_t>(FileX(points[j].x));
+            const auto y = static_cast<std::uint16_t>(FileY(points[j].y));
+            const unsigned char bytes[4] = {
+                static_cast<unsigned char>(x & 0xFF), static_cast<unsigned char>(x >> 8),
+                static_cast<unsigned char>(y & 0xFF), static_cast<unsigned char>(y >> 8)};
+            std::memcpy(At + 4 * j, bytes, 4);
+        }
+        At += 4 * count;
     }
     void StrokeIndices(const StrokeIndexList& list, std::int16_t count) {
         Int16(count);
@@ -108,10 +117,7 @@ void AppendPageRecord(const PageStore& store, const PageLead& lead,
         const auto first =
             static_cast<std::size_t>(store.StrokeStarts[static_cast<std::size_t>(i)]);
         field.Int16(count);
-        for (std::size_t j = first; j < first + static_cast<std::size_t>(count); ++j) {
-            field.Int16(FileX(store.InkPoints[j].x));
-            field.Int16(FileY(store.InkPoints[j].y));
-        }
+        field.Points(store.InkPoints.data() + first, static_cast<std::size_t>(count));
     }
     field.Int16(store.LineCount);
     for (std::int32_t l = 0; l < store.LineCount; ++l) {

@@ -58,19 +58,27 @@ void Report(const char* what, double seconds, const char* baselineName, double b
                 baselineName, baseline, seconds / baseline, target);
 }
 
-// Reads every page of the file into a store and gives the bytes of each page record again.
-std::vector<unsigned char> RewriteEveryPage(const fs::path& path) {
+// Reads every page of the file into a store and, with out, writes each page record again to
+// it, one record at a time as a writer of whole files does.
+void RewriteEveryPage(const fs::path& path, OutputFile* out) {
     auto store = std::make_unique<PageStore>();
     store->FileKind = QINL;
-    std::vector<unsigned char> out;
+    std::vector<unsigned char> record;
     OpenSampleFile(*store, path.string());
+    if (out) {
+        AppendSampleHeader(store->SampleHeader, MinHeaderLength, record);
+        out->Write(record.data(), record.size());
+    }
     while (store->EndOfFile == 0) {
         ReleasePageLists(*store);
         ReadNextPage(*store);
-        AppendPageRecord(*store, PageLead{}, out);
+        if (!out)
+            continue;
+        record.clear();
+        AppendPageRecord(*store, PageLead{}, record);
+        out->Write(record.data(), record.size());
     }
     ReleasePageLists(*store);
-    return out;
 }
 
 void CompareWriter(const fs::path& scratch) {
@@ -103,11 +111,15 @@ void CompareWriter(const fs::path& scratch) {
     });
     Report("a corrected copy, one page written anew", written, "cp of the file", cp, "1.5");
     const double rewritten = BestSeconds([&] {
-        const std::vector<unsigned char> pages = RewriteEveryPage(file);
-        std::string problem;
-        WriteWholeFile(copy.string(), pages.data(), pages.size(), problem);
+        OutputFile out;
+        out.Open(copy.string());
+        RewriteEveryPage(file, &out);
+        out.Commit();
     });
     Report("every page read and written anew", rewritten, "cp of the file", cp, "-");
+    const double read = BestSeconds([&] { RewriteEveryPage(file, nullptr); });
+    Report("  of which reading every page", read, "cp of the file", cp, "-");
+    Report("  of which writing every page anew", rewritten - read, "cp of the file", cp, "1.5");
     ReleasePageLists(*store);
 }
 

@@ -3,12 +3,14 @@
 #include "dataset/ReviewState.h"
 #include "tests/support/TempFolder.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace qins::dataset {
 namespace {
@@ -104,6 +106,34 @@ TEST(ReviewLogTest, AWholeLastLineWithoutItsNewLineIsKept) {
     ASSERT_TRUE(log.Append(Relabel(1), error));
     EXPECT_EQ(log.Entries()[1].Seq, 8);
     EXPECT_EQ(TextOf(path), EntryLine(scripted) + '\n' + EntryLine(log.Entries()[1]) + '\n');
+}
+
+// A full disk, as the file size limit makes it: the write fails part way.
+TEST(ReviewLogTest, ADecisionThatCannotBeWrittenIsRefusedAndLeavesTheFileAsItWas) {
+    testkit::TempFolder folder;
+    const std::string path = folder.PathOf("review.jsonl");
+    ReviewLog log;
+    std::string error;
+    ASSERT_TRUE(log.Open(path, true, error));
+    ASSERT_TRUE(log.Append(Relabel(0), error));
+    const std::string before = TextOf(path);
+
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = before.size() + 10;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    const bool appended = log.Append(Relabel(1), error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(appended);
+    EXPECT_NE(error.find("the decision could not be written"), std::string::npos) << error;
+    EXPECT_EQ(TextOf(path), before);
+    EXPECT_EQ(log.Entries().size(), 1u) << "not shown as made";
+    ASSERT_TRUE(log.Append(Relabel(2), error)) << "the next one, with room, is made";
+    EXPECT_EQ(log.Entries().back().Seq, 2);
 }
 
 TEST(ReviewLogTest, BadLinesAreNamedAndTheRestKept) {

@@ -17,9 +17,10 @@ bool Sha256OfFile(const std::string& path, std::string& digest, std::string& err
     }
     sha256_ctx context;
     sha256_init(&context);
-    // Left uninitialised: the reads fill it.
+    // One block for each thread, kept: a fresh one for every file of a dataset would cost a
+    // page fault for each of its pages.
     constexpr std::size_t BlockSize = 256 << 10;
-    const std::unique_ptr<unsigned char[]> block(new unsigned char[BlockSize]);
+    thread_local const std::unique_ptr<unsigned char[]> block(new unsigned char[BlockSize]);
     for (;;) {
         const ssize_t count = ::read(descriptor, block.get(), BlockSize);
         if (count < 0 && errno == EINTR)

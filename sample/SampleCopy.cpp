@@ -13,18 +13,16 @@ constexpr std::size_t CopyChunk = 1 << 20;
 
 class RecordCopier {
 public:
-    // The chunk is no larger than the file, and left uninitialised: reads fill it.
+    // The chunk is one for each thread, kept, so that copying many files costs no page faults
+    // for fresh memory; reads fill it.
     RecordCopier(CFile& file, const ByteSink& sink, std::string& failure)
-        : File(file), Sink(sink), Failure(failure),
-          ChunkSize(static_cast<std::size_t>(
-              std::clamp<std::uint64_t>(file.GetLength(), sizeof(PageLead), CopyChunk))),
-          Chunk(new unsigned char[ChunkSize]) {}
+        : File(file), Sink(sink), Failure(failure), Chunk(ThreadChunk()) {}
 
     // Reads length bytes from offset into the chunk buffer, or as many as fit.
     bool ReadAt(std::uint64_t offset, std::size_t length) {
         if (!File.Seek(offset))
             return Fail("the file could not be repositioned");
-        if (File.Read(Chunk.get(), length) == length)
+        if (File.Read(Chunk, length) == length)
             return true;
         return Fail(File.LastReadFailed() ? "the file could not be read: " + File.LastError()
                                           : std::string("the file is shorter than it was"));
@@ -34,7 +32,7 @@ public:
         for (std::uint64_t at = begin; at < end;) {
             const auto length =
                 static_cast<std::size_t>(std::min<std::uint64_t>(end - at, ChunkSize));
-            if (!ReadAt(at, length) || !Put(Chunk.get(), length))
+            if (!ReadAt(at, length) || !Put(Chunk, length))
                 return false;
             at += length;
         }
@@ -45,7 +43,7 @@ public:
         PageLead lead{};
         if (!ReadAt(offset, lead.size()))
             return false;
-        std::copy_n(Chunk.get(), lead.size(), lead.begin());
+        std::copy_n(Chunk, lead.size(), lead.begin());
         const std::size_t leadSize = std::min(record.size(), lead.size());
         return Put(lead.data(), lead.size()) &&
                Put(record.data() + leadSize, record.size() - leadSize);
@@ -65,8 +63,13 @@ private:
     CFile& File;
     const ByteSink& Sink;
     std::string& Failure;
-    std::size_t ChunkSize;
-    std::unique_ptr<unsigned char[]> Chunk;
+    static unsigned char* ThreadChunk() {
+        thread_local const std::unique_ptr<unsigned char[]> chunk(new unsigned char[ChunkSize]);
+        return chunk.get();
+    }
+
+    static constexpr std::size_t ChunkSize = CopyChunk;
+    unsigned char* Chunk;
 };
 
 } // namespace

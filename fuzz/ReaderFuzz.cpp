@@ -10,13 +10,16 @@
 //   byte 5      how many command bytes follow (at most 64, fewer for large inputs)
 //   commands    each byte % 5: Down, Up, Larger, Normal, a repaint without a page change
 // After the commands the reader goes on towards the end of the file and back one page. Every
-// input starts from a new store, so a finding reproduces on its own.
+// input starts from a new store, so a finding reproduces on its own. Then, when reads and seeks
+// do not fail, the file is read again to its end and, if every page is sound, written again
+// with the writer: the copy must be the same bytes.
 #include "browse/PageRead.h"
 #include "display/PageGeometryCache.h"
 #include "display/PageRenderer.h"
 #include "display/SpacingCommands.h"
 #include "platform/MemoryFileSource.h"
 #include "sample/SampleReader.h"
+#include "tests/support/RoundTrip.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -181,6 +184,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ReadNextPage(*counted, points);
                 CheckPage(*counted);
             }
+    }
+    if ((options & 6) == 0) {
+        const std::vector<unsigned char> bytes(file, file + length);
+        const auto rewritten = fixture::RewrittenFile(bytes, store->FileKind);
+        Require(!rewritten || *rewritten == bytes);
     }
     return 0;
 }

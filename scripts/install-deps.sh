@@ -12,6 +12,8 @@ packages=(
   nlohmann-json3-dev
   # the Qt shell
   qt6-base-dev qt6-svg-dev libx11-dev
+  # the review file: SHA-256 of the samples it names
+  nettle-dev
   # qinstool: the PNG encoder (igzip, and zlib for its CRC)
   libisal-dev zlib1g-dev
   # fonts: a metric-compatible face for "Arial" and a CJK face for the codes

@@ -1,8 +1,10 @@
 // qinstool: the viewer's command-line companion, built on the same core. It is Qt-free, so that
 // the commands that draw nothing start at once; the commands that draw run in qinstool-draw.
 #include "tools/common/CommandLine.h"
+#include "tools/qinstool/ApplyCommand.h"
 #include "tools/qinstool/CheckCommand.h"
 #include "tools/qinstool/Companion.h"
+#include "tools/qinstool/DiffCommand.h"
 #include "tools/qinstool/InfoCommand.h"
 #include "tools/qinstool/StatsCommand.h"
 #include "version/Version.h"
@@ -27,6 +29,9 @@ constexpr const char* Usage =
     "                       [--kind qins|qinl] [-j N] [-q]\n"
     "       qinstool export PATH... --format jsonl|inkml [-o OUT] [-r] [--files-from LIST [-0]]\n"
     "                       [--kind qins|qinl] [-j N] [-q]\n"
+    "       qinstool diff A B [-r] [--kind qins|qinl] [-j N] [--format text|jsonl] [-q]\n"
+    "       qinstool apply REVIEW -o OUTDIR [--dry-run] [--skip-bad] [-j N] [-q]\n"
+    "       qinstool apply --flags REVIEW [--format text|jsonl]\n"
     "       qinstool --help | --version\n";
 
 constexpr const char* Commands =
@@ -39,6 +44,9 @@ constexpr const char* Commands =
     "          --stroke-order draw the window's Show lines and Colour strokes by order over it\n"
     "  export  every page of the files with its strokes, lines and characters, as JSON Lines\n"
     "          or InkML\n"
+    "  diff    how two sample files, or two folders file by file, differ page by page:\n"
+    "          page numbers, strokes, lines, codes and cuts (exit 0 same, 1 different)\n"
+    "  apply   corrected copies of the samples from a review file's decisions, elsewhere\n"
     "qinstool COMMAND --help describes a command and every option of it.\n"
     "Exit status: 0 every file is sound, 1 a page is damaged (every file could be opened),\n"
     "2 a file cannot be opened or the command line is wrong.\n";
@@ -69,6 +77,10 @@ int main(int argc, char** argv) {
         return qins::RunInfoCommand(rest);
     if (command == "check")
         return qins::RunCheckCommand(rest);
+    if (command == "apply")
+        return qins::RunApplyCommand(rest);
+    if (command == "diff")
+        return qins::RunDiffCommand(rest);
     if (command == "stats")
         return qins::RunStatsCommand(rest);
     for (const std::string_view drawing : DrawingCommands)

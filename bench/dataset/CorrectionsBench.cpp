@@ -1,0 +1,224 @@
+// The writer, qinstool apply and qinstool diff, each beside a baseline from this run: cp of
+// the same file, cp -r of the same files, qinstool check of both folders. Every figure is the
+// best of several runs.
+//
+//   qins_corrections_bench [FILES]   FILES sample files of 20 pages in the corpus (default 1000)
+#include "bench/sample/BenchFiles.h"
+#include "dataset/FileDigest.h"
+#include "dataset/ReviewLog.h"
+#include "output/OutputFile.h"
+#include "platform/MemoryFileSource.h"
+#include "sample/SampleCopy.h"
+#include "sample/SampleReader.h"
+#include "sample/SampleWriter.h"
+#include "tests/support/SampleFixture.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace qins::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr int Repeats = 5;
+constexpr int CorpusPages = 20;
+
+template <class Step> double BestSeconds(Step&& step, const std::function<void()>& before = {}) {
+    double best = 1e300;
+    for (int r = 0; r < Repeats; ++r) {
+        if (before)
+            before();
+        const Clock::time_point start = Clock::now();
+        step();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+void Shell(const std::string& command) {
+    if (std::system((command + " >/dev/null 2>&1").c_str()) == -1)
+        std::printf("cannot run %s\n", command.c_str());
+}
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+void Report(const char* what, double seconds, const char* baselineName, double baseline,
+            const char* target) {
+    std::printf("  %-44s %8.4f s   %-22s %8.4f s   ratio %5.2f (target %s)\n", what, seconds,
+                baselineName, baseline, seconds / baseline, target);
+}
+
+// Reads every page of the file into a store and, with out, writes each page record again to
+// it, one record at a time as a writer of whole files does.
+void RewriteEveryPage(const fs::path& path, OutputFile* out) {
+    auto store = std::make_unique<PageStore>();
+    store->FileKind = QINL;
+    std::vector<unsigned char> record;
+    OpenSampleFile(*store, path.string());
+    if (out) {
+        AppendSampleHeader(store->SampleHeader, MinHeaderLength, record);
+        out->Write(record.data(), record.size());
+    }
+    while (store->EndOfFile == 0) {
+        ReleasePageLists(*store);
+        ReadNextPage(*store);
+        if (!out)
+            continue;
+        record.clear();
+        AppendPageRecord(*store, PageLead{}, record);
+        out->Write(record.data(), record.size());
+    }
+    ReleasePageLists(*store);
+}
+
+void CompareWriter(const fs::path& scratch) {
+    const fs::path file = scratch / "long.qinl";
+    fixture::WriteFile(file, LongFileBytes());
+    std::printf("the writer on a file of %d pages, %.1f MB\n", LongFilePages,
+                static_cast<double>(fs::file_size(file)) / 1e6);
+    auto store = std::make_unique<PageStore>();
+    store->FileKind = QINL;
+    OpenSampleFile(*store, file.string());
+    ReplacedPages replaced;
+    while (store->EndOfFile == 0) {
+        ReleasePageLists(*store);
+        ReadNextPage(*store);
+        if (store->PageCounter == LongFilePages / 2)
+            AppendPageRecord(*store, PageLead{}, replaced[LongFilePages / 2 - 1]);
+    }
+    const RecordLayout layout = LayoutOfReadFile(*store);
+    const fs::path copy = scratch / "copy.qinl";
+    const double cp = BestSeconds([&] { Shell("cp " + Quoted(file) + " " + Quoted(copy)); });
+    const double written = BestSeconds([&] {
+        OutputFile out;
+        std::string failure;
+        out.Open(copy.string());
+        WriteSampleCopy(
+            file.string(), store->SampleHeader, layout, replaced,
+            [&](const unsigned char* bytes, std::size_t count) { return out.Write(bytes, count); },
+            failure);
+        out.Commit();
+    });
+    Report("a corrected copy, one page written anew", written, "cp of the file", cp, "1.5");
+    const double rewritten = BestSeconds([&] {
+        OutputFile out;
+        out.Open(copy.string());
+        RewriteEveryPage(file, &out);
+        out.Commit();
+    });
+    Report("every page read and written anew", rewritten, "cp of the file", cp, "-");
+    const double read = BestSeconds([&] { RewriteEveryPage(file, nullptr); });
+    Report("  of which reading every page", read, "cp of the file", cp, "-");
+    Report("  of which writing every page anew", rewritten - read, "cp of the file", cp, "1.5");
+    ReleasePageLists(*store);
+}
+
+// A corpus of files of 20 pages of two lines of ten characters, and a review of ten relabels
+// in each file.
+void WriteCorpus(const fs::path& folder, int files) {
+    fixture::Sample sample{QINS, 54, {}};
+    for (int k = 0; k < CorpusPages; ++k)
+        sample.pages.push_back(fixture::MakePage(LongFilePage, k + 1));
+    const std::vector<unsigned char> bytes = fixture::Encode(sample);
+    fs::create_directories(folder);
+    for (int i = 0; i < files; ++i)
+        fixture::WriteFile(folder / ("f" + std::to_string(i) + ".qins"), bytes);
+
+    dataset::ReviewEntry relabel;
+    relabel.Action = dataset::ReviewAction::Relabel;
+    relabel.Sample.Size = bytes.size();
+    std::string error;
+    dataset::Sha256OfFile((folder / "f0.qins").string(), relabel.Sample.Sha256, error);
+    dataset::ReviewLog log;
+    log.Open((folder / "review.jsonl").string(), true, error);
+    for (int i = 0; i < files; ++i)
+        for (int k = 0; k < 10; ++k) {
+            const fixture::Char& character = sample.pages[static_cast<std::size_t>(2 * k)]
+                                                 .lines[0]
+                                                 .chars[static_cast<std::size_t>(k)];
+            relabel.Sample.Path = "f" + std::to_string(i) + ".qins";
+            relabel.Page = 2 * k + 1;
+            relabel.Char = k;
+            relabel.Old = {character.code[0], character.code[1]};
+            relabel.New = {0xB0, 0xA1};
+            log.Append(relabel, error);
+        }
+}
+
+void CompareApply(const fs::path& scratch, const std::string& qinstool, int files) {
+    const fs::path corpus = scratch / "corpus";
+    std::printf("qinstool apply of %d decisions over %d files of %d pages (%.1f MB)\n", 10 * files,
+                files, CorpusPages,
+                static_cast<double>(files) *
+                    static_cast<double>(fs::file_size(corpus / "f0.qins")) / 1e6);
+    const fs::path out = scratch / "fixed";
+    const fs::path copied = scratch / "copied";
+    const auto clear = [&] {
+        fs::remove_all(out);
+        fs::remove_all(copied);
+    };
+    const double cp =
+        BestSeconds([&] { Shell("cp -r " + Quoted(corpus) + " " + Quoted(copied)); }, clear);
+    const double apply = BestSeconds(
+        [&] {
+            Shell(qinstool + " apply -q " + Quoted(corpus / "review.jsonl") + " -o " + Quoted(out));
+        },
+        clear);
+    Report("qinstool apply", apply, "cp -r of the files", cp, "2");
+}
+
+void CompareDiff(const fs::path& scratch, const std::string& qinstool, int files) {
+    const fs::path before = scratch / "corpus";
+    const fs::path after = scratch / "changed";
+    fs::remove_all(after);
+    fs::copy(before, after);
+    fs::remove(after / "review.jsonl");
+    // 100 pages changed: one relabel on page 7 of 100 files.
+    fixture::Sample sample{QINS, 54, {}};
+    for (int k = 0; k < CorpusPages; ++k)
+        sample.pages.push_back(fixture::MakePage(LongFilePage, k + 1));
+    sample.pages[6].lines[0].chars[3].code[1] ^= 1;
+    const std::vector<unsigned char> changed = fixture::Encode(sample);
+    for (int i = 0; i < files; i += std::max(1, files / 100))
+        fixture::WriteFile(after / ("f" + std::to_string(i) + ".qins"), changed);
+    std::printf("qinstool diff of two copies of %d files (%d pages each side), 100 pages changed\n",
+                files, files * CorpusPages);
+    const double check =
+        BestSeconds([&] { Shell(qinstool + " check -q " + Quoted(before) + " " + Quoted(after)); });
+    const double diff =
+        BestSeconds([&] { Shell(qinstool + " diff -q " + Quoted(before) + " " + Quoted(after)); });
+    Report("qinstool diff", diff, "check of both", check, "1.5");
+}
+
+} // namespace
+} // namespace qins::bench
+
+int main(int argc, char** argv) {
+    using namespace qins::bench;
+    // run-benchmarks.sh passes options meant for Google Benchmark programs: only a number counts.
+    const int files = argc > 1 && std::isdigit(static_cast<unsigned char>(argv[1][0]))
+                          ? std::atoi(argv[1])
+                          : 1000;
+    const std::string qinstool =
+        (fs::read_symlink("/proc/self/exe").parent_path() / "qinstool").string();
+    char pattern[] = "/tmp/qins-corrections-bench-XXXXXX";
+    if (!::mkdtemp(pattern))
+        return 1;
+    const fs::path scratch = pattern;
+    CompareWriter(scratch);
+    WriteCorpus(scratch / "corpus", files);
+    CompareApply(scratch, qinstool, files);
+    CompareDiff(scratch, qinstool, files);
+    fs::remove_all(scratch);
+    return 0;
+}

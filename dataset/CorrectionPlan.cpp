@@ -1,0 +1,201 @@
+#include "dataset/CorrectionPlan.h"
+
+#include "dataset/CodeText.h"
+#include "dataset/FileDigest.h"
+#include "dataset/ReviewEdits.h"
+#include "dataset/WholeFile.h"
+#include "sample/FileKind.h"
+#include "sample/SampleWriter.h"
+
+#include <map>
+#include <sys/stat.h>
+
+namespace qins::dataset {
+namespace {
+
+using Decisions = std::vector<const ReviewEntry*>;
+
+std::string Listed(const std::vector<std::int32_t>& strokes) {
+    std::string text;
+    for (const std::int32_t s : strokes)
+        text += (text.empty() ? "" : " ") + std::to_string(s);
+    return text;
+}
+
+// What a decision does, for the dry run.
+std::string Described(const ReviewEntry& d) {
+    std::string text = "page " + std::to_string(d.Page) + ": " + std::string(ActionName(d.Action)) +
+                       " line " + std::to_string(d.Line) + " char " + std::to_string(d.Char);
+    switch (d.Action) {
+    case ReviewAction::Relabel:
+        text += " " + CodeHex(d.Old.data()) + " -> " + CodeHex(d.New.data());
+        break;
+    case ReviewAction::MoveStrokes:
+        text += " strokes " + Listed(d.Strokes) + " to " +
+                (d.To ? "char " + std::to_string(*d.To) : "a new char " + CodeHex(d.New.data()));
+        break;
+    case ReviewAction::Split:
+        text += " strokes " + Listed(d.Strokes) + " to a new char " + CodeHex(d.New.data());
+        break;
+    case ReviewAction::Merge:
+        text += " with char " + std::to_string(d.Char + 1);
+        break;
+    default:
+        break;
+    }
+    return text + " (entry " + std::to_string(d.Seq) + ")";
+}
+
+struct SamplePlan {
+    CorrectedCopy Copy;
+    std::vector<std::string> Refusals;
+    std::vector<std::string> Skipped;
+};
+
+class SamplePlanner {
+public:
+    SamplePlanner(const std::string& relative, const Decisions& decisions, bool skipBad)
+        : Relative(relative), All(decisions), SkipBad(skipBad) {
+        for (const ReviewEntry* d : decisions)
+            ByPage[d->Page].push_back(d);
+    }
+
+    SamplePlan Plan(Worker& worker, const FoundFile& file) {
+        Result.Copy.Relative = Relative;
+        Result.Copy.Source = file.Path;
+        if (!SampleUnchanged(file.Path))
+            return std::move(Result);
+        std::string error;
+        std::int64_t pages = 0;
+        const bool read = ReadWholeFile(
+            worker, file,
+            [&](PageStore& store) {
+                ++pages;
+                CorrectPage(store);
+                return true;
+            },
+            error);
+        if (!read) {
+            Bad(nullptr, "cannot be read: " + error);
+            return std::move(Result);
+        }
+        for (const auto& [page, onPage] : ByPage)
+            if (page < 1 || page > pages)
+                for (const ReviewEntry* d : onPage)
+                    Bad(d, "page " + std::to_string(page) + " is beyond the file's " +
+                               std::to_string(pages) + " pages");
+        Result.Copy.Header = worker.Store.SampleHeader;
+        Result.Copy.Layout = LayoutOfReadFile(worker.Store);
+        return std::move(Result);
+    }
+
+private:
+    // A sample that is gone can be skipped; one that changed cannot.
+    bool SampleUnchanged(const std::string& path) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0) {
+            Bad(nullptr, "is gone");
+            return false;
+        }
+        std::string digest;
+        std::string error;
+        if (!Sha256OfFile(path, digest, error)) {
+            Bad(nullptr, "cannot be read: " + error);
+            return false;
+        }
+        for (const ReviewEntry* d : All)
+            if (d->Sample.Size != static_cast<std::uint64_t>(status.st_size) ||
+                d->Sample.Sha256 != digest) {
+                Result.Refusals.push_back(
+                    Relative + ": changed since entry " + std::to_string(d->Seq) + " was made (" +
+                    std::to_string(status.st_size) + " bytes, SHA-256 " + digest +
+                    "; the review has " + std::to_string(d->Sample.Size) + " bytes, " +
+                    d->Sample.Sha256 + ")");
+                return false;
+            }
+        return true;
+    }
+
+    void CorrectPage(PageStore& store) {
+        const auto onPage = ByPage.find(store.PageCounter);
+        if (onPage == ByPage.end())
+            return;
+        if (store.Damage.Fault != ReadFault::None) {
+            for (const ReviewEntry* d : onPage->second)
+                Bad(d, "page " + std::to_string(d->Page) +
+                           " is damaged and cannot be written again: " +
+                           DescribePageDamage(store.Damage));
+            return;
+        }
+        bool changed = false;
+        for (const ReviewEntry* d : onPage->second) {
+            std::string problem;
+            if (!ApplyDecision(store, *d, problem)) {
+                Bad(d, problem);
+                continue;
+            }
+            changed = true;
+            Result.Copy.Changes.push_back(Described(*d));
+        }
+        if (changed)
+            AppendPageRecord(store, PageLead{},
+                             Result.Copy.Pages[static_cast<std::size_t>(store.PageCounter - 1)]);
+    }
+
+    void Bad(const ReviewEntry* d, const std::string& why) {
+        const std::string text = Relative + ": " +
+                                 (d ? "entry " + std::to_string(d->Seq) + " (" +
+                                          std::string(ActionName(d->Action)) + "): "
+                                    : std::string()) +
+                                 why;
+        (SkipBad ? Result.Skipped : Result.Refusals).push_back(text);
+    }
+
+    const std::string& Relative;
+    const Decisions& All;
+    bool SkipBad;
+    std::map<std::int64_t, Decisions> ByPage;
+    SamplePlan Result;
+};
+
+} // namespace
+
+std::string SamplePath(const std::string& reviewFolder, const std::string& relative) {
+    if (!relative.empty() && relative.front() == '/')
+        return relative;
+    return reviewFolder + "/" + relative;
+}
+
+CorrectionPlan PlanCorrections(const std::string& reviewFolder, const Decisions& decisions,
+                               bool skipBad, const RunOptions& run) {
+    // Only corrections make copies: a sample with flags alone is left as it is.
+    std::map<std::string, Decisions> bySample;
+    for (const ReviewEntry* d : decisions)
+        if (d->Action != ReviewAction::Flag && d->Action != ReviewAction::Unflag)
+            bySample[d->Sample.Path].push_back(d);
+    std::vector<FoundFile> files;
+    std::vector<const std::string*> relatives;
+    for (const auto& [relative, onSample] : bySample) {
+        const std::string path = SamplePath(reviewFolder, relative);
+        files.push_back({path, FileKindFromPath(path).value_or(QINS), {}});
+        relatives.push_back(&relative);
+    }
+    CorrectionPlan plan;
+    RunInPathOrder(
+        files, run,
+        [&](Worker& worker, const FoundFile& file) {
+            const std::string& relative =
+                *relatives[static_cast<std::size_t>(&file - files.data())];
+            return SamplePlanner(relative, bySample.at(relative), skipBad).Plan(worker, file);
+        },
+        [&](const FoundFile&, SamplePlan& sample) {
+            plan.Refusals.insert(plan.Refusals.end(), sample.Refusals.begin(),
+                                 sample.Refusals.end());
+            plan.Skipped.insert(plan.Skipped.end(), sample.Skipped.begin(), sample.Skipped.end());
+            if (sample.Refusals.empty() && !sample.Copy.Pages.empty())
+                plan.Copies.push_back(std::move(sample.Copy));
+        });
+    return plan;
+}
+
+} // namespace qins::dataset

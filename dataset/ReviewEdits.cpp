@@ -1,0 +1,147 @@
+#include "dataset/ReviewEdits.h"
+
+#include "dataset/CodeText.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace qins::dataset {
+namespace {
+
+std::vector<std::int16_t> ListOf(const CharRecord& character) {
+    return {character.StrokeIndices.get(), character.StrokeIndices.get() + character.StrokeCount};
+}
+
+void SetList(CharRecord& character, const std::vector<std::int16_t>& strokes) {
+    character.StrokeIndices = StrokeIndexList(new std::int16_t[strokes.size()]);
+    std::copy(strokes.begin(), strokes.end(), character.StrokeIndices.get());
+    character.StrokeCount = static_cast<std::int16_t>(strokes.size());
+}
+
+// Opens a slot at position of the line by moving the characters from there one on.
+CharRecord& InsertChar(TextLine& line, std::int32_t position) {
+    for (std::int32_t k = line.CharCount; k > position; --k)
+        line.Chars[static_cast<std::size_t>(k)] =
+            std::move(line.Chars[static_cast<std::size_t>(k - 1)]);
+    ++line.CharCount;
+    CharRecord& slot = line.Chars[static_cast<std::size_t>(position)];
+    slot.StrokeIndices.reset();
+    slot.StrokeCount = 0;
+    return slot;
+}
+
+// Closes the slot at position; the slot left free at the end holds no list.
+void RemoveChar(TextLine& line, std::int32_t position) {
+    for (std::int32_t k = position; k + 1 < line.CharCount; ++k)
+        line.Chars[static_cast<std::size_t>(k)] =
+            std::move(line.Chars[static_cast<std::size_t>(k + 1)]);
+    --line.CharCount;
+    line.Chars[static_cast<std::size_t>(line.CharCount)].StrokeIndices.reset();
+    line.Chars[static_cast<std::size_t>(line.CharCount)].StrokeCount = 0;
+}
+
+bool Refuse(std::string& problem, std::string why) {
+    problem = std::move(why);
+    return false;
+}
+
+std::string Place(const ReviewEntry& d) {
+    return "line " + std::to_string(d.Line) + " char " + std::to_string(d.Char);
+}
+
+// The strokes left in the character after taking moved, or a refusal.
+bool TakeStrokes(const PageStore& store, const CharRecord& from, const ReviewEntry& d,
+                 std::vector<std::int16_t>& left, std::vector<std::int16_t>& moved,
+                 std::string& problem) {
+    if (d.Strokes.empty())
+        return Refuse(problem, "no stroke to move");
+    left = ListOf(from);
+    for (const std::int32_t stroke : d.Strokes) {
+        if (stroke < 0 || stroke >= store.StrokeCount)
+            return Refuse(problem, "stroke " + std::to_string(stroke) + " is beyond the page's " +
+                                       std::to_string(store.StrokeCount) + " strokes");
+        const auto at = std::find(left.begin(), left.end(), stroke);
+        if (at == left.end())
+            return Refuse(problem, Place(d) + " does not list stroke " + std::to_string(stroke));
+        left.erase(at);
+        moved.push_back(static_cast<std::int16_t>(stroke));
+    }
+    return true;
+}
+
+bool MoveStrokes(PageStore& store, TextLine& line, const ReviewEntry& d, std::string& problem) {
+    CharRecord& from = line.Chars[static_cast<std::size_t>(d.Char)];
+    std::vector<std::int16_t> left;
+    std::vector<std::int16_t> moved;
+    if (!TakeStrokes(store, from, d, left, moved, problem))
+        return false;
+    if (d.Action == ReviewAction::MoveStrokes && d.To) {
+        if (*d.To < 0 || *d.To >= line.CharCount || *d.To == d.Char)
+            return Refuse(problem, "char " + std::to_string(*d.To) + " of line " +
+                                       std::to_string(d.Line) + " is no other character of it");
+        CharRecord& to = line.Chars[static_cast<std::size_t>(*d.To)];
+        std::vector<std::int16_t> taken = ListOf(to);
+        taken.insert(taken.end(), moved.begin(), moved.end());
+        SetList(to, taken);
+        SetList(from, left);
+        return true;
+    }
+    if (line.CharCount >= MaxCharsPerLine)
+        return Refuse(problem,
+                      "line " + std::to_string(d.Line) + " has no room for another character");
+    SetList(from, left);
+    CharRecord& added = InsertChar(line, d.Char + 1);
+    added.Code[0] = d.New[0];
+    added.Code[1] = d.New[1];
+    added.Code[2] = 0;
+    SetList(added, moved);
+    return true;
+}
+
+} // namespace
+
+bool ApplyDecision(PageStore& store, const ReviewEntry& d, std::string& problem) {
+    if (d.Action == ReviewAction::Undo)
+        return true;
+    if (store.FileKind != QINS)
+        return Refuse(problem, "the file's lines have no characters");
+    if (d.Line < 0 || d.Line >= store.LineCount)
+        return Refuse(problem, "line " + std::to_string(d.Line) + " is beyond the page's " +
+                                   std::to_string(store.LineCount) + " lines");
+    TextLine& line = store.TextLines[static_cast<std::size_t>(d.Line)];
+    if (d.Char < 0 || d.Char >= line.CharCount)
+        return Refuse(problem, "char " + std::to_string(d.Char) + " is beyond line " +
+                                   std::to_string(d.Line) + "'s " + std::to_string(line.CharCount) +
+                                   " characters");
+    CharRecord& character = line.Chars[static_cast<std::size_t>(d.Char)];
+    switch (d.Action) {
+    case ReviewAction::Flag:
+    case ReviewAction::Unflag:
+    case ReviewAction::Undo:
+        return true;
+    case ReviewAction::Relabel:
+        if (character.Code[0] != d.Old[0] || character.Code[1] != d.Old[1])
+            return Refuse(problem, Place(d) + " has the code " + CodeHex(character.Code) +
+                                       ", not " + CodeHex(d.Old.data()));
+        character.Code[0] = d.New[0];
+        character.Code[1] = d.New[1];
+        return true;
+    case ReviewAction::MoveStrokes:
+    case ReviewAction::Split:
+        return MoveStrokes(store, line, d, problem);
+    case ReviewAction::Merge: {
+        if (d.Char + 1 >= line.CharCount)
+            return Refuse(problem, Place(d) + " is the line's last character: nothing to merge");
+        std::vector<std::int16_t> merged = ListOf(character);
+        const std::vector<std::int16_t> next =
+            ListOf(line.Chars[static_cast<std::size_t>(d.Char + 1)]);
+        merged.insert(merged.end(), next.begin(), next.end());
+        SetList(character, merged);
+        RemoveChar(line, d.Char + 1);
+        return true;
+    }
+    }
+    return true;
+}
+
+} // namespace qins::dataset

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "dataset/ReviewEntry.h"
+#include "sample/PageStore.h"
+
+#include <string>
+
+namespace qins::dataset {
+
+// Makes the decision on the page the store holds (the page it names), as the earlier
+// decisions on the page left it: a relabel sets the code; move-strokes takes the strokes from
+// the character and gives them to another of its line, or to a new character right after it;
+// a split is that move to a new character; a merge gives the next character's strokes to the
+// character and removes the next. Flags change nothing. False, with why in problem and the
+// page unchanged, when the decision no longer fits the page: a line, character or stroke
+// beyond it, a code other than the one relabelled, a stroke the character does not list, no
+// room for another character.
+bool ApplyDecision(PageStore& store, const ReviewEntry& decision, std::string& problem);
+
+} // namespace qins::dataset

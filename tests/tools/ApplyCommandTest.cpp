@@ -1,0 +1,325 @@
+#include "dataset/FileDigest.h"
+#include "dataset/ReviewLog.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/tools/ToolRun.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace qins::testkit {
+namespace {
+
+namespace fs = std::filesystem;
+using dataset::ReviewAction;
+using dataset::ReviewEntry;
+using fixture::Encode;
+using fixture::Page;
+using nlohmann::json;
+
+// A line of four characters of two strokes each, and a stroke of its own.
+Page FourCharacters(std::int32_t number) {
+    Page page;
+    page.number = number;
+    for (std::int16_t s = 0; s < 9; ++s)
+        page.strokes.push_back({{{static_cast<std::int16_t>(10 * s + number), 5}, {7, s}}});
+    fixture::Line line;
+    for (std::int16_t s = 0; s < 9; ++s)
+        line.strokes.push_back(s);
+    for (unsigned char c = 0; c < 4; ++c)
+        line.chars.push_back(
+            {{0xB0, static_cast<unsigned char>(0xA1 + c)},
+             {static_cast<std::int16_t>(2 * c), static_cast<std::int16_t>(2 * c + 1)}});
+    page.lines = {line};
+    return page;
+}
+
+// Samples in data/ (one in a sub-folder) and a review file beside them.
+struct Review {
+    ScratchFolder folder;
+    std::string data = folder / "data";
+    std::string sample =
+        folder.Bytes("data/a.qins", Encode({QINS, 54, {FourCharacters(1), FourCharacters(2)}}));
+    std::string deep = folder.Bytes("data/sub/b.qins", Encode({QINS, 54, {FourCharacters(7)}}));
+    std::string review = data + "/review.jsonl";
+    std::string out = folder / "out";
+
+    // A decision on line 0 of page 2 of a.qins (or of the sample named), with the sample's size
+    // and SHA-256 as they are now.
+    ReviewEntry On(ReviewAction action, std::int32_t character,
+                   const std::string& relative = "a.qins", std::int64_t page = 2) const {
+        ReviewEntry entry;
+        entry.Action = action;
+        entry.Sample.Path = relative;
+        const std::string path = data + "/" + relative;
+        std::string error;
+        if (fs::exists(path)) {
+            entry.Sample.Size = fs::file_size(path);
+            dataset::Sha256OfFile(path, entry.Sample.Sha256, error);
+        }
+        entry.Page = page;
+        entry.PageNumber = static_cast<std::int32_t>(page);
+        entry.Char = character;
+        return entry;
+    }
+
+    void Write(const std::vector<ReviewEntry>& entries) const {
+        dataset::ReviewLog log;
+        std::string error;
+        ASSERT_TRUE(log.Open(review, true, error)) << error;
+        for (const ReviewEntry& entry : entries)
+            ASSERT_TRUE(log.Append(entry, error)) << error;
+    }
+
+    std::vector<std::string> WrittenFiles() const {
+        std::vector<std::string> files;
+        if (fs::exists(out))
+            for (const auto& entry : fs::recursive_directory_iterator(out))
+                if (entry.is_regular_file())
+                    files.push_back(fs::relative(entry.path(), out).string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+};
+
+ReviewEntry Relabel(ReviewEntry entry, unsigned char oldLow, unsigned char newLow) {
+    entry.Old = {0xB0, oldLow};
+    entry.New = {0xB0, newLow};
+    return entry;
+}
+
+ReviewEntry Strokes(ReviewEntry entry, std::vector<std::int32_t> strokes,
+                    std::optional<std::int32_t> to = std::nullopt) {
+    entry.Strokes = std::move(strokes);
+    entry.To = to;
+    entry.New = {0xB1, 0xA1};
+    return entry;
+}
+
+// What diff says of the copy against its original, one "what" a difference with its fields.
+std::vector<std::string> DiffOfCopy(const Review& r, const std::string& relative = "a.qins") {
+    const ToolRun run = RunQinstool(
+        {"diff", r.data + "/" + relative, r.out + "/" + relative, "--format", "jsonl", "-q"});
+    std::vector<std::string> changes;
+    for (const std::string& line : LinesOf(run.Out)) {
+        nlohmann::ordered_json object = nlohmann::ordered_json::parse(line);
+        object.erase("path");
+        changes.push_back(object.dump());
+    }
+    return changes;
+}
+
+TEST(ApplyCommandTest, TheCopyDiffersFromItsOriginalByExactlyTheDecisions) {
+    using Entries = std::function<std::vector<ReviewEntry>(const Review&)>;
+    const struct {
+        const char* name;
+        Entries entries;
+        std::vector<std::string> diff; // of a.qins
+    } cases[] = {
+        {"relabel",
+         [](const Review& r) {
+             return std::vector{Relabel(r.On(ReviewAction::Relabel, 1), 0xA2, 0xC0)};
+         },
+         {R"({"what":"code","page":2,"line":0,"char":1,"new_char":1,"old":"b0a2","new":"b0c0","old_text":"阿","new_text":"袄"})"}},
+        {"strokes to the next character",
+         [](const Review& r) {
+             return std::vector{Strokes(r.On(ReviewAction::MoveStrokes, 1), {3}, 2)};
+         },
+         {R"({"what":"cut","page":2,"line":0,"new_stroke":3,"char":1,"new_char":2})"}},
+        {"strokes to a new character",
+         [](const Review& r) {
+             return std::vector{Strokes(r.On(ReviewAction::MoveStrokes, 0), {1})};
+         },
+         {R"({"what":"chars","page":2,"line":0,"old":4,"new":5})",
+          R"({"what":"char-added","page":2,"line":0,"new_char":1,"code":"b1a1","text":"薄"})",
+          R"({"what":"cut","page":2,"line":0,"new_stroke":1,"char":0,"new_char":1})"}},
+        {"split",
+         [](const Review& r) { return std::vector{Strokes(r.On(ReviewAction::Split, 3), {7})}; },
+         {R"({"what":"chars","page":2,"line":0,"old":4,"new":5})",
+          R"({"what":"char-added","page":2,"line":0,"new_char":4,"code":"b1a1","text":"薄"})",
+          R"({"what":"cut","page":2,"line":0,"new_stroke":7,"char":3,"new_char":4})"}},
+        {"merge",
+         [](const Review& r) { return std::vector{r.On(ReviewAction::Merge, 2)}; },
+         {R"({"what":"chars","page":2,"line":0,"old":4,"new":3})",
+          R"({"what":"char-removed","page":2,"line":0,"char":3,"code":"b0a4","text":"挨"})",
+          R"({"what":"cut","page":2,"line":0,"new_stroke":6,"char":3,"new_char":2})",
+          R"({"what":"cut","page":2,"line":0,"new_stroke":7,"char":3,"new_char":2})"}},
+        {"two decisions on one page, the second on the first's result",
+         [](const Review& r) {
+             return std::vector{Relabel(r.On(ReviewAction::Relabel, 0), 0xA1, 0xC0),
+                                Relabel(r.On(ReviewAction::Relabel, 0), 0xC0, 0xA5)};
+         },
+         {R"({"what":"code","page":2,"line":0,"char":0,"new_char":0,"old":"b0a1","new":"b0a5","old_text":"啊","new_text":"哎"})"}},
+        {"a relabel undone, and an undone undo",
+         [](const Review& r) {
+             ReviewEntry undo;
+             undo.Action = ReviewAction::Undo;
+             undo.Undoes = 1;
+             ReviewEntry undoUndo = undo;
+             undoUndo.Undoes = 4;
+             return std::vector{Relabel(r.On(ReviewAction::Relabel, 1), 0xA2, 0xC0),
+                                Relabel(r.On(ReviewAction::Relabel, 2), 0xA3, 0xC0), undo,
+                                [&] {
+                                    ReviewEntry second = undo;
+                                    second.Undoes = 2;
+                                    return second;
+                                }(),
+                                undoUndo};
+         },
+         {R"({"what":"code","page":2,"line":0,"char":2,"new_char":2,"old":"b0a3","new":"b0c0","old_text":"埃","new_text":"袄"})"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Review r;
+        r.Write(c.entries(r));
+        const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out, "-q"});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(r.WrittenFiles(), std::vector<std::string>{"a.qins"});
+        EXPECT_EQ(DiffOfCopy(r), c.diff);
+    }
+}
+
+TEST(ApplyCommandTest, CopiesKeepTheirPathUnderTheReviewsFolderAndFlagsMakeNone) {
+    Review r;
+    ReviewEntry flag = r.On(ReviewAction::Flag, 0);
+    flag.Category = "bad-writing";
+    flag.Note = "smudged";
+    r.Write({flag, Relabel(r.On(ReviewAction::Relabel, 0, "sub/b.qins", 1), 0xA1, 0xA2)});
+    const ToolRun dry = RunQinstool({"apply", r.review, "-o", r.out, "--dry-run", "-q"});
+    EXPECT_EQ(dry.Status, 0) << dry.Err;
+    EXPECT_EQ(dry.Out, "sub/b.qins -> " + r.out +
+                           "/sub/b.qins\n"
+                           "  page 1: relabel line 0 char 0 b0a1 -> b0a2 (entry 2)\n");
+    EXPECT_FALSE(fs::exists(r.out)) << "a dry run writes nothing";
+
+    EXPECT_EQ(RunQinstool({"apply", r.review, "-o", r.out, "-q"}).Status, 0);
+    EXPECT_EQ(r.WrittenFiles(), std::vector<std::string>{"sub/b.qins"});
+
+    const ToolRun flags = RunQinstool({"apply", "--flags", r.review, "--format", "jsonl"});
+    EXPECT_EQ(flags.Status, 0);
+    const json listed = json::parse(flags.Out);
+    EXPECT_EQ(listed["path"], "a.qins");
+    EXPECT_EQ(listed["page"], 2);
+    EXPECT_EQ(listed["category"], "bad-writing");
+    EXPECT_EQ(listed["note"], "smudged");
+    EXPECT_EQ(listed["sha256"].get<std::string>().size(), 64u);
+}
+
+TEST(ApplyCommandTest, RefusesBeforeWritingAnything) {
+    using Setup = std::function<void(Review&)>;
+    const auto decide = [](std::function<ReviewEntry(const Review&)> make) -> Setup {
+        return [make](Review& r) {
+            r.Write(
+                {Relabel(r.On(ReviewAction::Relabel, 0, "sub/b.qins", 1), 0xA1, 0xA2), make(r)});
+        };
+    };
+    const auto relabelA = [](const Review& r) {
+        return Relabel(r.On(ReviewAction::Relabel, 0), 0xA1, 0xC0);
+    };
+    const struct {
+        const char* name;
+        Setup setup;
+        std::string said;
+        // What --skip-bad then writes.
+        std::vector<std::string> kept = {"sub/b.qins"};
+    } cases[] = {
+        {"a sample changed since",
+         [&](Review& r) {
+             decide(relabelA)(r);
+             std::ofstream(r.sample, std::ios::app) << 'x';
+         },
+         "a.qins: changed since entry 2 was made"},
+        {"a sample gone",
+         [&](Review& r) {
+             decide(relabelA)(r);
+             fs::remove(r.sample);
+         },
+         "a.qins: is gone"},
+        {"a stroke beyond the page", decide([](const Review& r) {
+             return Strokes(r.On(ReviewAction::MoveStrokes, 0), {40}, 1);
+         }),
+         "a.qins: entry 2 (move-strokes): stroke 40 is beyond the page's 9 strokes"},
+        {"a stroke the character does not list",
+         decide([](const Review& r) { return Strokes(r.On(ReviewAction::Split, 0), {5}); }),
+         "a.qins: entry 2 (split): line 0 char 0 does not list stroke 5"},
+        {"a character beyond the line",
+         decide([](const Review& r) { return r.On(ReviewAction::Merge, 9); }),
+         "a.qins: entry 2 (merge): char 9 is beyond line 0's 4 characters"},
+        {"a merge of the last character",
+         decide([](const Review& r) { return r.On(ReviewAction::Merge, 3); }),
+         "a.qins: entry 2 (merge): line 0 char 3 is the line's last character: nothing to merge"},
+        {"a code that is not the one relabelled", decide([](const Review& r) {
+             return Relabel(r.On(ReviewAction::Relabel, 0), 0xA9, 0xC0);
+         }),
+         "a.qins: entry 2 (relabel): line 0 char 0 has the code b0a1, not b0a9"},
+        {"a page beyond the file", decide([](const Review& r) {
+             return Relabel(r.On(ReviewAction::Relabel, 0, "a.qins", 3), 0xA1, 0xC0);
+         }),
+         "a.qins: entry 2 (relabel): page 3 is beyond the file's 2 pages"},
+        {"a line that is no decision",
+         [&](Review& r) {
+             decide(relabelA)(r);
+             std::ofstream(r.review, std::ios::app) << "{\"seq\":3}\n[1,2]\n";
+         },
+         "review.jsonl:3: no \"time\"",
+         {"a.qins", "sub/b.qins"}},
+        {"an unknown action",
+         [&](Review& r) {
+             decide(relabelA)(r);
+             std::string line = dataset::EntryLine(relabelA(r));
+             line.replace(line.find("relabel"), 7, "recolour");
+             std::ofstream(r.review, std::ios::app) << line << '\n';
+         },
+         "review.jsonl:3: unknown action \"recolour\"",
+         {"a.qins", "sub/b.qins"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Review r;
+        c.setup(r);
+        const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out, "-q"});
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_NE(run.Err.find(c.said), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("nothing written"), std::string::npos) << run.Err;
+        EXPECT_EQ(r.WrittenFiles(), std::vector<std::string>{}) << "not even the sound sample";
+
+        // Leaving out the bad ones applies the rest, except over a changed sample.
+        const ToolRun skipping = RunQinstool({"apply", r.review, "-o", r.out, "-q", "--skip-bad"});
+        if (std::string(c.name) == "a sample changed since") {
+            EXPECT_EQ(skipping.Status, 2);
+            continue;
+        }
+        EXPECT_EQ(skipping.Status, 1) << skipping.Err;
+        EXPECT_EQ(r.WrittenFiles(), c.kept);
+    }
+}
+
+TEST(ApplyCommandTest, ADecisionCutShortByACrashIsLeftOutWithAWarning) {
+    Review r;
+    r.Write({Relabel(r.On(ReviewAction::Relabel, 0), 0xA1, 0xC0)});
+    const std::string torn =
+        dataset::EntryLine(Relabel(r.On(ReviewAction::Relabel, 1), 0xA2, 0xC0));
+    std::ofstream(r.review, std::ios::app) << torn.substr(0, torn.size() - 9);
+    const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out, "-q"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Err.find("line 2 was cut short"), std::string::npos) << run.Err;
+    EXPECT_EQ(DiffOfCopy(r).size(), 1u) << "only the whole decision is made";
+}
+
+TEST(ApplyCommandTest, RefusesAnOutputFolderThatHoldsOrIsTheSamples) {
+    Review r;
+    r.Write({Relabel(r.On(ReviewAction::Relabel, 0, "sub/b.qins", 1), 0xA1, 0xA2)});
+    for (const std::string& out : {r.data, r.data + "/sub", r.folder.Path(), r.data + "/./"}) {
+        SCOPED_TRACE(out);
+        const auto before = fs::last_write_time(r.deep);
+        const ToolRun run = RunQinstool({"apply", r.review, "-o", out, "-q"});
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_NE(run.Err.find("nothing written"), std::string::npos) << run.Err;
+        EXPECT_EQ(fs::last_write_time(r.deep), before);
+    }
+}
+
+} // namespace
+} // namespace qins::testkit

@@ -26,6 +26,9 @@ constexpr const char* Usage =
     "                       [--kind qins|qinl] [-j N] [-q]\n"
     "       qinstool export PATH... --format jsonl|inkml [-o OUT] [-r] [--files-from LIST [-0]]\n"
     "                       [--kind qins|qinl] [-j N] [-q]\n"
+    "       qinstool gallery PATH... (--code HEX | --text T | --suspects) [--max N]\n"
+    "                        [--sort suspicion|path] [--cell PX] -o SHEET.png [-r]\n"
+    "                        [--files-from LIST [-0]] [--kind qins|qinl] [-j N] [-q]\n"
     "       qinstool --help | --version\n";
 
 constexpr const char* Commands =
@@ -38,12 +41,14 @@ constexpr const char* Commands =
     "          --stroke-order draw the window's Show lines and Colour strokes by order over it\n"
     "  export  every page of the files with its strokes, lines and characters, as JSON Lines\n"
     "          or InkML\n"
+    "  gallery every sample of one code drawn side by side on a contact sheet (PNG), the\n"
+    "          most suspect first\n"
     "qinstool COMMAND --help describes a command and every option of it.\n"
     "Exit status: 0 every file is sound, 1 a page is damaged (every file could be opened),\n"
     "2 a file cannot be opened or the command line is wrong.\n";
 
 // The commands that draw, run by qinstool-draw.
-constexpr std::array<std::string_view, 2> DrawingCommands{"render", "export"};
+constexpr std::array<std::string_view, 3> DrawingCommands{"render", "export", "gallery"};
 
 } // namespace
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "dataset/FileSearch.h"
+#include "dataset/FileStatus.h"
+#include "dataset/OrderedRun.h"
+#include "display/CharacterInk.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qins::dataset {
+
+// Where one character is in a set of sample files.
+struct SamplePlace {
+    std::string Path;
+    std::int32_t PagePosition = 0; // from 1, in file order
+    std::int32_t PageNumber = 0;   // as the page stores it
+    std::int32_t Line = 0;
+    std::int32_t Char = 0;
+};
+
+// One character of the code looked for, with its ink as read (no line spacing).
+struct CodeSample {
+    SamplePlace Where;
+    CharacterInk Ink;
+};
+
+// What one file gave: its samples in page and line order, and how reading it went.
+struct FileSamples {
+    std::vector<CodeSample> Samples;
+    FileStatus Status = FileStatus::Sound;
+    std::string Messages; // what went wrong, a line each, for standard error
+};
+
+// Reads every file on the workers and hands the samples of the code (first byte high) that
+// each holds to found, on the calling thread, file after file in the order of files. Stops
+// early, taking no file more, once cancel (when given) is set; false then.
+bool ScanCodeSamples(const std::vector<FoundFile>& files, std::uint16_t code, const RunOptions& run,
+                     const std::atomic<bool>* cancel,
+                     const std::function<void(const FoundFile&, FileSamples&)>& found);
+
+} // namespace qins::dataset

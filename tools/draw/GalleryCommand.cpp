@@ -1,0 +1,202 @@
+#include "tools/draw/GalleryCommand.h"
+
+#include "dataset/CodeQuery.h"
+#include "dataset/CodeSamples.h"
+#include "dataset/CodeText.h"
+#include "output/OutputFile.h"
+#include "tools/common/CommandLine.h"
+#include "tools/draw/ContactSheet.h"
+#include "tools/draw/SheetOutputs.h"
+
+#include <QGuiApplication>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace qins {
+namespace {
+
+constexpr const char* GalleryUsage =
+    "usage: qinstool gallery PATH... (--code HEX | --text T | --suspects) [--max N]\n"
+    "                        [--sort suspicion|path] [--cell PX] -o SHEET.png\n"
+    "                        [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N] [-q]\n";
+
+std::string GalleryHelp() {
+    return std::string(GalleryUsage) +
+           "Draws every sample of one code found in the files side by side on a contact sheet:\n"
+           "each character's own strokes scaled into a square cell, in the ink colour of the\n"
+           "page, with the file's name, the page's position, the line and the character under\n"
+           "it.\n" +
+           dataset::DatasetOptionsHelp +
+           "  --code HEX        the code by its two bytes in hex, e.g. b0a1\n"
+           "  --text T          the code of the character T as the viewer decodes it\n"
+           "  --max N           cells to a sheet (default 400); more samples fill more sheets,\n"
+           "                    numbered from 1 where -o OUT holds {n}\n"
+           "  --sort path       the samples in path, page, line and character order\n"
+           "  --cell PX         the side of a cell in pixels, 24 to 512 (default 96)\n"
+           "  -o SHEET.png      the sheet to write (a PNG); never one of the sample files\n"
+           "Exit status: 0 every file is sound, 1 a page is damaged (its samples still drawn),\n"
+           "2 a file cannot be opened, a sheet cannot be written or the command line is wrong.\n";
+}
+
+template <class Number> bool ParseNumber(const std::string& text, Number& value) {
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end;
+}
+
+// The code's two bytes and the zero byte after them, as a character record holds them.
+std::array<unsigned char, 3> CodeBytes(std::uint16_t code) {
+    return {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF), 0};
+}
+
+// "b0a1 啊", or the hex alone for a code that does not decode.
+std::string CodeCaption(std::uint16_t code) {
+    const auto bytes = CodeBytes(code);
+    const std::optional<std::string> text = dataset::CodeTextUtf8(bytes.data());
+    return dataset::CodeHex(bytes.data()) + (text ? " " + *text : std::string());
+}
+
+std::string PlaceCaption(const dataset::SamplePlace& where) {
+    return "p" + std::to_string(where.PagePosition) + " l" + std::to_string(where.Line) + " c" +
+           std::to_string(where.Char);
+}
+
+SheetCell SampleCell(const dataset::CodeSample& sample) {
+    return {&sample.Ink, std::filesystem::path(sample.Where.Path).filename().string(),
+            PlaceCaption(sample.Where)};
+}
+
+// Writes the cells on sheets of at most max cells each, to the outputs planned for them.
+int WriteSheets(const std::vector<SheetCell>& cells, const GalleryOptions& options,
+                std::int32_t columns, const FileIdentities& inputs, std::ostream& errors) {
+    const std::size_t sheets = (cells.size() + options.Max - 1) / options.Max;
+    std::string problem;
+    const std::vector<std::string> outputs =
+        PlanSheetOutputs(options.Output, sheets, inputs, problem);
+    if (outputs.size() != sheets) {
+        errors << "qinstool: " << problem << '\n';
+        return 2;
+    }
+    PageCanvas canvas;
+    const SheetLayout layout{columns, options.Cell};
+    for (std::size_t sheet = 0; sheet < sheets; ++sheet) {
+        const std::size_t first = sheet * options.Max;
+        const std::span<const SheetCell> part(cells.data() + first,
+                                              std::min(options.Max, cells.size() - first));
+        const QImage* image = DrawContactSheet(part, layout, canvas, problem);
+        if (image)
+            problem = WritePngFile(*image, outputs[sheet], canvas.Png);
+        if (!problem.empty()) {
+            errors << outputs[sheet] << ": cannot be written: " << problem << '\n';
+            return 2;
+        }
+    }
+    return 0;
+}
+
+int RunCodeGallery(const GalleryOptions& options, const std::vector<dataset::FoundFile>& files,
+                   const FileIdentities& inputs, std::ostream& errors) {
+    std::vector<dataset::CodeSample> samples;
+    dataset::StatusCounts counts;
+    dataset::ScanCodeSamples(files, *options.Code, options.Dataset.Run(), nullptr,
+                             [&](const dataset::FoundFile&, dataset::FileSamples& found) {
+                                 counts.Add(found.Status);
+                                 errors << found.Messages;
+                                 for (dataset::CodeSample& sample : found.Samples)
+                                     samples.push_back(std::move(sample));
+                             });
+    if (samples.empty()) {
+        errors << "qinstool: no sample of " << CodeCaption(*options.Code) << " found\n";
+        return counts.ExitStatus();
+    }
+    std::vector<SheetCell> cells;
+    cells.reserve(samples.size());
+    for (const dataset::CodeSample& sample : samples)
+        cells.push_back(SampleCell(sample));
+    const auto columns = static_cast<std::int32_t>(std::min<std::size_t>(20, options.Max));
+    return std::max(counts.ExitStatus(), WriteSheets(cells, options, columns, inputs, errors));
+}
+
+} // namespace
+
+std::optional<int> ParseGalleryArguments(const std::vector<std::string>& args,
+                                         GalleryOptions& options) {
+    int chosen = 0; // of --code, --text and --suspects
+    const DatasetCommand command{
+        GalleryUsage, GalleryHelp(),
+        [&](dataset::ArgumentCursor& cursor, std::string& problem) {
+            if (const auto hex = cursor.Value("code", problem)) {
+                ++chosen;
+                options.Code = dataset::CodeOfHex(*hex);
+                if (!problem.empty() || !options.Code)
+                    problem = "--code takes a code as four hex digits, e.g. b0a1";
+                return true;
+            }
+            if (const auto text = cursor.Value("text", problem)) {
+                ++chosen;
+                options.Code = dataset::CodeOfText(*text);
+                if (!problem.empty() || !options.Code)
+                    problem = "--text takes a character that is written in one or two bytes";
+                return true;
+            }
+            if (cursor.Flag("suspects")) {
+                ++chosen;
+                options.Suspects = true;
+                return true;
+            }
+            if (const auto max = cursor.Value("max", problem)) {
+                if (!problem.empty() || !ParseNumber(*max, options.Max) || options.Max == 0)
+                    problem = "--max takes a number of cells above 0";
+                return true;
+            }
+            if (const auto sort = cursor.Value("sort", problem)) {
+                if (!problem.empty() || (*sort != "suspicion" && *sort != "path"))
+                    problem = "--sort takes suspicion or path";
+                options.BySuspicion = *sort == "suspicion";
+                return true;
+            }
+            if (const auto cell = cursor.Value("cell", problem)) {
+                if (!problem.empty() || !ParseNumber(*cell, options.Cell) || options.Cell < 24 ||
+                    options.Cell > 512)
+                    problem = "--cell takes a number of pixels from 24 to 512";
+                return true;
+            }
+            if (const auto output = cursor.Value('o', "output", problem)) {
+                options.Output = *output;
+                return true;
+            }
+            return false;
+        },
+        [&]() -> std::string {
+            if (chosen != 1)
+                return "give one of --code, --text and --suspects";
+            return options.Output.empty() ? "-o SHEET.png is missing" : "";
+        }};
+    return ParseDatasetArguments(args, command, options.Dataset);
+}
+
+int RunGallery(const GalleryOptions& options, std::ostream& errors) {
+    std::vector<dataset::FoundFile> files;
+    if (!FindFilesOrSay(options.Dataset.Search, true, files, errors))
+        return 2;
+    std::vector<std::string> paths;
+    for (const dataset::FoundFile& file : files)
+        paths.push_back(file.Path);
+    const FileIdentities inputs = IdentitiesOf(paths);
+    return RunCodeGallery(options, files, inputs, errors);
+}
+
+int RunGalleryCommand(int argc, char** argv, const std::vector<std::string>& args) {
+    GalleryOptions options;
+    if (const std::optional<int> done = ParseGalleryArguments(args, options))
+        return *done;
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication application(argc, argv);
+    return RunGallery(options, std::cerr);
+}
+
+} // namespace qins

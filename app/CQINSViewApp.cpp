@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQINSViewDoc.h"
 #include "app/CQINSViewView.h"
+#include "app/dataset/DatasetCommands.h"
 #include "app/CommandLine.h"
 #include "app/FileDrop.h"
 #include "app/ResourceText.h"
@@ -161,6 +162,7 @@ void CQINSViewApp::BindCommands() {
         frame.Bind(ID_FILE_MRU_FILE1 + index, [this, index] { OnOpenRecentFile(index); });
     }
     BindInspectCommands(frame, view.Inspector());
+    BindDatasetCommands(frame, view);
 }
 
 void CQINSViewApp::AddRecentFile(const QString& path) {

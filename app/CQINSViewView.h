@@ -2,6 +2,7 @@
 
 #include "app/ViewKeys.h"
 #include "browse/KeyNavigation.h"
+#include "display/CharacterIndex.h"
 #include "display/DrawingBounds.h"
 #include "display/PageGeometryCache.h"
 #include "display/ViewFit.h"
@@ -38,6 +39,13 @@ public:
     // The page count of the file shown, once the count in the background has it.
     std::optional<std::int32_t> PageCount() const;
     ::PageInspector& Inspector() { return *PageInspector; }
+
+    // The file shown, as its path's bytes; empty while none is.
+    const std::string& ShownFile() const { return ShownPath; }
+    // Shows page `page` (its position in the file) of the file at path, opening it as the
+    // Open command does when it is not the one shown, with the character selected and scrolled
+    // into view. False when the file cannot be opened or has no such character now.
+    bool ShowCharacter(const std::string& path, std::int32_t page, qins::CharRef character);
 
     void OnInitialUpdate();
     // Opens a path as the Open command does after its dialog (the command line, the
@@ -79,6 +87,8 @@ public:
 signals:
     // A file was opened and its first page shown, by whatever route.
     void fileOpened(const QString& path);
+    // Another file is shown (an open, a file switch, a reload), or none (empty).
+    void fileShown(const QString& path);
     void pageStatusChanged(const QString& status);
     // The scale, the page shown or the page count changed.
     void viewStateChanged();

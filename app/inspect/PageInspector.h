@@ -38,6 +38,8 @@ public:
 
     std::optional<qins::CharRef> Hovered() const { return HoveredChar; }
     std::optional<qins::CharRef> Selected() const { return SelectedChar; }
+    // Selects the character of the page shown (none: clears the selection), as a click does.
+    void SelectCharacter(std::optional<qins::CharRef> character) { Select(character); }
     std::optional<std::int32_t> HoveredStroke() const { return HoveredInk; }
     // The damage banner's text while it shows; empty otherwise.
     QString Banner() const;

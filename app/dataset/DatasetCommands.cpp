@@ -1,0 +1,63 @@
+#include "app/dataset/DatasetCommands.h"
+
+#include "app/CMainFrame.h"
+#include "app/CQINSViewView.h"
+#include "app/dataset/CodeFind.h"
+#include "app/dataset/CodeName.h"
+#include "app/dataset/GalleryWindow.h"
+#include "app/inspect/PageInspector.h"
+#include "browse/PathParts.h"
+#include "res/ResourceIds.h"
+#include "sample/PageStore.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStatusTipEvent>
+
+using namespace qins::res;
+
+namespace {
+
+void Say(CMainFrame& frame, const QString& text) {
+    QStatusTipEvent tip(text);
+    QApplication::sendEvent(&frame, &tip);
+}
+
+// The folder of the file shown, or empty.
+std::string FolderShown(CQINSViewView& view) {
+    return view.ShownFile().empty() ? std::string() : qins::FolderOfPath(view.ShownFile());
+}
+
+void OpenGallery(CMainFrame& frame, CQINSViewView& view) {
+    const std::optional<qins::CharRef> selected = view.Inspector().Selected();
+    if (!selected || view.ShownFile().empty()) {
+        Say(frame, QStringLiteral("Select a character (click it) to see every sample of its code"));
+        return;
+    }
+    const std::uint16_t code = CodeOfCharacter(view.Store(), selected->Line, selected->Char);
+    auto* gallery = new GalleryWindow(code, FolderShown(view), &frame);
+    QObject::connect(gallery, &GalleryWindow::sampleChosen, &view,
+                     [&frame, &view](const qins::dataset::SamplePlace& place) {
+                         view.ShowCharacter(place.Path, place.PagePosition,
+                                            {place.Line, place.Char});
+                         frame.activateWindow();
+                         frame.raise();
+                     });
+    // Its scan is of no use once the view shows the files of another folder.
+    QObject::connect(&view, &CQINSViewView::fileShown, gallery, [gallery, &view] {
+        if (FolderShown(view) != gallery->Folder())
+            gallery->CancelScan();
+    });
+    gallery->show();
+    gallery->Scan(false);
+}
+
+} // namespace
+
+void BindDatasetCommands(CMainFrame& frame, CQINSViewView& view) {
+    auto* find = new CodeFind(view);
+    frame.Bind(ID_DATASET_FIND, [find] { find->OnFind(); });
+    frame.Bind(ID_DATASET_FIND_NEXT, [find] { find->OnFindNext(); });
+    frame.Bind(ID_DATASET_FIND_PREVIOUS, [find] { find->OnFindPrevious(); });
+    frame.Bind(ID_DATASET_GALLERY, [&frame, &view] { OpenGallery(frame, view); });
+}

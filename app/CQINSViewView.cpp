@@ -129,10 +129,10 @@ bool CQINSViewView::ShowCharacter(const std::string& path, std::int32_t page,
         character.Char >= store.TextLines[static_cast<std::size_t>(character.Line)].CharCount)
         return false;
     PageInspector->SelectCharacter(character);
-    const QRect box = qins::DeviceRectOfBox(
-        store, store.TextLines[static_cast<std::size_t>(character.Line)]
-                   .Chars[static_cast<std::size_t>(character.Char)]
-                   .Box);
+    const QRect box =
+        qins::DeviceRectOfBox(store, store.TextLines[static_cast<std::size_t>(character.Line)]
+                                         .Chars[static_cast<std::size_t>(character.Char)]
+                                         .Box);
     const QRect seen(ScrollPlace(), viewport()->size());
     if (!box.isEmpty() && !seen.contains(box)) {
         // The character in the middle of the view.

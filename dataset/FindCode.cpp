@@ -31,7 +31,8 @@ std::optional<CharRef> FindCodeOnPage(const PageStore& store, std::uint16_t code
         return std::nullopt;
     }
     for (std::int32_t line = from ? from->Line : store.LineCount - 1; line >= 0; --line)
-        for (std::int32_t c = from && line == from->Line ? from->Char - 1 : CharsOf(store, line) - 1;
+        for (std::int32_t c = from && line == from->Line ? from->Char - 1
+                                                         : CharsOf(store, line) - 1;
              c >= 0; --c)
             if (HasCode(store, {line, c}, code))
                 return CharRef{line, c};
@@ -55,7 +56,8 @@ std::optional<FoundCharacter> FindCodeInFile(PageStore& store, const std::string
             break;
         if (store.PageCounter < span.First)
             continue;
-        if (const std::optional<CharRef> at = FindCodeOnPage(store, code, direction, std::nullopt)) {
+        if (const std::optional<CharRef> at =
+                FindCodeOnPage(store, code, direction, std::nullopt)) {
             found = FoundCharacter{store.PageCounter, *at};
             if (direction == FindDirection::Forward)
                 break;

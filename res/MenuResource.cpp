@@ -69,9 +69,9 @@ constexpr MenuItem DatasetItems[] = {
 };
 
 constexpr MenuPopup Popups[] = {
-    {"&File", FileItems},   {"&Edit", EditItems}, {"&View", ViewItems},
-    {"&Help", HelpItems},   {"缩放", ZoomItems}, // "zoom"
-    {"行距", SpacingItems},                      // "line spacing"
+    {"&File", FileItems},       {"&Edit", EditItems}, {"&View", ViewItems},
+    {"&Help", HelpItems},       {"缩放", ZoomItems}, // "zoom"
+    {"行距", SpacingItems},                          // "line spacing"
     {"&Dataset", DatasetItems},
 };
 

@@ -51,10 +51,10 @@ void CodeFind::Cancel() {
 
 void CodeFind::OnFind() {
     bool accepted = false;
-    const QString typed = QInputDialog::getText(
-        View.window(), QStringLiteral("Find"),
-        QStringLiteral("A character, or its code as four hex digits:"), QLineEdit::Normal,
-        Code ? CodeLabel(*Code) : QString(), &accepted);
+    const QString typed =
+        QInputDialog::getText(View.window(), QStringLiteral("Find"),
+                              QStringLiteral("A character, or its code as four hex digits:"),
+                              QLineEdit::Normal, Code ? CodeLabel(*Code) : QString(), &accepted);
     if (accepted && !Find(typed.trimmed(), FindDirection::Forward))
         Say(QStringLiteral("\"%1\" is neither one character nor four hex digits").arg(typed));
 }
@@ -147,54 +147,54 @@ void CodeFind::SearchInBackground(std::vector<Part> parts, FindDirection directi
     const std::int32_t page = View.Store().PageCounter;
     const QString name = CodeName(code);
     Say(QStringLiteral("Finding %1 in the folder...").arg(name));
-    Thread = std::jthread([this, parts = std::move(parts), direction, from, generation, code,
-                           page, name] {
-        auto store = std::make_unique<qins::PageStore>();
-        auto said = std::chrono::steady_clock::now();
-        for (std::size_t k = 0; k < parts.size() && !Stop; ++k) {
-            if (std::chrono::steady_clock::now() - said > std::chrono::milliseconds(100)) {
-                said = std::chrono::steady_clock::now();
-                const QString progress = QStringLiteral("Finding %1: %2 (%3 of %4)...")
-                                             .arg(name, FileNameOf(parts[k].Path))
-                                             .arg(k + 1)
-                                             .arg(parts.size());
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, generation, progress] {
-                        if (generation == Generation)
-                            Say(progress);
-                    },
-                    Qt::QueuedConnection);
-            }
-            std::string error;
-            const std::optional<qins::dataset::FoundCharacter> found =
-                qins::dataset::FindCodeInFile(*store, parts[k].Path, qins::QINS, code, direction,
-                                              parts[k].Pages, &Stop, error);
-            if (found) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, generation, path = parts[k].Path, found = *found] {
-                        if (generation == Generation) {
-                            Done = true;
-                            Found(path, found);
-                        }
-                    },
-                    Qt::QueuedConnection);
-                return;
-            }
-        }
-        if (Stop)
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, direction, from, page] {
-                if (generation == Generation) {
-                    Done = true;
-                    FinishOnPageShown(direction, from, page);
+    Thread = std::jthread(
+        [this, parts = std::move(parts), direction, from, generation, code, page, name] {
+            auto store = std::make_unique<qins::PageStore>();
+            auto said = std::chrono::steady_clock::now();
+            for (std::size_t k = 0; k < parts.size() && !Stop; ++k) {
+                if (std::chrono::steady_clock::now() - said > std::chrono::milliseconds(100)) {
+                    said = std::chrono::steady_clock::now();
+                    const QString progress = QStringLiteral("Finding %1: %2 (%3 of %4)...")
+                                                 .arg(name, FileNameOf(parts[k].Path))
+                                                 .arg(k + 1)
+                                                 .arg(parts.size());
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, generation, progress] {
+                            if (generation == Generation)
+                                Say(progress);
+                        },
+                        Qt::QueuedConnection);
                 }
-            },
-            Qt::QueuedConnection);
-    });
+                std::string error;
+                const std::optional<qins::dataset::FoundCharacter> found =
+                    qins::dataset::FindCodeInFile(*store, parts[k].Path, qins::QINS, code,
+                                                  direction, parts[k].Pages, &Stop, error);
+                if (found) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, generation, path = parts[k].Path, found = *found] {
+                            if (generation == Generation) {
+                                Done = true;
+                                Found(path, found);
+                            }
+                        },
+                        Qt::QueuedConnection);
+                    return;
+                }
+            }
+            if (Stop)
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, direction, from, page] {
+                    if (generation == Generation) {
+                        Done = true;
+                        FinishOnPageShown(direction, from, page);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void CodeFind::FinishOnPageShown(FindDirection direction, std::optional<CharRef> from,

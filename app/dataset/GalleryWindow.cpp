@@ -43,12 +43,13 @@ QIcon CellIcon(const qins::CharacterInk& ink, qreal ratio) {
 
 GalleryWindow::GalleryWindow(std::uint16_t code, std::string folder, QWidget* parent)
     : QWidget(parent, Qt::Window), CodeShown(code), FolderShown(std::move(folder)),
-      Grid(new QListWidget(this)), SubFolders(new QCheckBox(QStringLiteral("Include sub-folders"), this)),
+      Grid(new QListWidget(this)),
+      SubFolders(new QCheckBox(QStringLiteral("Include sub-folders"), this)),
       Status(new QLabel(this)) {
     setObjectName(QStringLiteral("GalleryWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Gallery of %1 - %2")
-                       .arg(CodeName(code), DecodedPath(FolderShown)));
+    setWindowTitle(
+        QStringLiteral("Gallery of %1 - %2").arg(CodeName(code), DecodedPath(FolderShown)));
     Grid->setObjectName(QStringLiteral("GalleryCells"));
     Grid->setViewMode(QListView::IconMode);
     Grid->setIconSize(QSize(CellSide, CellSide));
@@ -112,8 +113,8 @@ void GalleryWindow::Scan(bool subFolders) {
         qins::dataset::ScanCodeSamples(
             files, code, {jobs, false}, &Stop,
             [&](const qins::dataset::FoundFile&, qins::dataset::FileSamples& found) {
-                auto samples =
-                    std::make_shared<std::vector<qins::dataset::CodeSample>>(std::move(found.Samples));
+                auto samples = std::make_shared<std::vector<qins::dataset::CodeSample>>(
+                    std::move(found.Samples));
                 QMetaObject::invokeMethod(
                     this,
                     [this, generation, samples] {
@@ -136,11 +137,11 @@ void GalleryWindow::Add(std::vector<qins::dataset::CodeSample>& samples) {
     ++FilesDone;
     const qreal ratio = devicePixelRatioF();
     for (qins::dataset::CodeSample& sample : samples) {
-        auto* cell = new QListWidgetItem(CellIcon(sample.Ink, ratio),
-                                         QStringLiteral("p%1 l%2 c%3")
-                                             .arg(sample.Where.PagePosition)
-                                             .arg(sample.Where.Line)
-                                             .arg(sample.Where.Char));
+        auto* cell =
+            new QListWidgetItem(CellIcon(sample.Ink, ratio), QStringLiteral("p%1 l%2 c%3")
+                                                                 .arg(sample.Where.PagePosition)
+                                                                 .arg(sample.Where.Line)
+                                                                 .arg(sample.Where.Char));
         cell->setToolTip(PlaceText(sample.Where));
         cell->setData(Qt::UserRole, static_cast<qulonglong>(Places.size()));
         Places.push_back(std::move(sample.Where));
@@ -160,7 +161,8 @@ void GalleryWindow::ScanEnded() {
 }
 
 void GalleryWindow::ShowCount() {
-    const QString count = QStringLiteral("%1 samples of %2").arg(Places.size()).arg(CodeName(CodeShown));
+    const QString count =
+        QStringLiteral("%1 samples of %2").arg(Places.size()).arg(CodeName(CodeShown));
     Status->setText(Finished ? count
                              : QStringLiteral("%1, scanning file %2 of %3...")
                                    .arg(count)

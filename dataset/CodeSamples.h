@@ -3,6 +3,7 @@
 #include "dataset/FileSearch.h"
 #include "dataset/FileStatus.h"
 #include "dataset/OrderedRun.h"
+#include "dataset/Suspects.h"
 #include "display/CharacterInk.h"
 
 #include <atomic>
@@ -13,18 +14,9 @@
 
 namespace qins::dataset {
 
-// Where one character is in a set of sample files.
-struct SamplePlace {
-    std::string Path;
-    std::int32_t PagePosition = 0; // from 1, in file order
-    std::int32_t PageNumber = 0;   // as the page stores it
-    std::int32_t Line = 0;
-    std::int32_t Char = 0;
-};
-
 // One character of the code looked for, with its ink as read (no line spacing).
 struct CodeSample {
-    SamplePlace Where;
+    SampleRef Where;
     CharacterInk Ink;
 };
 

@@ -36,13 +36,14 @@ void OpenGallery(CMainFrame& frame, CQINSViewView& view) {
     }
     const std::uint16_t code = CodeOfCharacter(view.Store(), selected->Line, selected->Char);
     auto* gallery = new GalleryWindow(code, FolderShown(view), &frame);
-    QObject::connect(
-        gallery, &GalleryWindow::sampleChosen, &view,
-        [&frame, &view](const qins::dataset::SamplePlace& place) {
-            view.ShowCharacter(place.Path, place.PagePosition, {place.Line, place.Char});
-            frame.activateWindow();
-            frame.raise();
-        });
+    QObject::connect(gallery, &GalleryWindow::sampleChosen, &view,
+                     [&frame, &view](const qins::dataset::SampleRef& place) {
+                         view.ShowCharacter(place.Path,
+                                            static_cast<std::int32_t>(place.PagePosition),
+                                            {place.Line, place.Char});
+                         frame.activateWindow();
+                         frame.raise();
+                     });
     // Its scan is of no use once the view shows the files of another folder.
     QObject::connect(&view, &CQINSViewView::fileShown, gallery, [gallery, &view] {
         if (FolderShown(view) != gallery->Folder())

@@ -20,7 +20,7 @@ QString DecodedPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-QString PlaceText(const qins::dataset::SamplePlace& place) {
+QString PlaceText(const qins::dataset::SampleRef& place) {
     return QStringLiteral("%1\npage %2 (numbered %3), line %4, character %5")
         .arg(DecodedPath(place.Path))
         .arg(place.PagePosition)
@@ -78,7 +78,7 @@ GalleryWindow::~GalleryWindow() {
     CancelScan();
 }
 
-const qins::dataset::SamplePlace& GalleryWindow::PlaceOf(const QListWidgetItem& cell) const {
+const qins::dataset::SampleRef& GalleryWindow::PlaceOf(const QListWidgetItem& cell) const {
     return Places[cell.data(Qt::UserRole).toULongLong()];
 }
 

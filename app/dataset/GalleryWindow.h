@@ -34,10 +34,10 @@ public:
     bool Scanning() const { return !Finished; }
     QListWidget& Cells() { return *Grid; }
     // Where the sample of a cell is from.
-    const qins::dataset::SamplePlace& PlaceOf(const QListWidgetItem& cell) const;
+    const qins::dataset::SampleRef& PlaceOf(const QListWidgetItem& cell) const;
 
 signals:
-    void sampleChosen(const qins::dataset::SamplePlace& place);
+    void sampleChosen(const qins::dataset::SampleRef& place);
     // Cells were added for the samples of a file the scan reached.
     void cellsAdded(int count);
     void scanFinished();
@@ -52,7 +52,7 @@ private:
     QListWidget* Grid;
     QCheckBox* SubFolders;
     QLabel* Status;
-    std::vector<qins::dataset::SamplePlace> Places;
+    std::vector<qins::dataset::SampleRef> Places;
     std::jthread Thread;
     std::atomic<bool> Stop{false};
     std::uint64_t Generation = 0;

@@ -59,7 +59,7 @@ std::string CodeCaption(std::uint16_t code) {
     return dataset::CodeHex(bytes.data()) + (text ? " " + *text : std::string());
 }
 
-std::string PlaceCaption(const dataset::SamplePlace& where) {
+std::string PlaceCaption(const dataset::SampleRef& where) {
     return "p" + std::to_string(where.PagePosition) + " l" + std::to_string(where.Line) + " c" +
            std::to_string(where.Char);
 }

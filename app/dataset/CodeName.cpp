@@ -19,12 +19,12 @@ QString Hex(std::uint16_t code) {
 } // namespace
 
 QString CodeLabel(std::uint16_t code) {
-    const std::optional<std::string> text = qins::dataset::CodeTextUtf8(BytesOf(code).data());
+    const std::optional<std::string> text = qins::dataset::ShownCodeTextUtf8(BytesOf(code).data());
     return text ? QString::fromStdString(*text) : Hex(code);
 }
 
 QString CodeName(std::uint16_t code) {
-    const std::optional<std::string> text = qins::dataset::CodeTextUtf8(BytesOf(code).data());
+    const std::optional<std::string> text = qins::dataset::ShownCodeTextUtf8(BytesOf(code).data());
     return text ? QStringLiteral("%1 (%2)").arg(QString::fromStdString(*text), Hex(code))
                 : Hex(code);
 }

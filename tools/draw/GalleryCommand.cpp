@@ -10,10 +10,12 @@
 
 #include <QGuiApplication>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 namespace qins {
 namespace {
@@ -55,7 +57,7 @@ std::array<unsigned char, 3> CodeBytes(std::uint16_t code) {
 // "b0a1 啊", or the hex alone for a code that does not decode.
 std::string CodeCaption(std::uint16_t code) {
     const auto bytes = CodeBytes(code);
-    const std::optional<std::string> text = dataset::CodeTextUtf8(bytes.data());
+    const std::optional<std::string> text = dataset::ShownCodeTextUtf8(bytes.data());
     return dataset::CodeHex(bytes.data()) + (text ? " " + *text : std::string());
 }
 
@@ -69,32 +71,47 @@ SheetCell SampleCell(const dataset::CodeSample& sample) {
             PlaceCaption(sample.Where)};
 }
 
-// Writes the cells on sheets of at most max cells each, to the outputs planned for them.
+// Writes the cells on sheets of at most max cells each, to the outputs planned for them, the
+// sheets drawn and compressed on the workers, each with a canvas of its own.
 int WriteSheets(const std::vector<SheetCell>& cells, const GalleryOptions& options,
                 std::int32_t columns, const FileIdentities& inputs, std::ostream& errors) {
     const std::size_t sheets = (cells.size() + options.Max - 1) / options.Max;
-    std::string problem;
+    std::string planProblem;
     const std::vector<std::string> outputs =
-        PlanSheetOutputs(options.Output, sheets, inputs, problem);
+        PlanSheetOutputs(options.Output, sheets, inputs, planProblem);
     if (outputs.size() != sheets) {
-        errors << "qinstool: " << problem << '\n';
+        errors << "qinstool: " << planProblem << '\n';
         return 2;
     }
-    PageCanvas canvas;
     const SheetLayout layout{columns, options.Cell};
+    std::vector<std::string> problems(sheets);
+    std::atomic<std::size_t> next{0};
+    const auto drawSheets = [&] {
+        PageCanvas canvas;
+        for (std::size_t sheet; (sheet = next++) < sheets;) {
+            const std::size_t first = sheet * options.Max;
+            const std::span<const SheetCell> part(cells.data() + first,
+                                                  std::min(options.Max, cells.size() - first));
+            std::string& problem = problems[sheet];
+            if (const QImage* image = DrawContactSheet(part, layout, canvas, problem))
+                problem = WritePngFile(*image, outputs[sheet], canvas.Png);
+        }
+    };
+    std::vector<std::jthread> workers(std::min(dataset::JobCount(options.Dataset.Jobs), sheets) -
+                                      1);
+    for (std::jthread& worker : workers)
+        worker = std::jthread(drawSheets);
+    drawSheets();
+    for (std::jthread& worker : workers)
+        worker.join();
+    int status = 0;
     for (std::size_t sheet = 0; sheet < sheets; ++sheet) {
-        const std::size_t first = sheet * options.Max;
-        const std::span<const SheetCell> part(cells.data() + first,
-                                              std::min(options.Max, cells.size() - first));
-        const QImage* image = DrawContactSheet(part, layout, canvas, problem);
-        if (image)
-            problem = WritePngFile(*image, outputs[sheet], canvas.Png);
-        if (!problem.empty()) {
-            errors << outputs[sheet] << ": cannot be written: " << problem << '\n';
-            return 2;
+        if (!problems[sheet].empty()) {
+            errors << outputs[sheet] << ": cannot be written: " << problems[sheet] << '\n';
+            status = 2;
         }
     }
-    return 0;
+    return status;
 }
 
 int RunCodeGallery(const GalleryOptions& options, const std::vector<dataset::FoundFile>& files,

@@ -17,11 +17,14 @@ namespace qins::dataset {
 // between its two nearest of ShapeDirections pen directions (0 is rightward, then counter-
 // clockwise in steps of 45 degrees, y growing up the page). The grid is then smoothed with a
 // 3 x 3 kernel per direction, so that a stroke drawn half a cell away still overlaps, and scaled
-// so that its largest value is 255. Pen lifts add nothing. Cell index:
+// to the length ShapeLength (the root of the sum of the squares), no cell above 255, so that the
+// sum of many shapes over their number and ShapeLength is close to the mean of the shapes each
+// scaled to length 1. Pen lifts add nothing. Cell index:
 // (row * ShapeGrid + column) * ShapeDirections + direction, row 0 at the top of the box.
 inline constexpr int ShapeGrid = 8;
 inline constexpr int ShapeDirections = 8;
 inline constexpr int ShapeSize = ShapeGrid * ShapeGrid * ShapeDirections;
+inline constexpr int ShapeLength = 640;
 
 struct ShapeDescriptor {
     std::array<std::uint8_t, ShapeSize> Cells{}; // all zero for a character without ink

@@ -37,6 +37,7 @@ struct CodeModel {
     float SizeSpread = 0;   // of the logarithm of RelativeSize
     // The mean of the samples' shapes, each scaled to length 1 (ShapeDistance's terms).
     std::array<float, ShapeSize> MeanShape{};
+    float MeanLength = 0; // of MeanShape: below 1 as far as the samples differ
     // The root mean square distance of the samples' shapes from MeanShape.
     float ShapeSpread = 0;
     // The codes whose mean shapes are nearest, nearest first (only codes with a model).
@@ -45,10 +46,15 @@ struct CodeModel {
 
 class CodeModels {
 public:
+    // After Models are filled: finds each modelled code's nearest codes, on jobs threads (as
+    // RunOptions::Jobs), the same for any number.
+    void Prepare(int jobs);
+
     // The model of a code with at least MinSamples samples; null otherwise.
     const CodeModel* Find(std::uint16_t code) const;
     // How far the character's shape is from its own code's mean shape, in ShapeDistance's
-    // terms; none when its code has no model or it has no ink. The sample of a code nearest
+    // terms; none when its code has no model, or it or its code's samples have no shape (no
+    // ink, or dots alone). The sample of a code nearest
     // its mean is its most typical one.
     std::optional<float> DistanceFromMean(const CharacterFeatures& character) const;
     // The same from another code's mean.
@@ -59,6 +65,13 @@ public:
     // Every code seen with ink, in code order; those with fewer than MinSamples samples have
     // counts but are not found by Find.
     std::vector<CodeModel> Models;
+
+private:
+    std::optional<float> Distance(const CodeModel& model, const CharacterFeatures& c) const;
+    bool Modelled(const CodeModel& model) const;
+
+    // MeanShape in fixed point (1 is 32767), by model, for quick distances.
+    std::vector<std::array<std::int16_t, ShapeSize>> FixedMeans;
 };
 
 // Outcome of reading one file in a pass, for the caller to report.

@@ -1,0 +1,26 @@
+#include "dataset/CodeLabel.h"
+
+#include "dataset/CodeText.h"
+
+#include <cctype>
+
+namespace qins::dataset {
+
+std::array<unsigned char, 3> CodeBytes(std::uint16_t code) {
+    return {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF), 0};
+}
+
+std::string CodeHexOf(std::uint16_t code) {
+    return CodeHex(CodeBytes(code).data());
+}
+
+std::string CodeLabel(std::uint16_t code) {
+    if (const auto text = CodeTextUtf8(CodeBytes(code).data()))
+        return *text;
+    std::string hex = CodeHexOf(code);
+    for (char& c : hex)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return hex;
+}
+
+} // namespace qins::dataset

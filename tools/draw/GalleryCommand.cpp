@@ -1,8 +1,10 @@
 #include "tools/draw/GalleryCommand.h"
 
+#include "dataset/CodeLabel.h"
 #include "dataset/CodeQuery.h"
 #include "dataset/CodeSamples.h"
 #include "dataset/CodeText.h"
+#include "dataset/SuspectSamples.h"
 #include "output/OutputFile.h"
 #include "tools/common/CommandLine.h"
 #include "tools/draw/ContactSheet.h"
@@ -30,10 +32,14 @@ std::string GalleryHelp() {
            "Draws every sample of one code found in the files side by side on a contact sheet:\n"
            "each character's own strokes scaled into a square cell, in the ink colour of the\n"
            "page, with the file's name, the page's position, the line and the character under\n"
-           "it.\n" +
+           "it, the most suspect first (see qinstool suspects). With --suspects, a row for each "
+           "of\n"
+           "the 100 most suspect characters: the character, the typical sample of its code (the\n"
+           "one nearest its code's mean shape) and that of the code it looks like.\n" +
            dataset::DatasetOptionsHelp +
            "  --code HEX        the code by its two bytes in hex, e.g. b0a1\n"
            "  --text T          the code of the character T as the viewer decodes it\n"
+           "  --suspects        the most suspect characters of every code, a row each\n"
            "  --max N           cells to a sheet (default 400); more samples fill more sheets,\n"
            "                    numbered from 1 where -o OUT holds {n}\n"
            "  --sort path       the samples in path, page, line and character order\n"
@@ -49,14 +55,9 @@ template <class Number> bool ParseNumber(const std::string& text, Number& value)
     return error == std::errc() && at == end;
 }
 
-// The code's two bytes and the zero byte after them, as a character record holds them.
-std::array<unsigned char, 3> CodeBytes(std::uint16_t code) {
-    return {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF), 0};
-}
-
 // "b0a1 啊", or the hex alone for a code that does not decode.
 std::string CodeCaption(std::uint16_t code) {
-    const auto bytes = CodeBytes(code);
+    const auto bytes = dataset::CodeBytes(code);
     const std::optional<std::string> text = dataset::ShownCodeTextUtf8(bytes.data());
     return dataset::CodeHex(bytes.data()) + (text ? " " + *text : std::string());
 }
@@ -129,12 +130,76 @@ int RunCodeGallery(const GalleryOptions& options, const std::vector<dataset::Fou
         errors << "qinstool: no sample of " << CodeCaption(*options.Code) << " found\n";
         return counts.ExitStatus();
     }
+    std::vector<std::size_t> order(samples.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (options.BySuspicion) {
+        dataset::SuspectOptions models;
+        models.Run = options.Dataset.Run();
+        order = dataset::SuspicionOrder(dataset::BuildCodeModels(files, models), samples);
+    }
     std::vector<SheetCell> cells;
     cells.reserve(samples.size());
-    for (const dataset::CodeSample& sample : samples)
-        cells.push_back(SampleCell(sample));
+    for (const std::size_t i : order)
+        cells.push_back(SampleCell(samples[i]));
     const auto columns = static_cast<std::int32_t>(std::min<std::size_t>(20, options.Max));
     return std::max(counts.ExitStatus(), WriteSheets(cells, options, columns, inputs, errors));
+}
+
+// The three cells of a suspect's row: itself, the typical sample of its code and that of the
+// code it looks like (left empty when it looks like none).
+void AddSuspectRow(const dataset::Suspect& suspect, const std::optional<dataset::CodeSample>& own,
+                   const dataset::SuspectSamples& found, std::vector<SheetCell>& cells) {
+    const std::string code = CodeCaption(suspect.Code);
+    SheetCell self{own ? &own->Ink : nullptr,
+                   std::filesystem::path(suspect.Where.Path).filename().string(),
+                   PlaceCaption(suspect.Where) + " " + dataset::CodeLabel(suspect.Code)};
+    cells.push_back(self);
+    const auto typical = found.Typical.find(suspect.Code);
+    cells.push_back(
+        {typical != found.Typical.end() ? &typical->second.Ink : nullptr, "typical " + code, ""});
+    if (!suspect.Score.LooksLike) {
+        cells.push_back({nullptr, "", ""});
+        return;
+    }
+    const auto alike = found.Typical.find(*suspect.Score.LooksLike);
+    cells.push_back({alike != found.Typical.end() ? &alike->second.Ink : nullptr,
+                     "looks like " + CodeCaption(*suspect.Score.LooksLike), ""});
+}
+
+int RunSuspectGallery(const GalleryOptions& options, const std::vector<dataset::FoundFile>& files,
+                      const FileIdentities& inputs, std::ostream& errors) {
+    dataset::SuspectOptions run;
+    run.Run = options.Dataset.Run();
+    dataset::StatusCounts counts;
+    run.OnFile = [&](const dataset::FoundFile& file, const dataset::FileReport& report) {
+        counts.Add(report.Status);
+        if (!report.Error.empty())
+            errors << file.Path << ": cannot be opened: " << report.Error << '\n';
+        for (const dataset::FileReport::Damage& damage : report.Damaged)
+            errors << file.Path << ": page " << damage.PagePosition << ": " << damage.Detail
+                   << '\n';
+    };
+    const dataset::SuspectRun suspects = dataset::FindSuspects(files, run);
+    if (suspects.Suspects.empty()) {
+        errors << "qinstool: "
+               << (suspects.Characters == 0 ? "no characters to score" : "no character is suspect")
+               << '\n';
+        return counts.ExitStatus();
+    }
+    // The samples to draw, of the codes' models once more (the suspects keep theirs to
+    // themselves).
+    dataset::SuspectOptions models;
+    models.Run = run.Run;
+    const dataset::SuspectSamples found = dataset::CollectSuspectSamples(
+        files, run.Run, dataset::BuildCodeModels(files, models), suspects.Suspects);
+    std::vector<SheetCell> cells;
+    for (std::size_t k = 0; k < suspects.Suspects.size(); ++k)
+        AddSuspectRow(suspects.Suspects[k], found.Suspects[k], found, cells);
+    // Whole rows to a sheet.
+    GalleryOptions rows = options;
+    rows.Max = std::max<std::size_t>(3, options.Max / 3 * 3);
+    return std::max(counts.ExitStatus(), WriteSheets(cells, rows, 3, inputs, errors));
 }
 
 } // namespace
@@ -203,7 +268,8 @@ int RunGallery(const GalleryOptions& options, std::ostream& errors) {
     for (const dataset::FoundFile& file : files)
         paths.push_back(file.Path);
     const FileIdentities inputs = IdentitiesOf(paths);
-    return RunCodeGallery(options, files, inputs, errors);
+    return options.Suspects ? RunSuspectGallery(options, files, inputs, errors)
+                            : RunCodeGallery(options, files, inputs, errors);
 }
 
 int RunGalleryCommand(int argc, char** argv, const std::vector<std::string>& args) {

@@ -1,5 +1,7 @@
 #include "tools/draw/GalleryCommand.h"
 
+#include "dataset/Suspects.h"
+#include "tests/support/HandwritingCorpus.h"
 #include "tests/support/SampleFixture.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/draw/ContactSheet.h"
@@ -145,6 +147,37 @@ TEST_F(GalleryCommandTest, MaxSplitsTheSamplesOverNumberedSheets) {
     }
     EXPECT_EQ(total, 36u);
     EXPECT_FALSE(fs::exists(Folder / "out/sheet-5.png"));
+}
+
+// With --suspects, a row for each suspect of a corpus with planted wrong labels: the sample, the
+// typical sample of its code and of the code it looks like; the same on any number of workers.
+TEST_F(GalleryCommandTest, SuspectsGetARowEachTheSameOnAnyNumberOfWorkers) {
+    fs::create_directories(Folder / "corpus");
+    fixture::WriteCorpus(fixture::MakeCorpus({}, {.CodesChanged = 3, .LabelSwaps = 2}),
+                         Folder / "corpus");
+    ASSERT_EQ(Gallery({Path("corpus"), "--suspects", "-j", "1", "-o", Path("out/one.png")}), 0)
+        << Errors.str();
+    ASSERT_EQ(Gallery({Path("corpus"), "--suspects", "-j", "8", "-o", Path("out/eight.png")}), 0)
+        << Errors.str();
+    EXPECT_EQ(Bytes(Path("out/one.png")), Bytes(Path("out/eight.png")));
+
+    dataset::FileSearch search;
+    search.Paths = {Path("corpus")};
+    std::vector<dataset::FoundFile> files;
+    std::string problem;
+    ASSERT_TRUE(dataset::FindSampleFiles(search, files, problem));
+    const std::size_t rows = dataset::FindSuspects(files, {}).Suspects.size();
+    ASSERT_GE(rows, 7u); // the planted ones at least
+    const QImage sheet(QString::fromStdString(Path("out/one.png")));
+    const SheetLayout layout{3, 96};
+    EXPECT_EQ(sheet.size(), layout.SheetSize(rows * 3));
+    // Every suspect and its code's typical sample are drawn.
+    std::size_t drawn = 0;
+    for (std::size_t row = 0; row < rows; ++row) {
+        const QImage two = sheet.copy(layout.InkArea(row * 3) | layout.InkArea(row * 3 + 1));
+        drawn += CellsWithInk(two, {2, 96}, 2);
+    }
+    EXPECT_EQ(drawn, 2 * rows);
 }
 
 // Wrong command lines and an output that is a sample file are refused before anything is

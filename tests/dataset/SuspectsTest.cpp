@@ -13,7 +13,8 @@ namespace {
 
 using fixture::FaultKind;
 
-std::vector<FoundFile> WrittenCorpus(const fixture::Corpus& corpus, const testkit::TempFolder& folder) {
+std::vector<FoundFile> WrittenCorpus(const fixture::Corpus& corpus,
+                                     const testkit::TempFolder& folder) {
     fixture::WriteCorpus(corpus, folder.Path());
     std::vector<FoundFile> files;
     std::string problem;
@@ -29,7 +30,8 @@ bool Names(const Suspect& suspect, const fixture::PlantedFault& fault, std::int3
            suspect.Where.Char == c;
 }
 
-bool Found(const std::vector<Suspect>& suspects, const fixture::PlantedFault& fault, std::int32_t c) {
+bool Found(const std::vector<Suspect>& suspects, const fixture::PlantedFault& fault,
+           std::int32_t c) {
     return std::any_of(suspects.begin(), suspects.end(),
                        [&](const Suspect& s) { return Names(s, fault, c); });
 }
@@ -61,10 +63,11 @@ TEST(SuspectsTest, PlantedLabelFaultsRankFirst) {
             }
         } else {
             ++total[kind];
-            found[kind] += std::any_of(fault.Chars.begin(), fault.Chars.end(),
-                                       [&](std::int32_t c) { return Found(run.Suspects, fault, c); })
-                               ? 1
-                               : 0;
+            found[kind] +=
+                std::any_of(fault.Chars.begin(), fault.Chars.end(),
+                            [&](std::int32_t c) { return Found(run.Suspects, fault, c); })
+                    ? 1
+                    : 0;
         }
     }
     for (std::size_t k = 0; k < 4; ++k) {
@@ -73,8 +76,10 @@ TEST(SuspectsTest, PlantedLabelFaultsRankFirst) {
                   << total[k] << '\n';
     }
     for (const Suspect& s : run.Suspects) {
-        std::cout << s.Where.Path << " " << s.Where.PagePosition << " " << s.Where.Line << " " << s.Where.Char << " " << s.Score.Score;
-        for (auto& r : s.Score.Reasons) std::cout << " | " << r;
+        std::cout << s.Where.Path << " " << s.Where.PagePosition << " " << s.Where.Line << " "
+                  << s.Where.Char << " " << s.Score.Score;
+        for (auto& r : s.Score.Reasons)
+            std::cout << " | " << r;
         std::cout << "\n";
     }
 }

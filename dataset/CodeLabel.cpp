@@ -1,7 +1,9 @@
 #include "dataset/CodeLabel.h"
 
 #include "dataset/CodeText.h"
+#include "output/JsonText.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace qins::dataset {
@@ -15,8 +17,11 @@ std::string CodeHexOf(std::uint16_t code) {
 }
 
 std::string CodeLabel(std::uint16_t code) {
-    if (const auto text = CodeTextUtf8(CodeBytes(code).data()))
-        return *text;
+    const auto text = CodeText(CodeBytes(code).data());
+    // Control characters would act on a terminal rather than show.
+    const auto control = [](char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); };
+    if (text && std::none_of(text->begin(), text->end(), control))
+        return Utf8Of(*text);
     std::string hex = CodeHexOf(code);
     for (char& c : hex)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -57,6 +57,7 @@ class PageLint {
 public:
     explicit PageLint(const PageStore& store)
         : Store(store), LinesOfStroke(static_cast<std::size_t>(StrokesInUse(store))),
+          EmptyLinesOfStroke(LinesOfStroke.size()),
           FirstCharOfStroke(static_cast<std::size_t>(StrokesInUse(store))) {}
 
     std::vector<LintFinding> Run() {
@@ -64,8 +65,12 @@ public:
             const TextLine& line = Store.TextLines[static_cast<std::size_t>(l)];
             const std::vector<std::int32_t> strokes =
                 DistinctStrokes(Store, line.StrokeIndices, line.StrokeCount);
-            for (const std::int32_t k : strokes)
+            for (const std::int32_t k : strokes) {
                 ++LinesOfStroke[static_cast<std::size_t>(k)];
+                // A line without characters is named itself, not each of its strokes.
+                if (CharsInUse(line) == 0)
+                    ++EmptyLinesOfStroke[static_cast<std::size_t>(k)];
+            }
             if (Store.FileKind == QINS)
                 LintLine(l, strokes);
         }
@@ -151,7 +156,8 @@ private:
             if (LinesOfStroke[k] == 0)
                 Add(-1, -1, stroke, lint::StrokeInNoLine,
                     "no line lists stroke " + std::to_string(k) + " (" + points + ")");
-            else if (Store.FileKind == QINS && FirstCharOfStroke[k].Line < 0)
+            else if (Store.FileKind == QINS && FirstCharOfStroke[k].Line < 0 &&
+                     EmptyLinesOfStroke[k] < LinesOfStroke[k])
                 Add(-1, -1, stroke, lint::StrokeInNoCharacter,
                     "no character lists stroke " + std::to_string(k) + " (" + points + ")");
         }
@@ -159,6 +165,7 @@ private:
 
     const PageStore& Store;
     std::vector<std::int32_t> LinesOfStroke;
+    std::vector<std::int32_t> EmptyLinesOfStroke;
     std::vector<CharPlace> FirstCharOfStroke; // the first character that lists each stroke
     std::vector<LintFinding> Findings;
 };

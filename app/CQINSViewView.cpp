@@ -139,7 +139,6 @@ bool CQINSViewView::ShowCharacter(const std::string& path, std::int32_t page,
         horizontalScrollBar()->setValue(box.center().x() - seen.width() / 2);
         verticalScrollBar()->setValue(box.center().y() - seen.height() / 2);
     }
-    setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -44,7 +44,8 @@ public:
     const std::string& ShownFile() const { return ShownPath; }
     // Shows page `page` (its position in the file) of the file at path, opening it as the
     // Open command does when it is not the one shown, with the character selected and scrolled
-    // into view. False when the file cannot be opened or has no such character now.
+    // into view. The view takes the focus only when it opens the file, as every open does.
+    // False when the file cannot be opened or has no such character now.
     bool ShowCharacter(const std::string& path, std::int32_t page, qins::CharRef character);
 
     void OnInitialUpdate();

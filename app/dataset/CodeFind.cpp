@@ -54,7 +54,7 @@ void CodeFind::OnFind() {
     const QString typed =
         QInputDialog::getText(View.window(), QStringLiteral("Find"),
                               QStringLiteral("A character, or its code as four hex digits:"),
-                              QLineEdit::Normal, Code ? CodeLabel(*Code) : QString(), &accepted);
+                              QLineEdit::Normal, Code ? CodeCellText(*Code) : QString(), &accepted);
     if (accepted && !Find(typed.trimmed(), FindDirection::Forward))
         Say(QStringLiteral("\"%1\" is neither one character nor four hex digits").arg(typed));
 }

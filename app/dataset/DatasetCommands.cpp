@@ -5,6 +5,7 @@
 #include "app/dataset/CodeFind.h"
 #include "app/dataset/CodeName.h"
 #include "app/dataset/GalleryWindow.h"
+#include "app/dataset/SuspectsDock.h"
 #include "app/inspect/PageInspector.h"
 #include "browse/PathParts.h"
 #include "res/ResourceIds.h"
@@ -43,6 +44,7 @@ void OpenGallery(CMainFrame& frame, CQINSViewView& view) {
                                             {place.Line, place.Char});
                          frame.activateWindow();
                          frame.raise();
+                         view.setFocus(Qt::OtherFocusReason);
                      });
     // Its scan is of no use once the view shows the files of another folder.
     QObject::connect(&view, &CQINSViewView::fileShown, gallery, [gallery, &view] {
@@ -53,6 +55,43 @@ void OpenGallery(CMainFrame& frame, CQINSViewView& view) {
     gallery->Scan(false);
 }
 
+void ShowSuspects(CMainFrame& frame, CQINSViewView& view) {
+    if (view.ShownFile().empty()) {
+        Say(frame, QStringLiteral("Open a file to rank the characters of its folder"));
+        return;
+    }
+    auto* dock = frame.findChild<SuspectsDock*>();
+    if (dock == nullptr) {
+        dock = new SuspectsDock(&frame);
+        frame.addDockWidget(Qt::RightDockWidgetArea, dock);
+        const auto show = [&view](const qins::dataset::SampleRef& place) {
+            view.ShowCharacter(place.Path, static_cast<std::int32_t>(place.PagePosition),
+                               {place.Line, place.Char});
+        };
+        // Walking the list keeps the focus there, though a file opened takes it to the view.
+        QObject::connect(dock, &SuspectsDock::sampleShown, &view,
+                         [show](const qins::dataset::SampleRef& place) {
+                             QWidget* focused = QApplication::focusWidget();
+                             show(place);
+                             if (focused != nullptr)
+                                 focused->setFocus(Qt::OtherFocusReason);
+                         });
+        QObject::connect(dock, &SuspectsDock::sampleChosen, &view,
+                         [&view, show](const qins::dataset::SampleRef& place) {
+                             show(place);
+                             view.setFocus(Qt::OtherFocusReason);
+                         });
+        // Its ranking is of no use once the view shows the files of another folder.
+        QObject::connect(&view, &CQINSViewView::fileShown, dock, [dock, &view] {
+            if (FolderShown(view) != dock->Folder())
+                dock->CancelScan();
+        });
+    }
+    dock->show();
+    dock->raise();
+    dock->Scan(FolderShown(view));
+}
+
 } // namespace
 
 void BindDatasetCommands(CMainFrame& frame, CQINSViewView& view) {
@@ -61,4 +100,5 @@ void BindDatasetCommands(CMainFrame& frame, CQINSViewView& view) {
     frame.Bind(ID_DATASET_FIND_NEXT, [find] { find->OnFindNext(); });
     frame.Bind(ID_DATASET_FIND_PREVIOUS, [find] { find->OnFindPrevious(); });
     frame.Bind(ID_DATASET_GALLERY, [&frame, &view] { OpenGallery(frame, view); });
+    frame.Bind(ID_DATASET_SUSPECTS, [&frame, &view] { ShowSuspects(frame, view); });
 }

@@ -79,7 +79,7 @@ GalleryWindow::~GalleryWindow() {
 }
 
 const qins::dataset::SampleRef& GalleryWindow::PlaceOf(const QListWidgetItem& cell) const {
-    return Places[cell.data(Qt::UserRole).toULongLong()];
+    return Samples[cell.data(Qt::UserRole).toULongLong()].Where;
 }
 
 void GalleryWindow::CancelScan() {
@@ -94,7 +94,8 @@ void GalleryWindow::CancelScan() {
 void GalleryWindow::Scan(bool subFolders) {
     CancelScan();
     Grid->clear();
-    Places.clear();
+    Samples.clear();
+    CellsOfSamples.clear();
     qins::dataset::FileSearch search;
     search.Paths = {FolderShown};
     search.Recursive = subFolders;
@@ -123,11 +124,19 @@ void GalleryWindow::Scan(bool subFolders) {
                     },
                     Qt::QueuedConnection);
             });
+        if (Stop)
+            return;
+        // The models of every code of the folder, for the order of suspicion.
+        qins::dataset::SuspectOptions options;
+        options.Run.Jobs = jobs;
+        options.Cancel = &Stop;
+        auto models = std::make_shared<qins::dataset::CodeModels>(
+            qins::dataset::BuildCodeModels(files, options));
         QMetaObject::invokeMethod(
             this,
-            [this, generation] {
+            [this, generation, models] {
                 if (generation == Generation)
-                    ScanEnded();
+                    ScanEnded(*models);
             },
             Qt::QueuedConnection);
     });
@@ -143,8 +152,9 @@ void GalleryWindow::Add(std::vector<qins::dataset::CodeSample>& samples) {
                                                                  .arg(sample.Where.Line)
                                                                  .arg(sample.Where.Char));
         cell->setToolTip(PlaceText(sample.Where));
-        cell->setData(Qt::UserRole, static_cast<qulonglong>(Places.size()));
-        Places.push_back(std::move(sample.Where));
+        cell->setData(Qt::UserRole, static_cast<qulonglong>(Samples.size()));
+        Samples.push_back(std::move(sample));
+        CellsOfSamples.push_back(cell);
         Grid->addItem(cell);
     }
     ShowCount();
@@ -152,18 +162,25 @@ void GalleryWindow::Add(std::vector<qins::dataset::CodeSample>& samples) {
         emit cellsAdded(static_cast<int>(samples.size()));
 }
 
-void GalleryWindow::ScanEnded() {
+void GalleryWindow::ScanEnded(const qins::dataset::CodeModels& models) {
     Finished = true;
     if (Thread.joinable())
         Thread.join();
+    QListWidgetItem* current = Grid->currentItem();
+    while (Grid->count() > 0)
+        Grid->takeItem(0);
+    for (const std::size_t k : qins::dataset::SuspicionOrder(models, Samples))
+        Grid->addItem(CellsOfSamples[k]);
+    if (current != nullptr)
+        Grid->setCurrentItem(current);
     ShowCount();
     emit scanFinished();
 }
 
 void GalleryWindow::ShowCount() {
     const QString count =
-        QStringLiteral("%1 samples of %2").arg(Places.size()).arg(CodeName(CodeShown));
-    Status->setText(Finished ? count
+        QStringLiteral("%1 samples of %2").arg(Samples.size()).arg(CodeName(CodeShown));
+    Status->setText(Finished ? count + QStringLiteral(", the most suspect first")
                              : QStringLiteral("%1, scanning file %2 of %3...")
                                    .arg(count)
                                    .arg(FilesDone)

@@ -17,8 +17,10 @@ class QListWidgetItem;
 
 // Dataset > Gallery of this code: every sample of one code in a folder (and its sub-folders
 // when chosen), each a cell drawn from its strokes, filled in file by file as a scan in the
-// background finds them. Hovering a cell says where it is from; a double-click or Enter on it
-// asks for its page (sampleChosen). The scan stops when the window goes or scans anew.
+// background finds them, then ordered by suspicion, the most suspect first, once the scan has
+// the models of the folder's codes. Hovering a cell says where it is from; a double-click or
+// Enter on it asks for its page (sampleChosen). The scan stops when the window goes or scans
+// anew.
 class GalleryWindow : public QWidget {
     Q_OBJECT
 
@@ -44,7 +46,7 @@ signals:
 
 private:
     void Add(std::vector<qins::dataset::CodeSample>& samples);
-    void ScanEnded();
+    void ScanEnded(const qins::dataset::CodeModels& models);
     void ShowCount();
 
     std::uint16_t CodeShown;
@@ -52,7 +54,8 @@ private:
     QListWidget* Grid;
     QCheckBox* SubFolders;
     QLabel* Status;
-    std::vector<qins::dataset::SampleRef> Places;
+    std::vector<qins::dataset::CodeSample> Samples;
+    std::vector<QListWidgetItem*> CellsOfSamples;
     std::jthread Thread;
     std::atomic<bool> Stop{false};
     std::uint64_t Generation = 0;

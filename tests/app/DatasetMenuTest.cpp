@@ -3,18 +3,21 @@
 
 #include "app/dataset/CodeFind.h"
 #include "app/dataset/GalleryWindow.h"
+#include "app/dataset/SuspectsDock.h"
 #include "app/inspect/PageInspector.h"
 #include "sample/PageStore.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
 #include "tests/app/support/ModalWatcher.h"
 #include "tests/app/support/SampleFolder.h"
+#include "tests/support/HandwritingCorpus.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTreeWidget>
 #include <memory>
 
 using qins::CharRef;
@@ -101,6 +104,7 @@ private slots:
     void findWalksThePageTheFileAndTheFolder();
     void findOfNoCodeOrNowhereElseKeepsThePlace();
     void galleryHoldsEverySampleAndOpensItsPage();
+    void suspectsDockRanksTheFolderAndWalksIt();
 
 private:
     // Ctrl+F with typed in its dialog; waits for the search to end. True when found.
@@ -210,6 +214,43 @@ void DatasetMenuTest::galleryHoldsEverySampleAndOpensItsPage() {
     cells.setFocus();
     QTest::keyClick(&cells, Qt::Key_Return);
     QCOMPARE(Shown(*Window), (Place{"c.qins", 2, {0, 2}}));
+}
+
+void DatasetMenuTest::suspectsDockRanksTheFolderAndWalksIt() {
+    // A folder of its own: the made-up corpus with wrong labels planted.
+    QTemporaryDir corpus;
+    const qins::fixture::Corpus made =
+        qins::fixture::MakeCorpus({}, {.CodesChanged = 3, .LabelSwaps = 1});
+    qins::fixture::WriteCorpus(made, corpus.path().toStdString());
+    Window = std::make_unique<AppWindow>(
+        QStringList{corpus.filePath(QString::fromStdString(made.FileName(0)))});
+    Window->Command("ID_DATASET_SUSPECTS").trigger();
+    auto* dock = Window->Frame().findChild<SuspectsDock*>();
+    QVERIFY(dock != nullptr);
+    QSignalSpy finished(dock, &SuspectsDock::scanFinished);
+    if (dock->Scanning())
+        QVERIFY(finished.wait(20000));
+    QTreeWidget& list = dock->List();
+    QVERIFY(list.topLevelItemCount() >= 4);
+    // The planted faults lead the ranking, each with its reasons.
+    QVERIFY(!list.topLevelItem(0)->text(5).isEmpty());
+    // Enter on the first shows its page with the character selected, the focus on the page.
+    list.setFocus();
+    list.setCurrentItem(list.topLevelItem(0));
+    QTest::keyClick(&list, Qt::Key_Return);
+    const qins::dataset::SampleRef first = dock->PlaceOf(*list.topLevelItem(0));
+    QCOMPARE(Shown(*Window), (Place{QFileInfo(QString::fromStdString(first.Path)).fileName(),
+                                    static_cast<std::int32_t>(first.PagePosition),
+                                    {first.Line, first.Char}}));
+    QVERIFY(Window->View().hasFocus());
+    // Down in the list walks to the next, shown at once, the focus kept in the list.
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    const qins::dataset::SampleRef second = dock->PlaceOf(*list.topLevelItem(1));
+    QCOMPARE(Shown(*Window), (Place{QFileInfo(QString::fromStdString(second.Path)).fileName(),
+                                    static_cast<std::int32_t>(second.PagePosition),
+                                    {second.Line, second.Char}}));
+    QVERIFY(list.hasFocus());
 }
 
 QINS_APP_TEST_MAIN(DatasetMenuTest)

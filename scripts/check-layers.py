@@ -26,7 +26,7 @@ LAYERS = {
     "version": set(),
     "res": {"version"},
     "app/platform": {"app"},
-    "app/inspect": {"res", "display/qt", "display", "sample", "platform", "app"},
+    "app/inspect": {"res", "display/qt", "dataset", "display", "sample", "platform", "app"},
     "app/dataset": {"res", "display/qt", "app", "app/inspect"} | CORE,
     "app": {"res", "version", "display/qt", "app/platform", "app/inspect", "app/dataset"} | CORE,
     "tools/common": {"dataset", "sample", "display", "platform"},
@@ -42,9 +42,10 @@ LAYERS = {
     "tests/display/qt": {"tests/display", "tests/support", "display/qt"} | CORE,
     "tests/tools": {"tests/display", "tests/display/qt", "tests/support", "version",
                     "display/qt"} | CORE | TOOLS,
-    "tests/app": {"tests/support", "tests/display", "app", "app/inspect", "res", "version",
-                  "display/qt"} | CORE,
-    "bench": {"tests/support", "tests/display", "app", "app/inspect", "version", "display/qt"}
+    "tests/app": {"tests/support", "tests/display", "app", "app/inspect", "app/dataset", "res",
+                  "version", "display/qt"} | CORE,
+    "bench": {"tests/support", "tests/display", "app", "app/inspect", "app/dataset", "version",
+              "display/qt"}
              | CORE | TOOLS,
     "fuzz": {"tests/support"} | CORE,
 }

@@ -5,6 +5,7 @@
 #include "app/dataset/GalleryWindow.h"
 #include "app/dataset/SuspectsDock.h"
 #include "app/inspect/PageInspector.h"
+#include "display/qt/PageOverlays.h"
 #include "sample/PageStore.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
@@ -15,8 +16,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <memory>
 
@@ -105,6 +109,7 @@ private slots:
     void findOfNoCodeOrNowhereElseKeepsThePlace();
     void galleryHoldsEverySampleAndOpensItsPage();
     void suspectsDockRanksTheFolderAndWalksIt();
+    void showLinesMarksAndNamesTheFaultsOfThePage();
 
 private:
     // Ctrl+F with typed in its dialog; waits for the search to end. True when found.
@@ -251,6 +256,42 @@ void DatasetMenuTest::suspectsDockRanksTheFolderAndWalksIt() {
                                     static_cast<std::int32_t>(second.PagePosition),
                                     {second.Line, second.Char}}));
     QVERIFY(list.hasFocus());
+}
+
+void DatasetMenuTest::showLinesMarksAndNamesTheFaultsOfThePage() {
+    // Line 1 lists its strokes and no character.
+    qins::fixture::Sample sample = Pages({"wo"});
+    qins::fixture::Page& page = sample.pages[0];
+    page.strokes.push_back({{{100, 2700}, {300, 2900}, {500, 2700}}});
+    page.lines.push_back({{2}, {}});
+    Window = std::make_unique<AppWindow>(
+        QStringList{Folder.Write(QStringLiteral("faulty.qins"), sample)});
+    CQINSViewView& view = Window->View();
+    const auto redPixels = [&view] {
+        const QImage shown =
+            view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                red += shown.pixel(x, y) == qins::FaultColour.rgb() ? 1 : 0;
+        return red;
+    };
+    QCOMPARE(redPixels(), 0);
+    Window->Command("ID_VIEW_SHOW_LINES").trigger();
+    QVERIFY(redPixels() > 0);
+    // Hovering the line names the rule in the status bar.
+    qins::StrokeListings listings;
+    listings.Build(view.Store());
+    const QRect line = qins::DeviceRectOfFault(view.Store(), listings, {1, -1, -1});
+    QVERIFY(!line.isEmpty());
+    const QPoint scroll(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+    QTest::mouseMove(view.viewport(), line.topLeft() + QPoint(1, 1) - scroll);
+    const QString status =
+        Window->Frame().statusBar()->findChild<QLabel*>(QStringLiteral("ID_SEPARATOR"))->text();
+    QVERIFY2(status.startsWith(QStringLiteral("line-without-characters: ")), qPrintable(status));
+    // Without Show lines the page is as before.
+    Window->Command("ID_VIEW_SHOW_LINES").trigger();
+    QCOMPARE(redPixels(), 0);
 }
 
 QINS_APP_TEST_MAIN(DatasetMenuTest)

@@ -64,6 +64,7 @@ void ShowSuspects(CMainFrame& frame, CQINSViewView& view) {
     if (dock == nullptr) {
         dock = new SuspectsDock(&frame);
         frame.addDockWidget(Qt::RightDockWidgetArea, dock);
+        frame.resizeDocks({dock}, {frame.width() * 2 / 5}, Qt::Horizontal);
         const auto show = [&view](const qins::dataset::SampleRef& place) {
             view.ShowCharacter(place.Path, static_cast<std::int32_t>(place.PagePosition),
                                {place.Line, place.Char});

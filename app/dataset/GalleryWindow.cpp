@@ -53,7 +53,7 @@ GalleryWindow::GalleryWindow(std::uint16_t code, std::string folder, QWidget* pa
     Grid->setObjectName(QStringLiteral("GalleryCells"));
     Grid->setViewMode(QListView::IconMode);
     Grid->setIconSize(QSize(CellSide, CellSide));
-    Grid->setGridSize(QSize(CellSide + 16, CellSide + 24));
+    Grid->setGridSize(QSize(CellSide + 24, CellSide + 40));
     Grid->setUniformItemSizes(true);
     Grid->setMovement(QListView::Static);
     Grid->setResizeMode(QListView::Adjust);
@@ -146,11 +146,13 @@ void GalleryWindow::Add(std::vector<qins::dataset::CodeSample>& samples) {
     ++FilesDone;
     const qreal ratio = devicePixelRatioF();
     for (qins::dataset::CodeSample& sample : samples) {
-        auto* cell =
-            new QListWidgetItem(CellIcon(sample.Ink, ratio), QStringLiteral("p%1 l%2 c%3")
-                                                                 .arg(sample.Where.PagePosition)
-                                                                 .arg(sample.Where.Line)
-                                                                 .arg(sample.Where.Char));
+        auto* cell = new QListWidgetItem(
+            CellIcon(sample.Ink, ratio),
+            QStringLiteral("%1\np%2 l%3 c%4")
+                .arg(QFileInfo(DecodedPath(sample.Where.Path)).completeBaseName())
+                .arg(sample.Where.PagePosition)
+                .arg(sample.Where.Line)
+                .arg(sample.Where.Char));
         cell->setToolTip(PlaceText(sample.Where));
         cell->setData(Qt::UserRole, static_cast<qulonglong>(Samples.size()));
         Samples.push_back(std::move(sample));

@@ -303,10 +303,12 @@ void PageInspector::MouseMoved(QPoint position) {
     const std::optional<std::int32_t> stroke = ShowLines ? StrokeAt(position) : std::nullopt;
     HoverStroke(stroke);
     Hover(stroke ? std::nullopt : CharacterAt(position));
-    if (const QString fault = ShowLines ? FaultAt(position) : QString(); !fault.isEmpty())
-        ShowStatusText(fault);
-    else if (HoveredInk)
+    // A stroke under the mouse says what lists it; elsewhere a fault is named over the
+    // character it concerns.
+    if (HoveredInk)
         ShowStatusText(StrokeStatus(Store, StrokeLists, *HoveredInk));
+    else if (const QString fault = ShowLines ? FaultAt(position) : QString(); !fault.isEmpty())
+        ShowStatusText(fault);
     else
         ShowStatus(HoveredChar ? HoveredChar : SelectedChar);
 }

@@ -279,13 +279,13 @@ void DatasetMenuTest::showLinesMarksAndNamesTheFaultsOfThePage() {
     QCOMPARE(redPixels(), 0);
     Window->Command("ID_VIEW_SHOW_LINES").trigger();
     QVERIFY(redPixels() > 0);
-    // Hovering the line names the rule in the status bar.
+    // Hovering the line, away from its ink, names the rule in the status bar.
     qins::StrokeListings listings;
     listings.Build(view.Store());
     const QRect line = qins::DeviceRectOfFault(view.Store(), listings, {1, -1, -1});
     QVERIFY(!line.isEmpty());
     const QPoint scroll(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
-    QTest::mouseMove(view.viewport(), line.topLeft() + QPoint(1, 1) - scroll);
+    QTest::mouseMove(view.viewport(), line.bottomLeft() + QPoint(4, -4) - scroll);
     const QString status =
         Window->Frame().statusBar()->findChild<QLabel*>(QStringLiteral("ID_SEPARATOR"))->text();
     QVERIFY2(status.startsWith(QStringLiteral("line-without-characters: ")), qPrintable(status));

@@ -115,6 +115,12 @@ TEST_F(GalleryCommandTest, DrawsEverySampleTheSameOnAnyNumberOfWorkers) {
                        Path("out/eight.png")}),
               1);
     EXPECT_EQ(Bytes(Path("out/one.png")), Bytes(Path("out/eight.png")));
+    // So is the order of suspicion, the default.
+    ASSERT_EQ(Gallery({Path("in"), "-r", "--code", "b0a1", "-j", "1", "-o", Path("out/s1.png")}),
+              1);
+    ASSERT_EQ(Gallery({Path("in"), "-r", "--code", "b0a1", "-j", "8", "-o", Path("out/s8.png")}),
+              1);
+    EXPECT_EQ(Bytes(Path("out/s1.png")), Bytes(Path("out/s8.png")));
     const QImage sheet(QString::fromStdString(Path("out/one.png")));
     ASSERT_FALSE(sheet.isNull());
     const SheetLayout layout{20, 96};

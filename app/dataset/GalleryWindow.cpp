@@ -83,12 +83,13 @@ const qins::dataset::SampleRef& GalleryWindow::PlaceOf(const QListWidgetItem& ce
 }
 
 void GalleryWindow::CancelScan() {
-    ++Generation;
-    Stop = true;
-    if (Thread.joinable())
-        Thread.join();
-    Stop = false;
-    Finished = true;
+    Background.Cancel();
+    if (!Finished) {
+        Finished = true;
+        Status->setText(QStringLiteral("%1 samples of %2 (the scan stopped)")
+                            .arg(Samples.size())
+                            .arg(CodeName(CodeShown)));
+    }
 }
 
 void GalleryWindow::Scan(bool subFolders) {
@@ -106,40 +107,40 @@ void GalleryWindow::Scan(bool subFolders) {
     FilesDone = 0;
     Finished = false;
     ShowCount();
-    const std::uint64_t generation = Generation;
     const std::uint16_t code = CodeShown;
-    Thread = std::jthread([this, files = std::move(files), generation, code] {
-        // One worker fewer than the cores, so that the window stays quick.
-        const int jobs = std::max<int>(1, static_cast<int>(qins::dataset::JobCount(0)) - 1);
-        qins::dataset::ScanCodeSamples(
-            files, code, {jobs, false}, &Stop,
-            [&](const qins::dataset::FoundFile&, qins::dataset::FileSamples& found) {
-                auto samples = std::make_shared<std::vector<qins::dataset::CodeSample>>(
-                    std::move(found.Samples));
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, generation, samples] {
-                        if (generation == Generation)
-                            Add(*samples);
-                    },
-                    Qt::QueuedConnection);
-            });
-        if (Stop)
-            return;
-        // The models of every code of the folder, for the order of suspicion.
-        qins::dataset::SuspectOptions options;
-        options.Run.Jobs = jobs;
-        options.Cancel = &Stop;
-        auto models = std::make_shared<qins::dataset::CodeModels>(
-            qins::dataset::BuildCodeModels(files, options));
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, models] {
-                if (generation == Generation)
-                    ScanEnded(*models);
-            },
-            Qt::QueuedConnection);
-    });
+    Background.Start(
+        [this, files = std::move(files), code](std::atomic<bool>& stop, std::uint64_t generation) {
+            // One worker fewer than the cores, so that the window stays quick.
+            const int jobs = std::max<int>(1, static_cast<int>(qins::dataset::JobCount(0)) - 1);
+            qins::dataset::ScanCodeSamples(
+                files, code, {jobs, false}, &stop,
+                [&](const qins::dataset::FoundFile&, qins::dataset::FileSamples& found) {
+                    auto samples = std::make_shared<std::vector<qins::dataset::CodeSample>>(
+                        std::move(found.Samples));
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, generation, samples] {
+                            if (Background.Current(generation))
+                                Add(*samples);
+                        },
+                        Qt::QueuedConnection);
+                });
+            if (stop)
+                return;
+            // The models of every code of the folder, for the order of suspicion.
+            qins::dataset::SuspectOptions options;
+            options.Run.Jobs = jobs;
+            options.Cancel = &stop;
+            auto models = std::make_shared<qins::dataset::CodeModels>(
+                qins::dataset::BuildCodeModels(files, options));
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, models] {
+                    if (Background.Current(generation))
+                        ScanEnded(*models);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void GalleryWindow::Add(std::vector<qins::dataset::CodeSample>& samples) {
@@ -166,8 +167,6 @@ void GalleryWindow::Add(std::vector<qins::dataset::CodeSample>& samples) {
 
 void GalleryWindow::ScanEnded(const qins::dataset::CodeModels& models) {
     Finished = true;
-    if (Thread.joinable())
-        Thread.join();
     QListWidgetItem* current = Grid->currentItem();
     while (Grid->count() > 0)
         Grid->takeItem(0);

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "app/dataset/BackgroundScan.h"
 #include "dataset/CodeSamples.h"
 
 #include <QWidget>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 class QCheckBox;
@@ -56,10 +55,9 @@ private:
     QLabel* Status;
     std::vector<qins::dataset::CodeSample> Samples;
     std::vector<QListWidgetItem*> CellsOfSamples;
-    std::jthread Thread;
-    std::atomic<bool> Stop{false};
-    std::uint64_t Generation = 0;
     bool Finished = true;
     std::size_t FilesDone = 0;
     std::size_t FilesToScan = 0;
+    // Last, so that the scans end before what they post to goes.
+    BackgroundScan Background;
 };

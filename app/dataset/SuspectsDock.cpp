@@ -62,11 +62,7 @@ const qins::dataset::SampleRef& SuspectsDock::PlaceOf(const QTreeWidgetItem& row
 }
 
 void SuspectsDock::CancelScan() {
-    ++Generation;
-    Stop = true;
-    if (Thread.joinable())
-        Thread.join();
-    Stop = false;
+    Background.Cancel();
     if (!Finished) {
         Finished = true;
         Status->setText(QStringLiteral("Stopped: another folder is shown"));
@@ -81,8 +77,7 @@ void SuspectsDock::Scan(const std::string& folder) {
     Finished = false;
     Status->setText(QStringLiteral("Ranking the characters of %1...")
                         .arg(QFile::decodeName(QByteArray::fromStdString(folder))));
-    const std::uint64_t generation = Generation;
-    Thread = std::jthread([this, folder, generation] {
+    Background.Start([this, folder](std::atomic<bool>& stop, std::uint64_t generation) {
         qins::dataset::FileSearch search;
         search.Paths = {folder};
         std::vector<qins::dataset::FoundFile> files;
@@ -91,7 +86,7 @@ void SuspectsDock::Scan(const std::string& folder) {
         qins::dataset::SuspectOptions options;
         // One worker fewer than the cores, so that the window stays quick.
         options.Run.Jobs = std::max<int>(1, static_cast<int>(qins::dataset::JobCount(0)) - 1);
-        options.Cancel = &Stop;
+        options.Cancel = &stop;
         auto run = std::make_shared<qins::dataset::SuspectRun>(
             qins::dataset::FindSuspects(files, options));
         if (run->Cancelled)
@@ -99,7 +94,7 @@ void SuspectsDock::Scan(const std::string& folder) {
         QMetaObject::invokeMethod(
             this,
             [this, generation, run] {
-                if (generation == Generation)
+                if (Background.Current(generation))
                     Show(std::move(*run));
             },
             Qt::QueuedConnection);
@@ -108,8 +103,6 @@ void SuspectsDock::Scan(const std::string& folder) {
 
 void SuspectsDock::Show(qins::dataset::SuspectRun run) {
     Finished = true;
-    if (Thread.joinable())
-        Thread.join();
     Shown = std::move(run.Suspects);
     for (std::size_t k = 0; k < Shown.size(); ++k) {
         const qins::dataset::Suspect& suspect = Shown[k];

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/dataset/BackgroundScan.h"
 #include "dataset/Suspects.h"
 
 #include <QDockWidget>
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 class QLabel;
@@ -44,8 +43,7 @@ private:
     QLabel* Status;
     std::string FolderShown;
     std::vector<qins::dataset::Suspect> Shown;
-    std::jthread Thread;
-    std::atomic<bool> Stop{false};
-    std::uint64_t Generation = 0;
     bool Finished = true;
+    // Last, so that the scans end before what they post to goes.
+    BackgroundScan Background;
 };

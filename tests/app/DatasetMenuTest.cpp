@@ -219,6 +219,11 @@ void DatasetMenuTest::galleryHoldsEverySampleAndOpensItsPage() {
     cells.setFocus();
     QTest::keyClick(&cells, Qt::Key_Return);
     QCOMPARE(Shown(*Window), (Place{"c.qins", 2, {0, 2}}));
+    // A file of another folder shown stops a scan at once.
+    SampleFolder elsewhere;
+    gallery->Scan(true);
+    QVERIFY(Window->View().OpenPath(elsewhere.Write(QStringLiteral("e.qins"), Pages({"w"}))));
+    QVERIFY(!gallery->Scanning());
 }
 
 void DatasetMenuTest::suspectsDockRanksTheFolderAndWalksIt() {

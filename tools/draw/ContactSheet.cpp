@@ -27,7 +27,7 @@ QFont CaptionFont(std::int32_t cell) {
 
 void DrawCaption(QPainter& painter, const QFontMetrics& metrics, const QRect& area,
                  const SheetCell& cell) {
-    const int lineHeight = metrics.height();
+    const int lineHeight = area.height() / 2;
     std::int32_t line = 0;
     for (const std::string* text : {&cell.Title, &cell.Detail}) {
         const QString elided =
@@ -40,8 +40,10 @@ void DrawCaption(QPainter& painter, const QFontMetrics& metrics, const QRect& ar
 
 } // namespace
 
+// Two lines of the caption's pixel size with a third of it between them, whatever the font, so
+// that the layout is the same on every machine.
 std::int32_t SheetLayout::CaptionHeight() const {
-    return 2 * QFontMetrics(CaptionFont(Cell)).height();
+    return 2 * (CaptionPixels(Cell) * 4 + 2) / 3;
 }
 
 QRect SheetLayout::InkArea(std::size_t index) const {

@@ -37,14 +37,14 @@ std::string GalleryHelp() {
            "the 100 most suspect characters: the character, the typical sample of its code (the\n"
            "one nearest its code's mean shape) and that of the code it looks like.\n" +
            dataset::DatasetOptionsHelp +
-           "  --code HEX        the code by its two bytes in hex, e.g. b0a1\n"
-           "  --text T          the code of the character T as the viewer decodes it\n"
-           "  --suspects        the most suspect characters of every code, a row each\n"
-           "  --max N           cells to a sheet (default 400); more samples fill more sheets,\n"
-           "                    numbered from 1 where -o OUT holds {n}\n"
-           "  --sort path       the samples in path, page, line and character order\n"
-           "  --cell PX         the side of a cell in pixels, 24 to 512 (default 96)\n"
-           "  -o SHEET.png      the sheet to write (a PNG); never one of the sample files\n"
+           "  --code HEX          the code by its two bytes in hex, e.g. b0a1\n"
+           "  --text T            the code of the character T as the viewer decodes it\n"
+           "  --suspects          the most suspect characters of every code, a row each\n"
+           "  --max N             cells to a sheet (default 400); more samples fill more\n"
+           "                      sheets, numbered from 1 where -o OUT holds {n}\n"
+           "  --sort path         the samples in path, page, line and character order\n"
+           "  --cell PX           the side of a cell in pixels, 24 to 512 (default 96)\n"
+           "  -o SHEET.png        the sheet to write (a PNG); never one of the sample files\n"
            "Exit status: 0 every file is sound, 1 a page is damaged (its samples still drawn),\n"
            "2 a file cannot be opened, a sheet cannot be written or the command line is wrong.\n";
 }

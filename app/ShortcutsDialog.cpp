@@ -34,6 +34,9 @@ constexpr Shortcut Shortcuts[] = {
     {"Ctrl+C, Ctrl+Insert", "Copy the page as an image"},
     {"Ctrl+P", "Print the page"},
     {"Ctrl+N", "New: clear the title"},
+    {"Ctrl+F", "Find a character, or a code by four hex digits, through the folder"},
+    {"F3, Shift+F3", "Find the next, the previous occurrence again"},
+    {"Ctrl+E", "Every sample of the selected character's code in the folder"},
 };
 
 } // namespace

@@ -258,7 +258,8 @@ void BrowsingComfortTest::helpListsTheShortcutsPageAndFileKeysFirst() {
     window.Command("ID_HELP_SHORTCUTS").trigger();
     QCOMPARE(watcher.Title, QStringLiteral("Keyboard shortcuts"));
     QCOMPARE(keys.mid(0, 4), (QStringList{"Down", "Up", "Page Down", "Page Up"}));
-    for (const char* key : {"Home", "End", "Ctrl+G", "F", "W", "F5", "Ctrl+Wheel"}) {
+    for (const char* key : {"Home", "End", "Ctrl+G", "F", "W", "F5", "Ctrl+Wheel", "Ctrl+F",
+                            "F3, Shift+F3", "Ctrl+E"}) {
         QVERIFY2(keys.contains(QLatin1String(key)), key);
     }
 }

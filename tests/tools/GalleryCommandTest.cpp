@@ -186,6 +186,15 @@ TEST_F(GalleryCommandTest, SuspectsGetARowEachTheSameOnAnyNumberOfWorkers) {
     EXPECT_EQ(drawn, 2 * rows);
 }
 
+// Lines alone hold no characters: nothing to draw is said, and nothing is written.
+TEST_F(GalleryCommandTest, LinesAloneGiveNothingToDraw) {
+    EXPECT_EQ(Gallery({Path("in/c.qinl"), "--suspects", "-o", Path("out/x.png")}), 0);
+    EXPECT_NE(Errors.str().find("no characters to score"), std::string::npos) << Errors.str();
+    EXPECT_EQ(Gallery({Path("in/c.qinl"), "--code", "b0a1", "-o", Path("out/x.png")}), 0);
+    EXPECT_NE(Errors.str().find("no sample of b0a1"), std::string::npos) << Errors.str();
+    EXPECT_TRUE(fs::is_empty(Folder / "out"));
+}
+
 // Wrong command lines and an output that is a sample file are refused before anything is
 // read or written.
 TEST_F(GalleryCommandTest, RefusesWhatMakesNoSense) {

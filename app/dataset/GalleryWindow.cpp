@@ -181,9 +181,13 @@ void GalleryWindow::ScanEnded(const qins::dataset::CodeModels& models) {
 void GalleryWindow::ShowCount() {
     const QString count =
         QStringLiteral("%1 samples of %2").arg(Samples.size()).arg(CodeName(CodeShown));
-    Status->setText(Finished ? count + QStringLiteral(", the most suspect first")
-                             : QStringLiteral("%1, scanning file %2 of %3...")
-                                   .arg(count)
-                                   .arg(FilesDone)
-                                   .arg(FilesToScan));
+    if (Finished)
+        Status->setText(count + QStringLiteral(", the most suspect first"));
+    else if (FilesDone < FilesToScan)
+        Status->setText(QStringLiteral("%1, scanning file %2 of %3...")
+                            .arg(count)
+                            .arg(FilesDone + 1)
+                            .arg(FilesToScan));
+    else
+        Status->setText(count + QStringLiteral(", ordering them by suspicion..."));
 }

@@ -7,9 +7,17 @@
 
 namespace qins::dataset {
 
+namespace {
+
+// Rounds half away from zero, as lround does, without its call.
+std::int32_t Rounded(double v) {
+    return static_cast<std::int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
+} // namespace
+
 FilePoint FileCoordinates(const InkPoint& point) {
-    return {static_cast<std::int32_t>(std::lround(point.x * 10.0)),
-            static_cast<std::int32_t>(std::lround(-point.y * 10.0))};
+    return {Rounded(point.x * 10.0), Rounded(-static_cast<double>(point.y) * 10.0)};
 }
 
 std::span<const InkPoint> PointsOfStroke(const PageStore& store, std::int32_t k) {

@@ -76,7 +76,7 @@ std::int64_t WriteCorpus(const fs::path& folder, int copies) {
     shape.PagesPerWriter = 2;
     shape.Lines = 20;
     shape.CharsPerLine = 25;
-    shape.PointStep = 24;
+    shape.PointStep = 8; // about 180 points a character, as on the typical page of the tests
     fixture::FaultPlan plan;
     plan.CodesChanged = plan.LabelSwaps = plan.StrokesMoved = plan.Splits = 20;
     plan.EmptyLines = plan.LooseStrokes = 20;

@@ -75,13 +75,16 @@ std::optional<float> CodeModels::Distance(const CodeModel& model,
                                           const CharacterFeatures& c) const {
     if (FixedMeans.size() != Models.size() || model.MeanLength <= 0)
         return std::nullopt;
-    const std::int32_t squares = Dot(c.Shape.Cells, c.Shape.Cells);
+    // As whole numbers of the means' width, which the compiler multiplies eight at a time.
+    FixedShape cells;
+    std::copy(c.Shape.Cells.begin(), c.Shape.Cells.end(), cells.begin());
+    const std::int32_t squares = Dot(cells, cells);
     // Dots alone have no direction, so no shape to compare.
     if (squares == 0)
         return std::nullopt;
     const auto index = static_cast<std::size_t>(&model - Models.data());
     const double dot =
-        Dot(c.Shape.Cells, FixedMeans[index]) / FixedOne / std::sqrt(static_cast<double>(squares));
+        Dot(cells, FixedMeans[index]) / FixedOne / std::sqrt(static_cast<double>(squares));
     const double length = model.MeanLength;
     return static_cast<float>(std::sqrt(std::max(0.0, 1 - 2 * dot + length * length)));
 }

@@ -29,7 +29,7 @@ float DirectionInEighths(float right, float up) {
     return up >= 0 ? 4 - inQuadrant : 4 + inQuadrant;
 }
 
-// Adds one pen segment, in grid units, to the cells it passes, in pieces of at most a quarter
+// Adds one pen segment, in grid units, to the cells it passes, in pieces of at most half a
 // cell so that a long segment lands in every cell it crosses.
 void AddSegment(ShapeSums& sums, float x0, float y0, float x1, float y1) {
     const float dx = x1 - x0;
@@ -42,7 +42,7 @@ void AddSegment(ShapeSums& sums, float x0, float y0, float x1, float y1) {
     const int low = static_cast<int>(bin) % ShapeDirections;
     const int high = (low + 1) % ShapeDirections;
     const float toHigh = bin - std::floor(bin);
-    const int pieces = static_cast<int>(length * 4) + 1;
+    const int pieces = static_cast<int>(length * 2) + 1;
     const float piece = length / static_cast<float>(pieces);
     for (int p = 0; p < pieces; ++p) {
         const float t = (static_cast<float>(p) + 0.5f) / static_cast<float>(pieces);
@@ -115,15 +115,28 @@ void DescribeInk(const PageStore& store, const std::vector<std::int32_t>& stroke
     const auto x0 = static_cast<float>(box->Left - (side - width) / 2);
     const auto y0 = static_cast<float>(box->Top - (side - height) / 2);
     ShapeSums sums{};
+    const auto onGrid = [&](const InkPoint& ink) {
+        const FilePoint p = FileCoordinates(ink);
+        return std::pair{(static_cast<float>(p.x) - x0) * scale,
+                         (static_cast<float>(p.y) - y0) * scale};
+    };
     for (const std::int32_t k : strokes) {
         const std::span<const InkPoint> points = PointsOfStroke(store, k);
+        if (points.empty())
+            continue;
+        // The pen is followed in steps of half a cell at least: the points between add
+        // nothing a step does not, and dense strokes cost no more than sparse ones.
+        constexpr float LeastStep = 0.5f * 0.5f; // squared
+        auto [x, y] = onGrid(points[0]);
         for (std::size_t i = 1; i < points.size(); ++i) {
-            const FilePoint a = FileCoordinates(points[i - 1]);
-            const FilePoint b = FileCoordinates(points[i]);
-            AddSegment(sums, (static_cast<float>(a.x) - x0) * scale,
-                       (static_cast<float>(a.y) - y0) * scale,
-                       (static_cast<float>(b.x) - x0) * scale,
-                       (static_cast<float>(b.y) - y0) * scale);
+            const auto [nextX, nextY] = onGrid(points[i]);
+            const float dx = nextX - x;
+            const float dy = nextY - y;
+            if (dx * dx + dy * dy < LeastStep && i + 1 < points.size())
+                continue;
+            AddSegment(sums, x, y, nextX, nextY);
+            x = nextX;
+            y = nextY;
         }
     }
     features.Shape = Quantized(Smoothed(sums));

@@ -115,10 +115,11 @@ void DescribeInk(const PageStore& store, const std::vector<std::int32_t>& stroke
     const auto x0 = static_cast<float>(box->Left - (side - width) / 2);
     const auto y0 = static_cast<float>(box->Top - (side - height) / 2);
     ShapeSums sums{};
+    // Straight from the points as read (a tenth of the file's values, y the other way round):
+    // the file's whole numbers would change no cell.
+    const float perPageUnit = 10 * scale;
     const auto onGrid = [&](const InkPoint& ink) {
-        const FilePoint p = FileCoordinates(ink);
-        return std::pair{(static_cast<float>(p.x) - x0) * scale,
-                         (static_cast<float>(p.y) - y0) * scale};
+        return std::pair{ink.x * perPageUnit - x0 * scale, -ink.y * perPageUnit - y0 * scale};
     };
     for (const std::int32_t k : strokes) {
         const std::span<const InkPoint> points = PointsOfStroke(store, k);

@@ -11,8 +11,14 @@ namespace {
 
 using ShapeSums = std::array<float, ShapeSize>;
 
-std::size_t CellIndex(int row, int column, int direction) {
-    return static_cast<std::size_t>((row * ShapeGrid + column) * ShapeDirections + direction);
+// The sums while the pen is followed: the grid with a border of empty cells round it, so that
+// smoothing needs no test at the edges.
+constexpr std::size_t PaddedRow = (ShapeGrid + 2) * ShapeDirections;
+using PaddedSums = std::array<float, (ShapeGrid + 2) * PaddedRow>;
+
+std::size_t PaddedIndex(int row, int column, int direction) {
+    return static_cast<std::size_t>(row + 1) * PaddedRow +
+           static_cast<std::size_t>((column + 1) * ShapeDirections + direction);
 }
 
 // The pen's direction in eighths of a turn, from 0 (rightward) counter-clockwise, to within a
@@ -31,7 +37,7 @@ float DirectionInEighths(float right, float up) {
 
 // Adds one pen segment, in grid units, to the cells it passes, in pieces of at most half a
 // cell so that a long segment lands in every cell it crosses.
-void AddSegment(ShapeSums& sums, float x0, float y0, float x1, float y1) {
+void AddSegment(PaddedSums& sums, float x0, float y0, float x1, float y1) {
     const float dx = x1 - x0;
     const float dy = y1 - y0;
     const float length = std::sqrt(dx * dx + dy * dy);
@@ -48,32 +54,27 @@ void AddSegment(ShapeSums& sums, float x0, float y0, float x1, float y1) {
         const float t = (static_cast<float>(p) + 0.5f) / static_cast<float>(pieces);
         const int column = std::clamp(static_cast<int>(x0 + dx * t), 0, ShapeGrid - 1);
         const int row = std::clamp(static_cast<int>(y0 + dy * t), 0, ShapeGrid - 1);
-        sums[CellIndex(row, column, low)] += piece * (1 - toHigh);
-        sums[CellIndex(row, column, high)] += piece * toHigh;
+        sums[PaddedIndex(row, column, low)] += piece * (1 - toHigh);
+        sums[PaddedIndex(row, column, high)] += piece * toHigh;
     }
 }
 
 // The 1 2 1 kernel along the rows, then along the columns: the 3 x 3 kernel in two passes.
-// A cell's neighbour in the next column is ShapeDirections values on, in the next row a row
-// of cells on.
-ShapeSums Smoothed(const ShapeSums& sums) {
+// A cell's neighbour in the next column is ShapeDirections values on, in the next row a padded
+// row on; the border holds nothing.
+ShapeSums Smoothed(const PaddedSums& sums) {
     constexpr std::size_t next = ShapeDirections;
-    constexpr std::size_t rowLength = ShapeGrid * next;
-    ShapeSums across{}, out{};
-    for (std::size_t row = 0; row < ShapeSize; row += rowLength) {
-        for (std::size_t i = row; i < row + rowLength; ++i)
-            across[i] = 2 * sums[i];
-        for (std::size_t i = row + next; i < row + rowLength; ++i)
-            across[i] += sums[i - next];
-        for (std::size_t i = row; i < row + rowLength - next; ++i)
-            across[i] += sums[i + next];
+    PaddedSums across{};
+    for (std::size_t i = next; i < sums.size() - next; ++i)
+        across[i] = sums[i - next] + 2 * sums[i] + sums[i + next];
+    ShapeSums out;
+    for (std::size_t row = 0; row < ShapeGrid; ++row) {
+        const std::size_t from = (row + 1) * PaddedRow + next;
+        float* into = out.data() + row * ShapeGrid * ShapeDirections;
+        for (std::size_t i = 0; i < ShapeGrid * ShapeDirections; ++i)
+            into[i] =
+                across[from + i - PaddedRow] + 2 * across[from + i] + across[from + i + PaddedRow];
     }
-    for (std::size_t i = 0; i < ShapeSize; ++i)
-        out[i] = 2 * across[i];
-    for (std::size_t i = rowLength; i < ShapeSize; ++i)
-        out[i] += across[i - rowLength];
-    for (std::size_t i = 0; i < ShapeSize - rowLength; ++i)
-        out[i] += across[i + rowLength];
     return out;
 }
 
@@ -114,7 +115,7 @@ void DescribeInk(const PageStore& store, const std::vector<std::int32_t>& stroke
     const auto scale = static_cast<float>(ShapeGrid / side);
     const auto x0 = static_cast<float>(box->Left - (side - width) / 2);
     const auto y0 = static_cast<float>(box->Top - (side - height) / 2);
-    ShapeSums sums{};
+    PaddedSums sums{};
     // Straight from the points as read (a tenth of the file's values, y the other way round):
     // the file's whole numbers would change no cell.
     const float perPageUnit = 10 * scale;

@@ -5,73 +5,94 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace qins::dataset {
 namespace {
 
 using ShapeSums = std::array<float, ShapeSize>;
 
-std::size_t CellIndex(int row, int column, int direction) {
-    return static_cast<std::size_t>((row * ShapeGrid + column) * ShapeDirections + direction);
+// The sums while the pen is followed: the grid with a border of empty cells round it, so that
+// smoothing needs no test at the edges.
+constexpr std::size_t PaddedRow = (ShapeGrid + 2) * ShapeDirections;
+using PaddedSums = std::array<float, (ShapeGrid + 2) * PaddedRow>;
+
+std::size_t PaddedIndex(int row, int column, int direction) {
+    return static_cast<std::size_t>(row + 1) * PaddedRow +
+           static_cast<std::size_t>((column + 1) * ShapeDirections + direction);
 }
 
-// Adds one pen segment, in grid units, to the cells it passes, in pieces of at most a quarter
+// The pen's direction in eighths of a turn, from 0 (rightward) counter-clockwise, to within a
+// tenth of a degree: atan2 costs more than the rest of a segment.
+float DirectionInEighths(float right, float up) {
+    const float across = std::abs(right);
+    const float along = std::abs(up);
+    const float t = std::min(across, along) / std::max(across, along);
+    // atan(t) over a quarter of pi, for t from 0 to 1.
+    const float octant = t + t * (1 - t) * (0.3116f + 0.0844f * t);
+    const float inQuadrant = along > across ? 2 - octant : octant;
+    if (right >= 0)
+        return up >= 0 ? inQuadrant : (inQuadrant == 0 ? 0 : 8 - inQuadrant);
+    return up >= 0 ? 4 - inQuadrant : 4 + inQuadrant;
+}
+
+// Adds one pen segment, in grid units, to the cells it passes, in pieces of at most half a
 // cell so that a long segment lands in every cell it crosses.
-void AddSegment(ShapeSums& sums, double x0, double y0, double x1, double y1) {
-    const double dx = x1 - x0;
-    const double dy = y1 - y0;
-    const double length = std::hypot(dx, dy);
+void AddSegment(PaddedSums& sums, float x0, float y0, float x1, float y1) {
+    const float dx = x1 - x0;
+    const float dy = y1 - y0;
+    const float length = std::sqrt(dx * dx + dy * dy);
     if (length <= 0)
         return;
-    // Directions count counter-clockwise with y growing up the page; grid rows grow down.
-    double bin = std::atan2(-dy, dx) / (std::numbers::pi / 4);
-    if (bin < 0)
-        bin += ShapeDirections;
+    // Directions count with y growing up the page; grid rows grow down.
+    const float bin = DirectionInEighths(dx, -dy);
     const int low = static_cast<int>(bin) % ShapeDirections;
     const int high = (low + 1) % ShapeDirections;
-    const double toHigh = bin - std::floor(bin);
-    const int pieces = std::max(1, static_cast<int>(std::ceil(length * 4)));
-    const double piece = length / pieces;
+    const float toHigh = bin - std::floor(bin);
+    const int pieces = static_cast<int>(length * 2) + 1;
+    const float piece = length / static_cast<float>(pieces);
     for (int p = 0; p < pieces; ++p) {
-        const double t = (p + 0.5) / pieces;
+        const float t = (static_cast<float>(p) + 0.5f) / static_cast<float>(pieces);
         const int column = std::clamp(static_cast<int>(x0 + dx * t), 0, ShapeGrid - 1);
         const int row = std::clamp(static_cast<int>(y0 + dy * t), 0, ShapeGrid - 1);
-        sums[CellIndex(row, column, low)] += static_cast<float>(piece * (1 - toHigh));
-        sums[CellIndex(row, column, high)] += static_cast<float>(piece * toHigh);
+        sums[PaddedIndex(row, column, low)] += piece * (1 - toHigh);
+        sums[PaddedIndex(row, column, high)] += piece * toHigh;
     }
 }
 
-ShapeSums Smoothed(const ShapeSums& sums) {
-    constexpr std::array<float, 3> weight{1, 2, 1};
-    ShapeSums out{};
-    for (int row = 0; row < ShapeGrid; ++row)
-        for (int column = 0; column < ShapeGrid; ++column)
-            for (int dr = -1; dr <= 1; ++dr)
-                for (int dc = -1; dc <= 1; ++dc) {
-                    const int r = row + dr;
-                    const int c = column + dc;
-                    if (r < 0 || r >= ShapeGrid || c < 0 || c >= ShapeGrid)
-                        continue;
-                    const float w = weight[static_cast<std::size_t>(dr + 1)] *
-                                    weight[static_cast<std::size_t>(dc + 1)];
-                    for (int d = 0; d < ShapeDirections; ++d)
-                        out[CellIndex(row, column, d)] += w * sums[CellIndex(r, c, d)];
-                }
+// The 1 2 1 kernel along the rows, then along the columns: the 3 x 3 kernel in two passes.
+// A cell's neighbour in the next column is ShapeDirections values on, in the next row a padded
+// row on; the border holds nothing.
+ShapeSums Smoothed(const PaddedSums& sums) {
+    constexpr std::size_t next = ShapeDirections;
+    PaddedSums across{};
+    for (std::size_t i = next; i < sums.size() - next; ++i)
+        across[i] = sums[i - next] + 2 * sums[i] + sums[i + next];
+    ShapeSums out;
+    for (std::size_t row = 0; row < ShapeGrid; ++row) {
+        const std::size_t from = (row + 1) * PaddedRow + next;
+        float* into = out.data() + row * ShapeGrid * ShapeDirections;
+        for (std::size_t i = 0; i < ShapeGrid * ShapeDirections; ++i)
+            into[i] =
+                across[from + i - PaddedRow] + 2 * across[from + i] + across[from + i + PaddedRow];
+    }
     return out;
 }
 
 ShapeDescriptor Quantized(const ShapeSums& sums) {
     ShapeDescriptor shape;
-    double squares = 0;
-    for (const float v : sums)
-        squares += static_cast<double>(v) * v;
+    // Partial sums side by side, which the compiler may add at once.
+    std::array<float, 8> lanes{};
+    for (std::size_t i = 0; i < ShapeSize; i += lanes.size())
+        for (std::size_t j = 0; j < lanes.size(); ++j)
+            lanes[j] += sums[i + j] * sums[i + j];
+    float squares = 0;
+    for (const float lane : lanes)
+        squares += lane;
     if (squares <= 0)
         return shape;
-    const double scale = ShapeLength / std::sqrt(squares);
+    const float scale = ShapeLength / std::sqrt(squares);
     for (std::size_t i = 0; i < sums.size(); ++i)
-        shape.Cells[i] =
-            static_cast<std::uint8_t>(std::min<long>(255, std::lround(sums[i] * scale)));
+        shape.Cells[i] = static_cast<std::uint8_t>(std::min(255.0f, sums[i] * scale + 0.5f));
     return shape;
 }
 
@@ -91,17 +112,33 @@ void DescribeInk(const PageStore& store, const std::vector<std::int32_t>& stroke
     features.Aspect = static_cast<float>(std::max(width, 1.0) / std::max(height, 1.0));
     // The longer side fills the grid; the shorter one is centred in it.
     const double side = std::max({width, height, 1.0});
-    const double scale = ShapeGrid / side;
-    const double x0 = box->Left - (side - width) / 2;
-    const double y0 = box->Top - (side - height) / 2;
-    ShapeSums sums{};
+    const auto scale = static_cast<float>(ShapeGrid / side);
+    const auto x0 = static_cast<float>(box->Left - (side - width) / 2);
+    const auto y0 = static_cast<float>(box->Top - (side - height) / 2);
+    PaddedSums sums{};
+    // Straight from the points as read (a tenth of the file's values, y the other way round):
+    // the file's whole numbers would change no cell.
+    const float perPageUnit = 10 * scale;
+    const auto onGrid = [&](const InkPoint& ink) {
+        return std::pair{ink.x * perPageUnit - x0 * scale, -ink.y * perPageUnit - y0 * scale};
+    };
     for (const std::int32_t k : strokes) {
         const std::span<const InkPoint> points = PointsOfStroke(store, k);
+        if (points.empty())
+            continue;
+        // The pen is followed in steps of half a cell at least: the points between add
+        // nothing a step does not, and dense strokes cost no more than sparse ones.
+        constexpr float LeastStep = 0.5f * 0.5f; // squared
+        auto [x, y] = onGrid(points[0]);
         for (std::size_t i = 1; i < points.size(); ++i) {
-            const FilePoint a = FileCoordinates(points[i - 1]);
-            const FilePoint b = FileCoordinates(points[i]);
-            AddSegment(sums, (a.x - x0) * scale, (a.y - y0) * scale, (b.x - x0) * scale,
-                       (b.y - y0) * scale);
+            const auto [nextX, nextY] = onGrid(points[i]);
+            const float dx = nextX - x;
+            const float dy = nextY - y;
+            if (dx * dx + dy * dy < LeastStep && i + 1 < points.size())
+                continue;
+            AddSegment(sums, x, y, nextX, nextY);
+            x = nextX;
+            y = nextY;
         }
     }
     features.Shape = Quantized(Smoothed(sums));
@@ -133,6 +170,10 @@ std::vector<CharacterFeatures> FeaturesOfPage(const PageStore& store) {
     std::vector<CharacterFeatures> characters;
     if (store.FileKind != QINS)
         return characters;
+    std::size_t count = 0;
+    for (std::int32_t l = 0; l < LinesInUse(store); ++l)
+        count += static_cast<std::size_t>(CharsInUse(store.TextLines[static_cast<std::size_t>(l)]));
+    characters.reserve(count);
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
         const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
         for (std::int32_t c = 0; c < CharsInUse(line); ++c) {

@@ -7,9 +7,17 @@
 
 namespace qins::dataset {
 
+namespace {
+
+// Rounds half away from zero, as lround does, without its call.
+std::int32_t Rounded(double v) {
+    return static_cast<std::int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
+} // namespace
+
 FilePoint FileCoordinates(const InkPoint& point) {
-    return {static_cast<std::int32_t>(std::lround(point.x * 10.0)),
-            static_cast<std::int32_t>(std::lround(-point.y * 10.0))};
+    return {Rounded(point.x * 10.0), Rounded(-static_cast<double>(point.y) * 10.0)};
 }
 
 std::span<const InkPoint> PointsOfStroke(const PageStore& store, std::int32_t k) {
@@ -28,18 +36,27 @@ std::vector<std::int32_t> DistinctStrokes(const PageStore& store, const StrokeIn
 }
 
 std::optional<FileBox> InkBox(const PageStore& store, std::span<const std::int32_t> strokes) {
-    std::optional<FileBox> box;
+    // Turning points into file coordinates keeps their order (y the other way round), so the
+    // box is found among the points as read and only its edges are turned.
+    bool any = false;
+    float left = 0, right = 0, low = 0, high = 0;
     for (const std::int32_t k : strokes)
         for (const InkPoint& ink : PointsOfStroke(store, k)) {
-            const FilePoint p = FileCoordinates(ink);
-            if (!box)
-                box = FileBox{p.x, p.y, p.x, p.y};
-            box->Left = std::min(box->Left, p.x);
-            box->Top = std::min(box->Top, p.y);
-            box->Right = std::max(box->Right, p.x);
-            box->Bottom = std::max(box->Bottom, p.y);
+            if (!any) {
+                left = right = ink.x;
+                low = high = ink.y;
+                any = true;
+            }
+            left = std::min(left, ink.x);
+            right = std::max(right, ink.x);
+            low = std::min(low, ink.y);
+            high = std::max(high, ink.y);
         }
-    return box;
+    if (!any)
+        return std::nullopt;
+    const FilePoint topLeft = FileCoordinates({left, high});
+    const FilePoint bottomRight = FileCoordinates({right, low});
+    return FileBox{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 } // namespace qins::dataset

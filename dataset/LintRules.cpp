@@ -131,8 +131,8 @@ private:
                 const std::int64_t smaller = std::min(Area(box), Area(*chars[e].Box));
                 if (2 * OverlapArea(box, *chars[e].Box) > smaller)
                     Add(l, static_cast<std::int32_t>(c), -1, lint::OverlappingCharacters,
-                        "its box covers more than half of char " + std::to_string(e) +
-                            "'s or the other way round");
+                        "its box and char " + std::to_string(e) +
+                            "'s overlap by more than half of the smaller");
             }
             if (previous) {
                 const FileBox& before = *chars[static_cast<std::size_t>(*previous)].Box;

@@ -44,6 +44,10 @@ void JudgeShape(const CodeModels& models, const CodeModel& model, const Characte
         reasons.push_back({deviations - UsualShapeDeviations,
                            "shape " + Fixed(deviations, 1) +
                                " times as far from its code's mean as its samples are"});
+    // A sample nearer its own mean than its code's samples are on the whole is taken as what
+    // it says it is: another mean nearer still is a likeness of the two codes, not of it.
+    if (deviations <= 1)
+        return;
     std::optional<float> nearest;
     for (const std::uint16_t other : model.Nearest) {
         const std::optional<float> d = models.DistanceFrom(other, c);

@@ -46,11 +46,12 @@ struct CodeModel {
 
 class CodeModels {
 public:
-    // After Models are filled: finds each modelled code's nearest codes, on jobs threads (as
-    // RunOptions::Jobs), the same for any number.
+    // After Models are filled, before anything is asked: finds each modelled code's nearest
+    // codes, on jobs threads (as RunOptions::Jobs), the same for any number.
     void Prepare(int jobs);
 
-    // The model of a code with at least MinSamples samples; null otherwise.
+    // The model of a code with at least MinSamples samples (and 2); null otherwise, and
+    // before Prepare.
     const CodeModel* Find(std::uint16_t code) const;
     // How far the character's shape is from its own code's mean shape, in ShapeDistance's
     // terms; none when its code has no model, or it or its code's samples have no shape (no
@@ -72,6 +73,7 @@ private:
 
     // MeanShape in fixed point (1 is 32767), by model, for quick distances.
     std::vector<std::array<std::int16_t, ShapeSize>> FixedMeans;
+    std::vector<std::int32_t> IndexOfCode; // into Models, -1 for codes not seen
 };
 
 // Outcome of reading one file in a pass, for the caller to report.

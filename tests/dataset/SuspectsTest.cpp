@@ -1,6 +1,7 @@
 #include "dataset/Suspects.h"
 
 #include "dataset/CodeLabel.h"
+#include "tests/dataset/PageOfFixture.h"
 #include "tests/support/HandwritingCorpus.h"
 #include "tests/support/TempFolder.h"
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
 
 namespace qins::dataset {
 namespace {
@@ -199,6 +201,42 @@ TEST(SuspectsTest, ACancelledScanStopsWithWhatItHas) {
     const SuspectRun run = FindSuspects(FilesIn(folder), options);
     EXPECT_TRUE(run.Cancelled);
     EXPECT_TRUE(run.Suspects.empty());
+}
+
+// The sample of each code nearest its mean, the one a gallery shows as typical, is never one
+// of the planted wrong labels or cuts, and each of those lies farther out than most samples.
+TEST(SuspectsTest, TheTypicalSampleIsNearestItsMean) {
+    const fixture::Corpus corpus = fixture::MakeCorpus({}, LabelFaults(3));
+    testkit::TempFolder folder;
+    fixture::WriteCorpus(corpus, folder.Path());
+    const CodeModels models = BuildCodeModels(FilesIn(folder), Options(0));
+    const auto planted = [&](std::size_t file, std::int32_t page, const CharacterFeatures& c) {
+        return std::any_of(
+            corpus.Faults.begin(), corpus.Faults.end(), [&](const fixture::PlantedFault& f) {
+                return f.File == file && f.Page == page && f.Line == c.Line &&
+                       std::find(f.Chars.begin(), f.Chars.end(), c.Char) != f.Chars.end();
+            });
+    };
+    std::map<std::uint16_t, std::pair<float, bool>> nearest; // distance, planted
+    std::vector<float> sound, faulty;
+    ForEachPage(corpus, [&](std::size_t file, std::int32_t page, const PageStore& store) {
+        for (const CharacterFeatures& c : FeaturesOfPage(store)) {
+            const std::optional<float> d = models.DistanceFromMean(c);
+            ASSERT_TRUE(d);
+            const bool wrong = planted(file, page, c);
+            (wrong ? faulty : sound).push_back(*d);
+            auto [at, added] = nearest.try_emplace(c.Code, *d, wrong);
+            if (!added && *d < at->second.first)
+                at->second = {*d, wrong};
+        }
+    });
+    EXPECT_EQ(nearest.size(), corpus.Codes.size());
+    for (const auto& [code, best] : nearest)
+        EXPECT_FALSE(best.second) << CodeHexOf(code);
+    std::sort(sound.begin(), sound.end());
+    const float ninetieth = sound[sound.size() * 9 / 10];
+    EXPECT_EQ(std::count_if(faulty.begin(), faulty.end(), [&](float d) { return d <= ninetieth; }),
+              0);
 }
 
 TEST(SuspectsTest, CodesAreShownAsTheWindowWritesThem) {

@@ -1,5 +1,7 @@
 #include "display/CharacterInk.h"
 
+#include "display/PageBounds.h"
+
 #include <algorithm>
 
 namespace qins {
@@ -7,19 +9,17 @@ namespace qins {
 CharacterInk InkOfCharacter(const PageStore& store, std::int32_t line, std::int32_t character) {
     const CharRecord& record =
         store.TextLines[static_cast<std::size_t>(line)].Chars[static_cast<std::size_t>(character)];
+    // StrokePoints only reads the store.
+    PageStore& readOnly = const_cast<PageStore&>(store);
     CharacterInk ink;
     std::vector<std::int16_t> taken;
-    for (std::int16_t k = 0; k < record.StrokeCount; ++k) {
-        const std::int16_t stroke = record.StrokeIndices[static_cast<std::size_t>(k)];
+    for (const std::int16_t stroke : StrokeList(record.StrokeIndices, record.StrokeCount)) {
         if (std::find(taken.begin(), taken.end(), stroke) != taken.end())
             continue;
         taken.push_back(stroke);
-        const auto at = static_cast<std::size_t>(stroke);
-        const auto first = static_cast<std::size_t>(store.StrokeStarts[at]);
-        const std::int32_t size = store.StrokePointCounts[at];
-        ink.Points.insert(ink.Points.end(), store.InkPoints.begin() + first,
-                          store.InkPoints.begin() + first + size);
-        ink.StrokeSizes.push_back(size);
+        const std::span<const InkPoint> points = StrokePoints(readOnly, stroke);
+        ink.Points.insert(ink.Points.end(), points.begin(), points.end());
+        ink.StrokeSizes.push_back(static_cast<std::int32_t>(points.size()));
     }
     if (!ink.Points.empty()) {
         ink.Box = {ink.Points[0].x, ink.Points[0].x, ink.Points[0].y, ink.Points[0].y};

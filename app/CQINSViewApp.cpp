@@ -8,6 +8,7 @@
 #include "app/FileDrop.h"
 #include "app/ResourceText.h"
 #include "app/ViewCommands.h"
+#include "app/dataset/DatasetCommands.h"
 #include "res/ResourceIds.h"
 #include "version/Version.h"
 
@@ -166,6 +167,7 @@ void CQINSViewApp::BindCommands() {
         commands.Bind(ID_FILE_MRU_FILE1 + index, [this, index] { OnOpenRecentFile(index); });
     }
     BindViewCommands(commands, *ViewWidget, [this]() -> QPrinter& { return Printer(); });
+    BindDatasetCommands(*Frame, *ViewWidget);
 }
 
 void CQINSViewApp::AddRecentFile(const QString& path) {

@@ -19,6 +19,7 @@
 #include "display/ViewFit.h"
 #include "display/Zoom.h"
 #include "display/qt/PageDrawing.h"
+#include "display/qt/PageOverlays.h"
 #include "platform/VirtualKeys.h"
 #include "res/ResourceIds.h"
 #include "sample/PageStore.h"
@@ -113,6 +114,7 @@ void CQINSViewView::ForgetClosedFile() {
         Watch->Stop();
         ShownPath.clear();
         TellViewState();
+        emit fileShown(QString());
     }
 }
 
@@ -122,6 +124,33 @@ void CQINSViewView::NewFileShown(const std::string& path) {
     PageCounter->Start(path, PageStore->FileKind);
     Watch->Watch(QFile::decodeName(QByteArray::fromStdString(path)));
     TellViewState();
+    emit fileShown(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+bool CQINSViewView::ShowCharacter(const std::string& path, std::int32_t page,
+                                  qins::CharRef character) {
+    if (path != ShownPath || PageStore->FileOpen == 0) {
+        if (!OpenLocalPath(QByteArray::fromStdString(path)))
+            return false;
+    }
+    if (PageStore->PageCounter != page)
+        qins::GoToPage(*PageStore, *this, page);
+    const qins::PageStore& store = *PageStore;
+    if (store.PageCounter != page || character.Line >= store.LineCount ||
+        character.Char >= store.TextLines[static_cast<std::size_t>(character.Line)].CharCount)
+        return false;
+    PageInspector->SelectCharacter(character);
+    const QRect box =
+        qins::DeviceRectOfBox(store, store.TextLines[static_cast<std::size_t>(character.Line)]
+                                         .Chars[static_cast<std::size_t>(character.Char)]
+                                         .Box);
+    const QRect seen(ScrollPlace(), viewport()->size());
+    if (!box.isEmpty() && !seen.contains(box)) {
+        // The character in the middle of the view.
+        horizontalScrollBar()->setValue(box.center().x() - seen.width() / 2);
+        verticalScrollBar()->setValue(box.center().y() - seen.height() / 2);
+    }
+    return true;
 }
 
 void CQINSViewView::ShownFileOpened(const QString& path) {

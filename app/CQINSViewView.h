@@ -3,6 +3,7 @@
 #include "app/ViewKeys.h"
 #include "app/ViewState.h"
 #include "browse/KeyNavigation.h"
+#include "display/CharacterIndex.h"
 #include "display/DrawingBounds.h"
 #include "display/PageGeometryCache.h"
 #include "display/ViewFit.h"
@@ -41,6 +42,14 @@ public:
     // What the frame shows of the view, as viewStateChanged tells it.
     ViewState State() const;
     ::PageInspector& Inspector() { return *PageInspector; }
+
+    // The file shown, as its path's bytes; empty while none is.
+    const std::string& ShownFile() const { return ShownPath; }
+    // Shows page `page` (its position in the file) of the file at path, opening it as the
+    // Open command does when it is not the one shown, with the character selected and scrolled
+    // into view. The view takes the focus only when it opens the file, as every open does.
+    // False when the file cannot be opened or has no such character now.
+    bool ShowCharacter(const std::string& path, std::int32_t page, qins::CharRef character);
 
     void OnInitialUpdate();
     // Opens a path as the Open command does after its dialog (the command line, the
@@ -82,6 +91,8 @@ public:
 signals:
     // A file was opened and its first page shown, by whatever route.
     void fileOpened(const QString& path);
+    // Another file is shown (an open, a file switch, a reload), or none (empty).
+    void fileShown(const QString& path);
     void pageStatusChanged(const QString& status);
     // The scale, the page shown or the page count changed.
     void viewStateChanged(const ViewState& state);

@@ -24,9 +24,16 @@ struct CommandHelp {
 };
 
 constexpr CommandHelp Commands[] = {
-    {ID_ZOOM_IN, "Zoom in"},           {ID_ZOOM_OUT, "Zoom out"},
-    {ID_FILE_OPEN, "Open a file"},     {ID_EDIT_COPY, "Copy the page as an image"},
-    {ID_FILE_PRINT, "Print the page"}, {ID_FILE_NEW, "New: clear the title"},
+    {ID_ZOOM_IN, "Zoom in"},
+    {ID_ZOOM_OUT, "Zoom out"},
+    {ID_FILE_OPEN, "Open a file"},
+    {ID_EDIT_COPY, "Copy the page as an image"},
+    {ID_FILE_PRINT, "Print the page"},
+    {ID_FILE_NEW, "New: clear the title"},
+    {ID_DATASET_FIND, "Find a character, or a code by four hex digits, through the folder"},
+    {ID_DATASET_FIND_NEXT, "Find the next occurrence again"},
+    {ID_DATASET_FIND_PREVIOUS, "Find the previous occurrence again"},
+    {ID_DATASET_GALLERY, "Every sample of the selected character's code in the folder"},
 };
 
 struct Row {

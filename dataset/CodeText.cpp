@@ -4,6 +4,8 @@
 #include "platform/CodeDecoding.h"
 #include "sample/PageStore.h"
 
+#include <algorithm>
+
 namespace qins::dataset {
 
 std::string CodeHex(const unsigned char* code) {
@@ -20,6 +22,15 @@ std::optional<std::u32string> CodeText(const unsigned char* code) {
 std::optional<std::string> CodeTextUtf8(const unsigned char* code) {
     const auto text = CodeText(code);
     if (!text)
+        return std::nullopt;
+    return Utf8Of(*text);
+}
+
+std::optional<std::string> ShownCodeTextUtf8(const unsigned char* code) {
+    const auto text = CodeText(code);
+    if (!text || text->empty() || std::any_of(text->begin(), text->end(), [](char32_t c) {
+            return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        }))
         return std::nullopt;
     return Utf8Of(*text);
 }

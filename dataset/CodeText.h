@@ -19,6 +19,10 @@ std::optional<std::u32string> CodeText(const unsigned char* code);
 // The same in UTF-8.
 std::optional<std::string> CodeTextUtf8(const unsigned char* code);
 
+// The text in UTF-8 when it decodes to characters that show (no control characters, which
+// would act on a terminal rather than show); none otherwise.
+std::optional<std::string> ShownCodeTextUtf8(const unsigned char* code);
+
 // "qins" or "qinl", the kind's name for scripts.
 const char* KindKey(std::int32_t kind);
 

@@ -14,7 +14,6 @@ constexpr std::int32_t MinXStart = 1410065408;
 constexpr std::int32_t MaxYStart = -1410065408;
 
 // Colours as 0x00BBGGRR.
-constexpr CPen InkPen{0x00FF0000};
 constexpr CPen BoxPen{0x00000000};
 constexpr CPen MarkedBoxPen{0x0000FF00};
 

@@ -8,6 +8,9 @@
 
 namespace qins {
 
+// The pen every stroke is drawn with: blue (0x00BBGGRR).
+inline constexpr CPen InkPen{0x00FF0000};
+
 // The drawing pass: draws the page held through dc, from the store alone. Sets DrawOrigin so
 // that at scale 1 the leftmost and the highest ink lie 20 units from the top-left corner;
 // draws every stroke in blue, then, for a QINS file, the box round each character (black,

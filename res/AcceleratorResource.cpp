@@ -23,6 +23,11 @@ constexpr Accelerator Accelerators[] = {
     {"Shift+F6", ID_PREV_PANE, false},
     {"=", ID_ZOOM_IN, true},
     {"-", ID_ZOOM_OUT, true},
+    // The Dataset menu's keys, after the table as it first was.
+    {"Ctrl+F", ID_DATASET_FIND, false},
+    {"F3", ID_DATASET_FIND_NEXT, false},
+    {"Shift+F3", ID_DATASET_FIND_PREVIOUS, false},
+    {"Ctrl+E", ID_DATASET_GALLERY, false},
 };
 
 } // namespace

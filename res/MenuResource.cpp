@@ -58,10 +58,21 @@ constexpr MenuItem SpacingItems[] = {
     {ID_SPACING_NORMAL, "Normal"},
 };
 
+// The window's own popup, after the last of the menu as it first was.
+constexpr MenuItem DatasetItems[] = {
+    {ID_DATASET_FIND, "&Find...\tCtrl+F"},
+    {ID_DATASET_FIND_NEXT, "Find &next\tF3"},
+    {ID_DATASET_FIND_PREVIOUS, "Find &previous\tShift+F3"},
+    {ID_SEPARATOR, ""},
+    {ID_DATASET_GALLERY, "&Gallery of this code\tCtrl+E"},
+    {ID_DATASET_SUSPECTS, "&Suspects of this folder"},
+};
+
 constexpr MenuPopup Popups[] = {
-    {"&File", FileItems},   {"&Edit", EditItems}, {"&View", ViewItems},
-    {"&Help", HelpItems},   {"缩放", ZoomItems}, // "zoom"
-    {"行距", SpacingItems},                      // "line spacing"
+    {"&File", FileItems},       {"&Edit", EditItems}, {"&View", ViewItems},
+    {"&Help", HelpItems},       {"缩放", ZoomItems}, // "zoom"
+    {"行距", SpacingItems},                          // "line spacing"
+    {"&Dataset", DatasetItems},
 };
 
 } // namespace

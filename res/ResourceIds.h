@@ -41,6 +41,12 @@ inline constexpr int ID_VIEW_FIT_WIDTH = 32801;
 inline constexpr int ID_VIEW_GO_TO_PAGE = 32802;
 inline constexpr int ID_VIEW_RELOAD = 32803;
 inline constexpr int ID_HELP_SHORTCUTS = 32804;
+// The Dataset menu: finding characters and wrong labels across the folder.
+inline constexpr int ID_DATASET_FIND = 32810;
+inline constexpr int ID_DATASET_FIND_NEXT = 32811;
+inline constexpr int ID_DATASET_FIND_PREVIOUS = 32812;
+inline constexpr int ID_DATASET_GALLERY = 32813;
+inline constexpr int ID_DATASET_SUSPECTS = 32814;
 
 inline constexpr int ID_INDICATOR_EXT = 59136;
 inline constexpr int ID_INDICATOR_CAPS = 59137;

@@ -50,6 +50,15 @@ constexpr StringEntry Strings[] = {
     {ID_VIEW_GO_TO_PAGE, "Show a page of the file by its number\nGo to page"},
     {ID_VIEW_RELOAD, "Read the file shown again\nReload"},
     {ID_HELP_SHORTCUTS, "List the keys of the window\nKeyboard shortcuts"},
+    {ID_DATASET_FIND,
+     "Find a character, or a code by four hex digits, from the selection on through the "
+     "folder\nFind"},
+    {ID_DATASET_FIND_NEXT, "Find the next occurrence of the character\nFind next"},
+    {ID_DATASET_FIND_PREVIOUS, "Find the previous occurrence of the character\nFind previous"},
+    {ID_DATASET_GALLERY,
+     "Show every sample of the selected character's code in the folder\nGallery of this code"},
+    {ID_DATASET_SUSPECTS,
+     "List the characters of the folder most likely labelled wrongly\nSuspects of this folder"},
 };
 
 } // namespace

@@ -29,6 +29,7 @@ void PageInspector::PageChanged() {
     Picture.PageChanged();
     IndexSpacing = -1;
     StrokesSpacing = -1;
+    FindingsSpacing = -1;
     HoveredInk.reset();
     HoveredChar.reset();
     SelectedChar.reset();
@@ -48,8 +49,10 @@ void PageInspector::Paint(QPainter& painter) {
                   View.viewport()->devicePixelRatioF(), overlays, [this](QPainter& over) {
                       if (StrokeOrder)
                           qins::DrawStrokeOrderOverlay(over, Store);
-                      if (ShowLines)
+                      if (ShowLines) {
                           qins::DrawLinesOverlay(over, Store, Listings());
+                          qins::DrawFaultMarks(over, Store, Listings(), FaultMarks());
+                      }
                   });
     if (PageShown()) {
         if (SelectedChar)
@@ -263,6 +266,39 @@ const qins::StrokeListings& PageInspector::Listings() {
     return StrokeLists;
 }
 
+const std::vector<qins::FaultMark>& PageInspector::FaultMarks() {
+    if (FindingsSpacing != Store.SpacingApplied) {
+        Findings = PageShown() ? qins::dataset::LintPage(Store)
+                               : std::vector<qins::dataset::LintFinding>();
+        Marks.clear();
+        for (const qins::dataset::LintFinding& finding : Findings)
+            Marks.push_back({finding.Line, finding.Char, finding.Stroke});
+        FindingsSpacing = Store.SpacingApplied;
+    }
+    return Marks;
+}
+
+QString PageInspector::FaultAt(QPoint position) {
+    const QPoint onPage = position + Scroll();
+    const std::vector<qins::FaultMark>& marks = FaultMarks();
+    // Of faults that overlap, the one drawn smallest.
+    std::optional<std::size_t> found;
+    qint64 smallest = 0;
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        const QRect area = qins::DeviceRectOfFault(Store, Listings(), marks[k]);
+        const qint64 size = static_cast<qint64>(area.width()) * area.height();
+        if (area.contains(onPage) && (!found || size < smallest)) {
+            found = k;
+            smallest = size;
+        }
+    }
+    if (!found)
+        return {};
+    const qins::dataset::LintFinding& finding = Findings[*found];
+    return QString::fromUtf8(finding.Rule.data(), static_cast<qsizetype>(finding.Rule.size())) +
+           QStringLiteral(": ") + QString::fromStdString(finding.Detail);
+}
+
 void PageInspector::SetShowLines(bool on) {
     ShowLines = on;
     HoverStroke(std::nullopt);
@@ -280,8 +316,12 @@ void PageInspector::MouseMoved(QPoint position) {
     const std::optional<std::int32_t> stroke = ShowLines ? StrokeAt(position) : std::nullopt;
     HoverStroke(stroke);
     Hover(stroke ? std::nullopt : CharacterAt(position));
+    // A stroke under the mouse says what lists it; elsewhere a fault is named over the
+    // character it concerns.
     if (HoveredInk)
         ShowStatusText(StrokeStatus(Store, StrokeLists, *HoveredInk));
+    else if (const QString fault = ShowLines ? FaultAt(position) : QString(); !fault.isEmpty())
+        ShowStatusText(fault);
     else
         ShowStatus(HoveredChar ? HoveredChar : SelectedChar);
 }

@@ -2,9 +2,11 @@
 
 #include "app/inspect/PagePicture.h"
 #include "app/inspect/StrokeReplay.h"
+#include "dataset/LintRules.h"
 #include "display/CharacterIndex.h"
 #include "display/StrokeIndex.h"
 #include "display/StrokeListings.h"
+#include "display/qt/PageOverlays.h"
 
 #include <QObject>
 #include <QPoint>
@@ -39,6 +41,8 @@ public:
 
     std::optional<qins::CharRef> Hovered() const { return HoveredChar; }
     std::optional<qins::CharRef> Selected() const { return SelectedChar; }
+    // Selects the character of the page shown (none: clears the selection), as a click does.
+    void SelectCharacter(std::optional<qins::CharRef> character) { Select(character); }
     std::optional<std::int32_t> HoveredStroke() const { return HoveredInk; }
     // The damage banner's text while it shows; empty otherwise.
     QString Banner() const;
@@ -48,8 +52,9 @@ public:
     // lines), in device units; empty when nothing.
     QRect OverlayBounds();
 
-    // "Show lines": each line's strokes in its colour with its index, orphans in red, and the
-    // stroke under the mouse named in the status bar.
+    // "Show lines": each line's strokes in its colour with its index, orphans in red, the faults
+    // of the page's structure outlined in red, and the stroke or fault under the mouse named
+    // in the status bar.
     void SetShowLines(bool on);
     // "Colour strokes by order".
     void SetStrokeOrder(bool on);
@@ -71,6 +76,10 @@ private:
     std::optional<std::int32_t> StrokeAt(QPoint position);
     void HoverStroke(std::optional<std::int32_t> stroke);
     const qins::StrokeListings& Listings();
+    // The structural rules' findings on the page as shown, once per page state.
+    const std::vector<qins::FaultMark>& FaultMarks();
+    // What the fault under the mouse is, or an empty text.
+    QString FaultAt(QPoint position);
     std::optional<std::pair<double, double>> PagePointAt(QPoint position) const;
     void Hover(std::optional<qins::CharRef> character);
     void Select(std::optional<qins::CharRef> character);
@@ -94,6 +103,9 @@ private:
     qins::StrokeListings StrokeLists;
     qins::StrokeIndex StrokeFinder;
     std::int32_t StrokesSpacing = -1;
+    std::vector<qins::dataset::LintFinding> Findings;
+    std::vector<qins::FaultMark> Marks;
+    std::int32_t FindingsSpacing = -1;
     std::optional<std::int32_t> HoveredInk;
     bool ShowLines = false;
     bool StrokeOrder = false;

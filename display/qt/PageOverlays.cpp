@@ -211,6 +211,40 @@ QRect LinesOverlayBounds(const PageStore& store, const StrokeListings& listings,
     return covered;
 }
 
+QRect DeviceRectOfFault(PageStore& store, const StrokeListings& listings, const FaultMark& fault) {
+    if (fault.Stroke >= 0 && fault.Stroke < StrokesInUse(store))
+        return DeviceRectOfStroke(store, fault.Stroke);
+    if (fault.Line < 0 || fault.Line >= listings.LineCount())
+        return {};
+    if (fault.Char < 0)
+        return DeviceRectOfBox(store, listings.LineBox(fault.Line));
+    const TextLine& line = store.TextLines[static_cast<std::size_t>(fault.Line)];
+    if (fault.Char >= CharsInUse(line))
+        return {};
+    return DeviceRectOfBox(store, line.Chars[static_cast<std::size_t>(fault.Char)].Box);
+}
+
+void DrawFaultMarks(QPainter& painter, PageStore& store, const StrokeListings& listings,
+                    std::span<const FaultMark> faults) {
+    if (store.FileOpen == 0 || faults.empty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen dashed(FaultColour, ThickWidth, Qt::DashLine);
+    painter.setBrush(Qt::NoBrush);
+    for (const FaultMark& fault : faults) {
+        if (fault.Stroke >= 0) {
+            painter.setPen(ThickPen(FaultColour));
+            DrawStrokeLines(painter, store, fault.Stroke);
+        }
+        painter.setPen(dashed);
+        const QRect area = DeviceRectOfFault(store, listings, fault);
+        if (!area.isEmpty())
+            painter.drawRect(area);
+    }
+    painter.restore();
+}
+
 void DrawStrokeOrderOverlay(QPainter& painter, PageStore& store) {
     if (store.FileOpen == 0 || store.StrokeCount <= 0)
         return;

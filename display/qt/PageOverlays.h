@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRect>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace qins {
@@ -42,6 +43,24 @@ inline const QColor OrphanColour(230, 0, 0);
 void DrawLinesOverlay(QPainter& painter, PageStore& store, const StrokeListings& listings);
 // What the line indices cover, in device units, drawn from a painter with the font base.
 QRect LinesOverlayBounds(const PageStore& store, const StrokeListings& listings, const QFont& base);
+
+// A fault of the page's structure, by what it concerns: one stroke (Stroke 0 or more), else one
+// character (Char 0 or more), else one text line.
+struct FaultMark {
+    std::int32_t Line = -1;
+    std::int32_t Char = -1;
+    std::int32_t Stroke = -1;
+};
+inline const QColor FaultColour(230, 0, 0);
+
+// Where a fault is drawn: round the stroke's ink, the character's box or the line's ink; empty
+// when what it concerns has no ink.
+QRect DeviceRectOfFault(PageStore& store, const StrokeListings& listings, const FaultMark& fault);
+
+// With "Show lines", every fault outlined in red, dashed: a stroke over its ink, a character
+// round its box, a line round the ink it lists (a line with no characters so).
+void DrawFaultMarks(QPainter& painter, PageStore& store, const StrokeListings& listings,
+                    std::span<const FaultMark> faults);
 
 // "Colour strokes by order": every stroke over its ink in a colour running from blue for the
 // first stroke through teal and orange to red for the last, once for each character on a QINS

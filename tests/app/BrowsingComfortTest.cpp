@@ -385,8 +385,9 @@ void BrowsingComfortTest::helpListsTheShortcutsPageAndFileKeysFirst() {
     QCOMPARE(watcher.Title, QStringLiteral("Keyboard shortcuts"));
     QCOMPARE(keys.mid(0, 4), (QStringList{"Down", "Up", "Page Down", "Page Up"}));
     const QStringList listed = keys.join(QStringLiteral(", ")).split(QStringLiteral(", "));
-    for (const char* key : {"Home", "End", "Ctrl+G", "F", "W", "F5", "Ctrl+Wheel", "Click", "Tab",
-                            "Shift+Tab", "Esc", "R", "[", "]", "Space", "+", "Ctrl+-"}) {
+    for (const char* key : {"Home",  "End", "Ctrl+G",    "F",      "W",  "F5",       "Ctrl+Wheel",
+                            "Click", "Tab", "Shift+Tab", "Esc",    "R",  "[",        "]",
+                            "Space", "+",   "Ctrl+-",    "Ctrl+F", "F3", "Shift+F3", "Ctrl+E"}) {
         QVERIFY2(listed.contains(QLatin1String(key)), key);
     }
     // Every key of the accelerator table whose command does something.

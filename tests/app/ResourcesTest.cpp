@@ -94,6 +94,14 @@ void ResourcesTest::menuHoldsEveryItemAsWritten_data() {
                           << QStringList{"ID_ZOOM_IN + zoom\t=", "ID_ZOOM_OUT - zoom\t-"};
     QTest::newRow("spacing") << 5 << QString::fromUtf8("行距")
                              << QStringList{"ID_SPACING_LARGER Larger", "ID_SPACING_NORMAL Normal"};
+    // The window's own popup, after the last of the menu as it first was.
+    QTest::newRow("Dataset") << 6 << "&Dataset"
+                             << QStringList{"ID_DATASET_FIND &Find...\tCtrl+F",
+                                            "ID_DATASET_FIND_NEXT Find &next\tF3",
+                                            "ID_DATASET_FIND_PREVIOUS Find &previous\tShift+F3",
+                                            "-",
+                                            "ID_DATASET_GALLERY &Gallery of this code\tCtrl+E",
+                                            "ID_DATASET_SUSPECTS &Suspects of this folder"};
 }
 
 void ResourcesTest::menuHoldsEveryItemAsWritten() {
@@ -101,7 +109,7 @@ void ResourcesTest::menuHoldsEveryItemAsWritten() {
     QFETCH(QString, title);
     QFETCH(QStringList, items);
     const QList<QAction*> popups = Window->Frame().menuBar()->actions();
-    QCOMPARE(popups.size(), 6);
+    QCOMPARE(popups.size(), 7);
     QCOMPARE(popups[popup]->text(), title);
     QCOMPARE(Describe(popups[popup]->menu()->actions(), true), items);
     // The menu shows only the shortcut text written after "\t", never one of its own.
@@ -122,7 +130,9 @@ void ResourcesTest::acceleratorsSendTheirCommands() {
                           "Ctrl+X ID_EDIT_CUT", "Ctrl+V ID_EDIT_PASTE", "Shift+Ins ID_EDIT_PASTE",
                           "Alt+Backspace ID_EDIT_UNDO", "Ctrl+Z ID_EDIT_UNDO", "Ctrl+N ID_FILE_NEW",
                           "Ctrl+O ID_FILE_OPEN", "Ctrl+P ID_FILE_PRINT", "Ctrl+S ID_FILE_SAVE",
-                          "F6 ID_NEXT_PANE", "Shift+F6 ID_PREV_PANE"}));
+                          "F6 ID_NEXT_PANE", "Shift+F6 ID_PREV_PANE", "Ctrl+F ID_DATASET_FIND",
+                          "F3 ID_DATASET_FIND_NEXT", "Shift+F3 ID_DATASET_FIND_PREVIOUS",
+                          "Ctrl+E ID_DATASET_GALLERY"}));
     // No accelerator for the spacing commands or the browsing keys.
     for (const QShortcut* shortcut : Window->Frame().findChildren<QShortcut*>()) {
         QVERIFY(!shortcut->objectName().startsWith(QLatin1String("ID_SPACING")));

@@ -4,6 +4,7 @@
 #include "tools/common/CommandLine.h"
 #include "tools/common/DatasetOptions.h"
 #include "tools/draw/ExportCommand.h"
+#include "tools/draw/GalleryCommand.h"
 #include "tools/draw/RenderCommand.h"
 #include "version/Version.h"
 
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "export")
         return qins::RunExportCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "gallery")
+        return qins::RunGalleryCommand(argc, argv,
+                                       std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "render")
         return RenderMain(argc, argv, std::vector<std::string>(args.begin() + 1, args.end()));
     std::cerr << "qinstool-draw: the commands that draw, run by qinstool: " << RenderUsage;

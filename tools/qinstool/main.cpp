@@ -6,7 +6,9 @@
 #include "tools/qinstool/Companion.h"
 #include "tools/qinstool/DiffCommand.h"
 #include "tools/qinstool/InfoCommand.h"
+#include "tools/qinstool/LintCommand.h"
 #include "tools/qinstool/StatsCommand.h"
+#include "tools/qinstool/SuspectsCommand.h"
 #include "version/Version.h"
 
 #include <array>
@@ -23,6 +25,10 @@ constexpr const char* Usage =
     "                      [--format text|jsonl] [-q]\n"
     "       qinstool stats PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"
     "                      [--format text|json] [--codes N|all] [-q]\n"
+    "       qinstool lint PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"
+    "                     [--format text|jsonl] [-q]\n"
+    "       qinstool suspects PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"
+    "                         [--top N|all] [--min-samples K] [--format text|jsonl] [-q]\n"
     "       qinstool render PATH... [--page N | --pages all|N|A-B] [--scale S | --fit WxH]\n"
     "                       [--spacing larger|normal] [--lines] [--stroke-order] -o OUT\n"
     "                       [-r] [--files-from LIST [-0]]\n"
@@ -32,6 +38,9 @@ constexpr const char* Usage =
     "       qinstool diff A B [-r] [--kind qins|qinl] [-j N] [--format text|jsonl] [-q]\n"
     "       qinstool apply REVIEW -o OUTDIR [--dry-run] [--skip-bad] [-j N] [-q]\n"
     "       qinstool apply --flags REVIEW [--format text|jsonl]\n"
+    "       qinstool gallery PATH... (--code HEX | --text T | --suspects) [--max N]\n"
+    "                        [--sort suspicion|path] [--cell PX] -o SHEET.png [-r]\n"
+    "                        [--files-from LIST [-0]] [--kind qins|qinl] [-j N] [-q]\n"
     "       qinstool --help | --version\n";
 
 constexpr const char* Commands =
@@ -39,6 +48,10 @@ constexpr const char* Commands =
     "  check   reads every page of every file and names the damaged pages and the files\n"
     "          that cannot be opened\n"
     "  stats   what the files hold: totals, distributions, character boxes and codes\n"
+    "  lint    names what is wrong with the pages' structure: lines without characters,\n"
+    "          strokes in no character or in two, characters that overlap or are out of order\n"
+    "  suspects ranks the characters whose code or cut is most likely wrong: a shape unlike\n"
+    "          its code's samples or like another code's, an unusual stroke count or size\n"
     "  render  pages drawn as the viewer draws them at scale S (default 1.5), or as\n"
     "          thumbnails, into PNG files, or SVG or PDF when OUT ends so; --lines and\n"
     "          --stroke-order draw the window's Show lines and Colour strokes by order over it\n"
@@ -47,12 +60,15 @@ constexpr const char* Commands =
     "  diff    how two sample files, or two folders file by file, differ page by page:\n"
     "          page numbers, strokes, lines, codes and cuts (exit 0 same, 1 different)\n"
     "  apply   corrected copies of the samples from a review file's decisions, elsewhere\n"
+    "  gallery every sample of one code drawn side by side on a contact sheet (PNG), the\n"
+    "          most suspect first\n"
     "qinstool COMMAND --help describes a command and every option of it.\n"
     "Exit status: 0 every file is sound, 1 a page is damaged (every file could be opened),\n"
-    "2 a file cannot be opened or the command line is wrong.\n";
+    "2 a file cannot be opened or the command line is wrong; lint also exits with 1 when it\n"
+    "finds something.\n";
 
 // The commands that draw, run by qinstool-draw.
-constexpr std::array<std::string_view, 2> DrawingCommands{"render", "export"};
+constexpr std::array<std::string_view, 3> DrawingCommands{"render", "export", "gallery"};
 
 } // namespace
 
@@ -83,6 +99,10 @@ int main(int argc, char** argv) {
         return qins::RunDiffCommand(rest);
     if (command == "stats")
         return qins::RunStatsCommand(rest);
+    if (command == "lint")
+        return qins::RunLintCommand(rest);
+    if (command == "suspects")
+        return qins::RunSuspectsCommand(rest);
     for (const std::string_view drawing : DrawingCommands)
         if (command == drawing)
             return qins::RunInCompanion(argv);

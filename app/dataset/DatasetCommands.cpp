@@ -1,0 +1,105 @@
+#include "app/dataset/DatasetCommands.h"
+
+#include "app/CMainFrame.h"
+#include "app/CQINSViewView.h"
+#include "app/dataset/CodeFind.h"
+#include "app/dataset/CodeName.h"
+#include "app/dataset/GalleryWindow.h"
+#include "app/dataset/SuspectsDock.h"
+#include "app/inspect/PageInspector.h"
+#include "browse/PathParts.h"
+#include "res/ResourceIds.h"
+#include "sample/PageStore.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStatusTipEvent>
+
+using namespace qins::res;
+
+namespace {
+
+void Say(CMainFrame& frame, const QString& text) {
+    QStatusTipEvent tip(text);
+    QApplication::sendEvent(&frame, &tip);
+}
+
+// The folder of the file shown, or empty.
+std::string FolderShown(CQINSViewView& view) {
+    return view.ShownFile().empty() ? std::string() : qins::FolderOfPath(view.ShownFile());
+}
+
+void OpenGallery(CMainFrame& frame, CQINSViewView& view) {
+    const std::optional<qins::CharRef> selected = view.Inspector().Selected();
+    if (!selected || view.ShownFile().empty()) {
+        Say(frame, QStringLiteral("Select a character (click it) to see every sample of its code"));
+        return;
+    }
+    const std::uint16_t code = CodeOfCharacter(view.Store(), selected->Line, selected->Char);
+    auto* gallery = new GalleryWindow(code, FolderShown(view), &frame);
+    QObject::connect(gallery, &GalleryWindow::sampleChosen, &view,
+                     [&frame, &view](const qins::dataset::SampleRef& place) {
+                         view.ShowCharacter(place.Path,
+                                            static_cast<std::int32_t>(place.PagePosition),
+                                            {place.Line, place.Char});
+                         frame.activateWindow();
+                         frame.raise();
+                         view.setFocus(Qt::OtherFocusReason);
+                     });
+    // Its scan is of no use once the view shows the files of another folder.
+    QObject::connect(&view, &CQINSViewView::fileShown, gallery, [gallery, &view] {
+        if (FolderShown(view) != gallery->Folder())
+            gallery->CancelScan();
+    });
+    gallery->show();
+    gallery->Scan(false);
+}
+
+void ShowSuspects(CMainFrame& frame, CQINSViewView& view) {
+    if (view.ShownFile().empty()) {
+        Say(frame, QStringLiteral("Open a file to rank the characters of its folder"));
+        return;
+    }
+    auto* dock = frame.findChild<SuspectsDock*>();
+    if (dock == nullptr) {
+        dock = new SuspectsDock(&frame);
+        frame.addDockWidget(Qt::RightDockWidgetArea, dock);
+        frame.resizeDocks({dock}, {frame.width() * 2 / 5}, Qt::Horizontal);
+        const auto show = [&view](const qins::dataset::SampleRef& place) {
+            view.ShowCharacter(place.Path, static_cast<std::int32_t>(place.PagePosition),
+                               {place.Line, place.Char});
+        };
+        // Walking the list keeps the focus there, though a file opened takes it to the view.
+        QObject::connect(dock, &SuspectsDock::sampleShown, &view,
+                         [show](const qins::dataset::SampleRef& place) {
+                             QWidget* focused = QApplication::focusWidget();
+                             show(place);
+                             if (focused != nullptr)
+                                 focused->setFocus(Qt::OtherFocusReason);
+                         });
+        QObject::connect(dock, &SuspectsDock::sampleChosen, &view,
+                         [&view, show](const qins::dataset::SampleRef& place) {
+                             show(place);
+                             view.setFocus(Qt::OtherFocusReason);
+                         });
+        // Its ranking is of no use once the view shows the files of another folder.
+        QObject::connect(&view, &CQINSViewView::fileShown, dock, [dock, &view] {
+            if (FolderShown(view) != dock->Folder())
+                dock->CancelScan();
+        });
+    }
+    dock->show();
+    dock->raise();
+    dock->Scan(FolderShown(view));
+}
+
+} // namespace
+
+void BindDatasetCommands(CMainFrame& frame, CQINSViewView& view) {
+    auto* find = new CodeFind(view);
+    frame.Commands().Bind(ID_DATASET_FIND, [find] { find->OnFind(); });
+    frame.Commands().Bind(ID_DATASET_FIND_NEXT, [find] { find->OnFindNext(); });
+    frame.Commands().Bind(ID_DATASET_FIND_PREVIOUS, [find] { find->OnFindPrevious(); });
+    frame.Commands().Bind(ID_DATASET_GALLERY, [&frame, &view] { OpenGallery(frame, view); });
+    frame.Commands().Bind(ID_DATASET_SUSPECTS, [&frame, &view] { ShowSuspects(frame, view); });
+}

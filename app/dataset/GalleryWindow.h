@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/dataset/BackgroundScan.h"
+#include "dataset/CodeSamples.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+
+// Dataset > Gallery of this code: every sample of one code in a folder (and its sub-folders
+// when chosen), each a cell drawn from its strokes, filled in file by file as a scan in the
+// background finds them, then ordered by suspicion, the most suspect first, once the scan has
+// the models of the folder's codes. Hovering a cell says where it is from; a double-click or
+// Enter on it asks for its page (sampleChosen). The scan stops when the window goes or scans
+// anew.
+class GalleryWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    GalleryWindow(std::uint16_t code, std::string folder, QWidget* parent);
+    ~GalleryWindow() override;
+
+    std::uint16_t Code() const { return CodeShown; }
+    const std::string& Folder() const { return FolderShown; }
+    // Scans the folder anew, with or without its sub-folders.
+    void Scan(bool subFolders);
+    void CancelScan();
+    bool Scanning() const { return !Finished; }
+    QListWidget& Cells() { return *Grid; }
+    // Where the sample of a cell is from.
+    const qins::dataset::SampleRef& PlaceOf(const QListWidgetItem& cell) const;
+
+signals:
+    void sampleChosen(const qins::dataset::SampleRef& place);
+    // Cells were added for the samples of a file the scan reached.
+    void cellsAdded(int count);
+    void scanFinished();
+
+private:
+    void Add(std::vector<qins::dataset::CodeSample>& samples);
+    void ScanEnded(const qins::dataset::CodeModels& models);
+    void ShowCount();
+
+    std::uint16_t CodeShown;
+    std::string FolderShown;
+    QListWidget* Grid;
+    QCheckBox* SubFolders;
+    QLabel* Status;
+    std::vector<qins::dataset::CodeSample> Samples;
+    std::vector<QListWidgetItem*> CellsOfSamples;
+    bool Finished = true;
+    std::size_t FilesDone = 0;
+    std::size_t FilesToScan = 0;
+    // Last, so that the scans end before what they post to goes.
+    BackgroundScan Background;
+};

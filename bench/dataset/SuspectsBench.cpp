@@ -1,0 +1,130 @@
+// qinstool suspects over a corpus of a million characters beside qinstool stats on the same
+// files with the same workers (target: at most 3 times), and the peak memory of each (target
+// for suspects: 64 MB + 10 MB a worker + 4 KB a distinct code). Every time is the best of a
+// few runs, each measured in this one run of the program.
+//
+//   qins_suspects_bench [FILES]   FILES copies of the corpus's 20 writers (default 50: 1 million
+//                                 characters of 3000 codes)
+#include "dataset/OrderedRun.h"
+#include "tests/support/HandwritingCorpus.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace qins::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr int Repeats = 3;
+constexpr int Codes = 3000;
+
+struct Outcome {
+    int Status = -1;
+    double Seconds = 0;
+    double PeakMB = 0;
+};
+
+// Runs the program with its output thrown away: its exit status, time and peak resident size.
+Outcome Run(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const Clock::time_point start = Clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    Outcome outcome;
+    outcome.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    outcome.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.PeakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return outcome;
+}
+
+Outcome Best(const std::vector<std::string>& args) {
+    Outcome best = Run(args); // the first also fills the page cache
+    for (int r = 0; r < Repeats; ++r) {
+        const Outcome next = Run(args);
+        if (next.Seconds < best.Seconds)
+            best = next;
+    }
+    return best;
+}
+
+// The corpus's writers, each file copied under other names until it holds enough characters.
+std::int64_t WriteCorpus(const fs::path& folder, int copies) {
+    fixture::CorpusShape shape;
+    shape.Codes = Codes;
+    shape.Writers = 20;
+    shape.PagesPerWriter = 2;
+    shape.Lines = 20;
+    shape.CharsPerLine = 25;
+    shape.PointStep = 8; // about 180 points a character, as on the typical page of the tests
+    fixture::FaultPlan plan;
+    plan.CodesChanged = plan.LabelSwaps = plan.StrokesMoved = plan.Splits = 20;
+    plan.EmptyLines = plan.LooseStrokes = 20;
+    const fixture::Corpus corpus = fixture::MakeCorpus(shape, plan);
+    fs::create_directories(folder);
+    for (std::size_t f = 0; f < corpus.Files.size(); ++f) {
+        const std::vector<unsigned char> bytes = fixture::Encode(corpus.Files[f]);
+        for (int c = 0; c < copies; ++c)
+            fixture::WriteFile(
+                folder / ("copy" + std::to_string(c) + "-" + fixture::Corpus::FileName(f)), bytes);
+    }
+    return corpus.Characters * copies;
+}
+
+} // namespace
+} // namespace qins::bench
+
+int main(int argc, char** argv) {
+    using namespace qins::bench;
+    const int copies = argc > 1 ? std::atoi(argv[1]) : 50;
+    const std::string qinstool =
+        (fs::read_symlink("/proc/self/exe").parent_path() / "qinstool").string();
+    char pattern[] = "/tmp/qins-suspects-bench-XXXXXX";
+    if (!::mkdtemp(pattern))
+        return 1;
+    const fs::path folder = pattern;
+    const std::int64_t characters = WriteCorpus(folder / "corpus", copies);
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder / "corpus"))
+        bytes += entry.file_size();
+    std::printf("corpus: %lld characters of %d codes, %.0f MB\n",
+                static_cast<long long>(characters), Codes, static_cast<double>(bytes) / 1e6);
+    std::printf("  %-8s %10s %10s %7s %12s %12s %12s\n", "workers", "stats s", "suspects s",
+                "ratio", "stats MB", "suspects MB", "target MB");
+    const std::size_t cores = qins::dataset::JobCount(0);
+    for (const std::size_t jobs : {std::size_t{1}, cores}) {
+        const std::string j = std::to_string(jobs);
+        const Outcome stats =
+            Best({qinstool, "stats", "-q", "-j", j, (folder / "corpus").string()});
+        const Outcome suspects =
+            Best({qinstool, "suspects", "-q", "-j", j, (folder / "corpus").string()});
+        if (stats.Status != 0 || suspects.Status != 0)
+            std::printf("  a run failed: stats %d, suspects %d\n", stats.Status, suspects.Status);
+        const double target = 64 + 10.0 * static_cast<double>(jobs) + 4.0 * Codes / 1024;
+        std::printf("  %-8zu %10.3f %10.3f %7.2f %12.1f %12.1f %12.1f\n", jobs, stats.Seconds,
+                    suspects.Seconds, suspects.Seconds / stats.Seconds, stats.PeakMB,
+                    suspects.PeakMB, target);
+    }
+    fs::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,209 @@
+#include "dataset/CharacterFeatures.h"
+
+#include "dataset/CharacterInk.h"
+#include "display/PageBounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qins::dataset {
+namespace {
+
+using ShapeSums = std::array<float, ShapeSize>;
+
+// The sums while the pen is followed: the grid with a border of empty cells round it, so that
+// smoothing needs no test at the edges.
+constexpr std::size_t PaddedRow = (ShapeGrid + 2) * ShapeDirections;
+using PaddedSums = std::array<float, (ShapeGrid + 2) * PaddedRow>;
+
+std::size_t PaddedIndex(int row, int column, int direction) {
+    return static_cast<std::size_t>(row + 1) * PaddedRow +
+           static_cast<std::size_t>((column + 1) * ShapeDirections + direction);
+}
+
+// The pen's direction in eighths of a turn, from 0 (rightward) counter-clockwise, to within a
+// tenth of a degree: atan2 costs more than the rest of a segment.
+float DirectionInEighths(float right, float up) {
+    const float across = std::abs(right);
+    const float along = std::abs(up);
+    const float t = std::min(across, along) / std::max(across, along);
+    // atan(t) over a quarter of pi, for t from 0 to 1.
+    const float octant = t + t * (1 - t) * (0.3116f + 0.0844f * t);
+    const float inQuadrant = along > across ? 2 - octant : octant;
+    if (right >= 0)
+        return up >= 0 ? inQuadrant : (inQuadrant == 0 ? 0 : 8 - inQuadrant);
+    return up >= 0 ? 4 - inQuadrant : 4 + inQuadrant;
+}
+
+// Adds one pen segment, in grid units, to the cells it passes, in pieces of at most half a
+// cell so that a long segment lands in every cell it crosses.
+void AddSegment(PaddedSums& sums, float x0, float y0, float x1, float y1) {
+    const float dx = x1 - x0;
+    const float dy = y1 - y0;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length <= 0)
+        return;
+    // Directions count with y growing up the page; grid rows grow down.
+    const float bin = DirectionInEighths(dx, -dy);
+    const int low = static_cast<int>(bin) % ShapeDirections;
+    const int high = (low + 1) % ShapeDirections;
+    const float toHigh = bin - std::floor(bin);
+    const int pieces = static_cast<int>(length * 2) + 1;
+    const float piece = length / static_cast<float>(pieces);
+    for (int p = 0; p < pieces; ++p) {
+        const float t = (static_cast<float>(p) + 0.5f) / static_cast<float>(pieces);
+        const int column = std::clamp(static_cast<int>(x0 + dx * t), 0, ShapeGrid - 1);
+        const int row = std::clamp(static_cast<int>(y0 + dy * t), 0, ShapeGrid - 1);
+        sums[PaddedIndex(row, column, low)] += piece * (1 - toHigh);
+        sums[PaddedIndex(row, column, high)] += piece * toHigh;
+    }
+}
+
+// The 1 2 1 kernel along the rows, then along the columns: the 3 x 3 kernel in two passes.
+// A cell's neighbour in the next column is ShapeDirections values on, in the next row a padded
+// row on; the border holds nothing.
+ShapeSums Smoothed(const PaddedSums& sums) {
+    constexpr std::size_t next = ShapeDirections;
+    PaddedSums across{};
+    for (std::size_t i = next; i < sums.size() - next; ++i)
+        across[i] = sums[i - next] + 2 * sums[i] + sums[i + next];
+    ShapeSums out;
+    for (std::size_t row = 0; row < ShapeGrid; ++row) {
+        const std::size_t from = (row + 1) * PaddedRow + next;
+        float* into = out.data() + row * ShapeGrid * ShapeDirections;
+        for (std::size_t i = 0; i < ShapeGrid * ShapeDirections; ++i)
+            into[i] =
+                across[from + i - PaddedRow] + 2 * across[from + i] + across[from + i + PaddedRow];
+    }
+    return out;
+}
+
+ShapeDescriptor Quantized(const ShapeSums& sums) {
+    ShapeDescriptor shape;
+    // Partial sums side by side, which the compiler may add at once.
+    std::array<float, 8> lanes{};
+    for (std::size_t i = 0; i < ShapeSize; i += lanes.size())
+        for (std::size_t j = 0; j < lanes.size(); ++j)
+            lanes[j] += sums[i + j] * sums[i + j];
+    float squares = 0;
+    for (const float lane : lanes)
+        squares += lane;
+    if (squares <= 0)
+        return shape;
+    const float scale = ShapeLength / std::sqrt(squares);
+    for (std::size_t i = 0; i < sums.size(); ++i)
+        shape.Cells[i] = static_cast<std::uint8_t>(std::min(255.0f, sums[i] * scale + 0.5f));
+    return shape;
+}
+
+void DescribeInk(const PageStore& store, const std::vector<std::int32_t>& strokes,
+                 CharacterFeatures& features) {
+    const std::optional<FileBox> box = InkBox(store, strokes);
+    if (!box)
+        return;
+    for (const std::int32_t k : strokes)
+        features.Points += static_cast<std::int32_t>(PointsOfStroke(store, k).size());
+    features.Left = box->Left;
+    features.Top = box->Top;
+    features.Right = box->Right;
+    features.Bottom = box->Bottom;
+    const double width = static_cast<double>(box->Right) - box->Left;
+    const double height = static_cast<double>(box->Bottom) - box->Top;
+    features.Aspect = static_cast<float>(std::max(width, 1.0) / std::max(height, 1.0));
+    // The longer side fills the grid; the shorter one is centred in it.
+    const double side = std::max({width, height, 1.0});
+    const auto scale = static_cast<float>(ShapeGrid / side);
+    const auto x0 = static_cast<float>(box->Left - (side - width) / 2);
+    const auto y0 = static_cast<float>(box->Top - (side - height) / 2);
+    PaddedSums sums{};
+    // Straight from the points as read (a tenth of the file's values, y the other way round):
+    // the file's whole numbers would change no cell.
+    const float perPageUnit = 10 * scale;
+    const auto onGrid = [&](const InkPoint& ink) {
+        return std::pair{ink.x * perPageUnit - x0 * scale, -ink.y * perPageUnit - y0 * scale};
+    };
+    for (const std::int32_t k : strokes) {
+        const std::span<const InkPoint> points = PointsOfStroke(store, k);
+        if (points.empty())
+            continue;
+        // The pen is followed in steps of half a cell at least: the points between add
+        // nothing a step does not, and dense strokes cost no more than sparse ones.
+        constexpr float LeastStep = 0.5f * 0.5f; // squared
+        auto [x, y] = onGrid(points[0]);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const auto [nextX, nextY] = onGrid(points[i]);
+            const float dx = nextX - x;
+            const float dy = nextY - y;
+            if (dx * dx + dy * dy < LeastStep && i + 1 < points.size())
+                continue;
+            AddSegment(sums, x, y, nextX, nextY);
+            x = nextX;
+            y = nextY;
+        }
+    }
+    features.Shape = Quantized(Smoothed(sums));
+}
+
+double Diagonal(const CharacterFeatures& c) {
+    return std::hypot(static_cast<double>(c.Right) - c.Left, static_cast<double>(c.Bottom) - c.Top);
+}
+
+void SetRelativeSizes(std::vector<CharacterFeatures>& characters) {
+    std::vector<double> diagonals;
+    for (const CharacterFeatures& c : characters)
+        if (c.HasInk())
+            diagonals.push_back(Diagonal(c));
+    if (diagonals.empty())
+        return;
+    const auto middle = diagonals.begin() + static_cast<std::ptrdiff_t>(diagonals.size() / 2);
+    std::nth_element(diagonals.begin(), middle, diagonals.end());
+    // A page of dots alone has no size to compare with: one file unit stands in.
+    const double median = std::max(*middle, 1.0);
+    for (CharacterFeatures& c : characters)
+        if (c.HasInk())
+            c.RelativeSize = static_cast<float>(Diagonal(c) / median);
+}
+
+} // namespace
+
+std::vector<CharacterFeatures> FeaturesOfPage(const PageStore& store) {
+    std::vector<CharacterFeatures> characters;
+    if (store.FileKind != QINS)
+        return characters;
+    std::size_t count = 0;
+    for (std::int32_t l = 0; l < LinesInUse(store); ++l)
+        count += static_cast<std::size_t>(CharsInUse(store.TextLines[static_cast<std::size_t>(l)]));
+    characters.reserve(count);
+    for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
+        const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
+        for (std::int32_t c = 0; c < CharsInUse(line); ++c) {
+            const CharRecord& record = line.Chars[static_cast<std::size_t>(c)];
+            CharacterFeatures& features = characters.emplace_back();
+            features.Code = static_cast<std::uint16_t>(record.Code[0] << 8 | record.Code[1]);
+            features.Line = l;
+            features.Char = c;
+            const std::vector<std::int32_t> strokes =
+                DistinctStrokes(store, record.StrokeIndices, record.StrokeCount);
+            features.Strokes = static_cast<std::int32_t>(strokes.size());
+            DescribeInk(store, strokes, features);
+        }
+    }
+    SetRelativeSizes(characters);
+    return characters;
+}
+
+float ShapeDistance(const ShapeDescriptor& a, const ShapeDescriptor& b) {
+    std::uint64_t ab = 0, aa = 0, bb = 0;
+    for (std::size_t i = 0; i < a.Cells.size(); ++i) {
+        ab += static_cast<std::uint32_t>(a.Cells[i]) * b.Cells[i];
+        aa += static_cast<std::uint32_t>(a.Cells[i]) * a.Cells[i];
+        bb += static_cast<std::uint32_t>(b.Cells[i]) * b.Cells[i];
+    }
+    if (aa == 0 || bb == 0)
+        return aa == bb ? 0.0f : 1.0f;
+    const double cosine =
+        static_cast<double>(ab) / std::sqrt(static_cast<double>(aa) * static_cast<double>(bb));
+    return static_cast<float>(std::sqrt(std::max(0.0, 2 - 2 * cosine)));
+}
+
+} // namespace qins::dataset

@@ -1,0 +1,31 @@
+#include "dataset/CodeLabel.h"
+
+#include "dataset/CodeText.h"
+#include "output/JsonText.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace qins::dataset {
+
+std::array<unsigned char, 3> CodeBytes(std::uint16_t code) {
+    return {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF), 0};
+}
+
+std::string CodeHexOf(std::uint16_t code) {
+    return CodeHex(CodeBytes(code).data());
+}
+
+std::string CodeLabel(std::uint16_t code) {
+    const auto text = CodeText(CodeBytes(code).data());
+    // Control characters would act on a terminal rather than show.
+    const auto control = [](char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); };
+    if (text && std::none_of(text->begin(), text->end(), control))
+        return Utf8Of(*text);
+    std::string hex = CodeHexOf(code);
+    for (char& c : hex)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return hex;
+}
+
+} // namespace qins::dataset

@@ -1,0 +1,251 @@
+#include "dataset/Suspects.h"
+
+#include "dataset/CodeLabel.h"
+#include "tests/dataset/PageOfFixture.h"
+#include "tests/support/HandwritingCorpus.h"
+#include "tests/support/TempFolder.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+
+namespace qins::dataset {
+namespace {
+
+using fixture::FaultKind;
+
+bool Names(const Suspect& suspect, const fixture::PlantedFault& fault, std::int32_t c) {
+    return suspect.Where.Path.ends_with(fixture::Corpus::FileName(fault.File)) &&
+           suspect.Where.PagePosition == fault.Page && suspect.Where.Line == fault.Line &&
+           suspect.Where.Char == c;
+}
+
+bool Found(const std::vector<Suspect>& suspects, const fixture::PlantedFault& fault,
+           std::int32_t c) {
+    return std::any_of(suspects.begin(), suspects.end(),
+                       [&](const Suspect& s) { return Names(s, fault, c); });
+}
+
+std::vector<FoundFile> FilesIn(const testkit::TempFolder& folder) {
+    std::vector<FoundFile> files;
+    std::string problem;
+    FileSearch search;
+    search.Paths = {folder.Path().string()};
+    FindSampleFiles(search, files, problem);
+    return files;
+}
+
+SuspectOptions Options(std::size_t top, int jobs = 0) {
+    SuspectOptions options;
+    options.Top = top;
+    options.Run.Jobs = jobs;
+    return options;
+}
+
+fixture::FaultPlan LabelFaults(int each) {
+    fixture::FaultPlan plan;
+    plan.CodesChanged = plan.LabelSwaps = plan.StrokesMoved = plan.Splits = each;
+    return plan;
+}
+
+// The corpus of the recall figures: twenty codes by twelve writers, 1,200 characters.
+const fixture::CorpusShape RecallCorpus{20, 12, 2, 5, 10, 12, 19};
+
+// The planted faults of a character's label or cut rank among the first twice their number.
+// Each character of a swap is a wrong label of its own; a moved stroke or a split is found
+// when either character it concerns is.
+TEST(SuspectsTest, PlantedLabelFaultsRankFirst) {
+    const fixture::Corpus corpus = fixture::MakeCorpus(RecallCorpus, LabelFaults(5));
+    testkit::TempFolder folder;
+    fixture::WriteCorpus(corpus, folder.Path());
+    std::size_t planted = 0;
+    for (const auto& fault : corpus.Faults)
+        planted += fault.Kind == FaultKind::LabelsSwapped ? 2 : 1;
+    const SuspectRun run = FindSuspects(FilesIn(folder), Options(2 * planted));
+    EXPECT_EQ(run.Characters, corpus.Characters + 5); // each split adds one
+    EXPECT_EQ(run.Codes, 20u);
+
+    for (const std::size_t rank : {planted, 2 * planted}) {
+        const std::vector<Suspect> top(
+            run.Suspects.begin(), run.Suspects.begin() + static_cast<std::ptrdiff_t>(
+                                                             std::min(rank, run.Suspects.size())));
+        std::array<int, fixture::FaultKindCount> found{}, total{};
+        for (const auto& fault : corpus.Faults) {
+            const auto kind = static_cast<std::size_t>(fault.Kind);
+            const auto foundChar = [&](std::int32_t c) { return Found(top, fault, c); };
+            if (fault.Kind == FaultKind::LabelsSwapped) {
+                total[kind] += 2;
+                found[kind] += static_cast<int>(
+                    std::count_if(fault.Chars.begin(), fault.Chars.end(), foundChar));
+            } else {
+                ++total[kind];
+                found[kind] +=
+                    std::any_of(fault.Chars.begin(), fault.Chars.end(), foundChar) ? 1 : 0;
+            }
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            std::cout << "recall in the first " << rank << " of " << run.Characters << ": "
+                      << fixture::FaultKindName(static_cast<FaultKind>(k)) << " " << found[k] << "/"
+                      << total[k] << '\n';
+            if (rank == 2 * planted) {
+                EXPECT_EQ(found[k], total[k]) << fixture::FaultKindName(static_cast<FaultKind>(k));
+            }
+        }
+    }
+}
+
+bool SameSuspects(const std::vector<Suspect>& a, const std::vector<Suspect>& b) {
+    const auto same = [](const Suspect& x, const Suspect& y) {
+        return x.Where.Path == y.Where.Path && x.Where.PagePosition == y.Where.PagePosition &&
+               x.Where.Line == y.Where.Line && x.Where.Char == y.Where.Char && x.Code == y.Code &&
+               x.Score.Score == y.Score.Score && x.Score.Reasons == y.Score.Reasons &&
+               x.Score.LooksLike == y.Score.LooksLike;
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
+
+// The models are sums of whole numbers and the heap breaks ties in path order, so the workers'
+// timing changes nothing; a shorter list is the head of the longer one.
+TEST(SuspectsTest, SameForAnyJobCountAndTop) {
+    const fixture::Corpus corpus = fixture::MakeCorpus({}, LabelFaults(2));
+    testkit::TempFolder folder;
+    fixture::WriteCorpus(corpus, folder.Path());
+    const std::vector<FoundFile> files = FilesIn(folder);
+    const SuspectRun all = FindSuspects(files, Options(0, 1));
+    ASSERT_GT(all.Suspects.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(
+        all.Suspects.begin(), all.Suspects.end(),
+        [](const Suspect& a, const Suspect& b) { return a.Score.Score > b.Score.Score; }));
+    for (const int jobs : {2, 8})
+        EXPECT_TRUE(SameSuspects(FindSuspects(files, Options(0, jobs)).Suspects, all.Suspects))
+            << jobs;
+    const std::vector<Suspect> head(all.Suspects.begin(), all.Suspects.begin() + 10);
+    EXPECT_TRUE(SameSuspects(FindSuspects(files, Options(10, 8)).Suspects, head));
+}
+
+// A file of one writer who writes one code once, unlike anyone: with no others to compare, it
+// is no suspect; codes under the least number of samples are judged by the lint rules alone.
+TEST(SuspectsTest, CodesWithTooFewSamplesAreNeverUnusual) {
+    fixture::Corpus corpus = fixture::MakeCorpus({}, LabelFaults(2));
+    fixture::Page& page = corpus.Files[0].pages[0];
+    page.lines[0].chars[0].code[0] = 0xD7;
+    page.lines[0].chars[0].code[1] = 0xF9;
+    testkit::TempFolder folder;
+    fixture::WriteCorpus(corpus, folder.Path());
+    const std::vector<FoundFile> files = FilesIn(folder);
+
+    SuspectOptions options = Options(0);
+    options.MinSamples = 1;
+    for (const Suspect& s : FindSuspects(files, options).Suspects)
+        EXPECT_NE(s.Code, 0xD7F9);
+    options.MinSamples = 100000;
+    const SuspectRun run = FindSuspects(files, options);
+    EXPECT_EQ(run.ModelledCodes, 0u);
+    for (const Suspect& s : run.Suspects) // an overlap of a moved stroke or a split at most
+        for (const std::string& reason : s.Score.Reasons)
+            EXPECT_TRUE(reason.starts_with(lint::OverlappingCharacters)) << reason;
+}
+
+TEST(SuspectsTest, NothingToScoreInLinesOnlyFiles) {
+    testkit::TempFolder folder;
+    fixture::Sample lines = fixture::MakeCorpus({}).Files[0];
+    lines.kind = QINL;
+    fixture::WriteFile(folder.Path() / "lines.qinl", fixture::Encode(lines));
+    std::vector<FileStatus> statuses;
+    SuspectOptions options = Options(100);
+    options.OnFile = [&](const FoundFile&, const FileReport& report) {
+        statuses.push_back(report.Status);
+    };
+    const SuspectRun run = FindSuspects(FilesIn(folder), options);
+    EXPECT_EQ(run.Characters, 0);
+    EXPECT_TRUE(run.Suspects.empty());
+    EXPECT_EQ(statuses, std::vector<FileStatus>{FileStatus::Sound});
+}
+
+// A file cut inside its second page: the first page and what the second kept are scored, and
+// the damage is reported with its page.
+TEST(SuspectsTest, DamagedPagesAreScoredWithWhatWasKept) {
+    const fixture::Corpus corpus = fixture::MakeCorpus({}, LabelFaults(2));
+    testkit::TempFolder folder;
+    fixture::WriteCorpus(corpus, folder.Path());
+    std::vector<unsigned char> bytes = fixture::Encode(corpus.Files[0]);
+    bytes.resize(bytes.size() - 40);
+    fixture::WriteFile(folder.Path() / fixture::Corpus::FileName(0), bytes);
+    fixture::WriteFile(folder.Path() / "zz-missing.qins", {});
+    std::vector<std::pair<std::string, FileReport>> reports;
+    SuspectOptions options = Options(100);
+    options.OnFile = [&](const FoundFile& file, const FileReport& report) {
+        reports.emplace_back(std::filesystem::path(file.Path).filename().string(), report);
+    };
+    const SuspectRun run = FindSuspects(FilesIn(folder), options);
+    ASSERT_EQ(reports.size(), corpus.Files.size() + 1);
+    EXPECT_EQ(reports.front().second.Status, FileStatus::Damaged);
+    ASSERT_EQ(reports.front().second.Damaged.size(), 1u);
+    EXPECT_EQ(reports.front().second.Damaged[0].PagePosition, 2);
+    EXPECT_EQ(reports.back().second.Status, FileStatus::Unreadable);
+    EXPECT_FALSE(reports.back().second.Error.empty());
+    EXPECT_GT(run.Characters, corpus.Characters - 10);
+}
+
+TEST(SuspectsTest, ACancelledScanStopsWithWhatItHas) {
+    const fixture::Corpus corpus = fixture::MakeCorpus({}, LabelFaults(2));
+    testkit::TempFolder folder;
+    fixture::WriteCorpus(corpus, folder.Path());
+    const std::atomic<bool> cancel{true};
+    SuspectOptions options = Options(100);
+    options.Cancel = &cancel;
+    const SuspectRun run = FindSuspects(FilesIn(folder), options);
+    EXPECT_TRUE(run.Cancelled);
+    EXPECT_TRUE(run.Suspects.empty());
+}
+
+// The sample of each code nearest its mean, the one a gallery shows as typical, is never one
+// of the planted wrong labels or cuts, and each of those lies farther out than most samples.
+TEST(SuspectsTest, TheTypicalSampleIsNearestItsMean) {
+    const fixture::Corpus corpus = fixture::MakeCorpus({}, LabelFaults(3));
+    testkit::TempFolder folder;
+    fixture::WriteCorpus(corpus, folder.Path());
+    const CodeModels models = BuildCodeModels(FilesIn(folder), Options(0));
+    const auto planted = [&](std::size_t file, std::int32_t page, const CharacterFeatures& c) {
+        return std::any_of(
+            corpus.Faults.begin(), corpus.Faults.end(), [&](const fixture::PlantedFault& f) {
+                return f.File == file && f.Page == page && f.Line == c.Line &&
+                       std::find(f.Chars.begin(), f.Chars.end(), c.Char) != f.Chars.end();
+            });
+    };
+    std::map<std::uint16_t, std::pair<float, bool>> nearest; // distance, planted
+    std::vector<float> sound, faulty;
+    ForEachPage(corpus, [&](std::size_t file, std::int32_t page, const PageStore& store) {
+        for (const CharacterFeatures& c : FeaturesOfPage(store)) {
+            const std::optional<float> d = models.DistanceFromMean(c);
+            ASSERT_TRUE(d);
+            const bool wrong = planted(file, page, c);
+            (wrong ? faulty : sound).push_back(*d);
+            auto [at, added] = nearest.try_emplace(c.Code, *d, wrong);
+            if (!added && *d < at->second.first)
+                at->second = {*d, wrong};
+        }
+    });
+    EXPECT_EQ(nearest.size(), corpus.Codes.size());
+    for (const auto& [code, best] : nearest)
+        EXPECT_FALSE(best.second) << CodeHexOf(code);
+    std::sort(sound.begin(), sound.end());
+    const float ninetieth = sound[sound.size() * 9 / 10];
+    EXPECT_EQ(std::count_if(faulty.begin(), faulty.end(), [&](float d) { return d <= ninetieth; }),
+              0);
+}
+
+TEST(SuspectsTest, CodesAreShownAsTheWindowWritesThem) {
+    const std::pair<std::uint16_t, const char*> cases[] = {
+        {0xB0A1, "\u554a"}, {0xFFFF, "FFFF"}, {0x0A41, "0A41"}, {0xD7F9, "\u5ea7"}};
+    for (const auto& [code, label] : cases)
+        EXPECT_EQ(CodeLabel(code), label) << CodeHexOf(code);
+    EXPECT_EQ(CodeHexOf(0xB0A1), "b0a1");
+}
+
+} // namespace
+} // namespace qins::dataset

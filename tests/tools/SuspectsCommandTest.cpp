@@ -1,0 +1,128 @@
+#include "tests/support/HandwritingCorpus.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+namespace qins::testkit {
+namespace {
+
+using nlohmann::json;
+
+// The made-up corpus with faults of every kind, written into the folder.
+std::string FaultyCorpus(const ScratchFolder& folder) {
+    fixture::FaultPlan plan;
+    plan.CodesChanged = plan.LabelSwaps = plan.StrokesMoved = plan.Splits = 2;
+    plan.EmptyLines = plan.LooseStrokes = 2;
+    fixture::WriteCorpus(fixture::MakeCorpus({}, plan), folder.Path());
+    return folder.Path();
+}
+
+TEST(SuspectsCommandTest, WritesTheRankingForPeopleAndForScripts) {
+    ScratchFolder folder;
+    const std::string corpus = FaultyCorpus(folder);
+    const ToolRun text = RunQinstool({"suspects", corpus, "--top", "5"});
+    EXPECT_EQ(text.Status, 0) << text.Err;
+    const std::vector<std::string> lines = LinesOf(text.Out);
+    ASSERT_EQ(lines.size(), 5u);
+    const std::regex line(R"(.*/writer-\d{3}\.qins: page \d+ \(number \d+\) line \d+ char \d+: )"
+                          R"([0-9a-f]{4} \S+: \d+\.\d\d: .+)");
+    for (const std::string& l : lines)
+        EXPECT_TRUE(std::regex_match(l, line)) << l;
+    EXPECT_NE(text.Err.find("5 suspects written"), std::string::npos) << text.Err;
+
+    const ToolRun jsonl =
+        RunQinstool({"suspects", corpus, "--top", "5", "--format", "jsonl", "-q"});
+    EXPECT_EQ(jsonl.Status, 0);
+    EXPECT_EQ(jsonl.Err, "");
+    const std::vector<std::string> objects = LinesOf(jsonl.Out);
+    ASSERT_EQ(objects.size(), 5u);
+    double before = 1e9;
+    for (const std::string& l : objects) {
+        const json o = json::parse(l);
+        for (const char* key : {"path", "page", "page_number", "line", "char", "code", "text",
+                                "score", "reasons", "looks_like"})
+            EXPECT_TRUE(o.contains(key)) << key;
+        EXPECT_LE(o["score"].get<double>(), before);
+        before = o["score"].get<double>();
+        EXPECT_FALSE(o["reasons"].empty());
+        if (!o["looks_like"].is_null()) {
+            EXPECT_EQ(o["looks_like"]["code"].get<std::string>().size(), 4u);
+        }
+    }
+}
+
+TEST(SuspectsCommandTest, TheSameForOneWorkerAndEight) {
+    ScratchFolder folder;
+    const std::string corpus = FaultyCorpus(folder);
+    for (const char* format : {"text", "jsonl"}) {
+        const ToolRun one =
+            RunQinstool({"suspects", corpus, "--top", "all", "--format", format, "-j", "1"});
+        const ToolRun eight =
+            RunQinstool({"suspects", corpus, "--top", "all", "--format", format, "-j", "8"});
+        EXPECT_EQ(one.Status, 0);
+        EXPECT_FALSE(one.Out.empty());
+        EXPECT_EQ(one.Out, eight.Out) << format;
+    }
+}
+
+TEST(SuspectsCommandTest, ExitsAsCheckDoes) {
+    ScratchFolder folder;
+    folder.Sample("lines.qinl", QINL);
+    const ToolRun lines = RunQinstool({"suspects", folder.Path()});
+    EXPECT_EQ(lines.Status, 0);
+    EXPECT_EQ(lines.Out, "");
+    EXPECT_NE(lines.Err.find("no characters to score"), std::string::npos) << lines.Err;
+
+    const ToolRun missing = RunQinstool({"suspects", folder / "none.qins"});
+    EXPECT_EQ(missing.Status, 2);
+    EXPECT_NE(missing.Err.find("cannot open"), std::string::npos) << missing.Err;
+
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"suspects", folder.Path(), "--top", "0"},
+          {"suspects", folder.Path(), "--min-samples", "x"},
+          {"suspects", folder.Path(), "--format", "json"}})
+        EXPECT_EQ(RunQinstool(wrong).Status, 2) << wrong[2];
+}
+
+TEST(LintCommandTest, NamesEachFindingAndExitsByWhatItFound) {
+    ScratchFolder clean;
+    fixture::WriteCorpus(fixture::MakeCorpus({}), clean.Path());
+    const ToolRun nothing = RunQinstool({"lint", clean.Path()});
+    EXPECT_EQ(nothing.Status, 0) << nothing.Err;
+    EXPECT_EQ(nothing.Out, "");
+
+    ScratchFolder faulty;
+    const std::string corpus = FaultyCorpus(faulty);
+    const ToolRun text = RunQinstool({"lint", corpus});
+    EXPECT_EQ(text.Status, 1);
+    const std::regex line(
+        R"(.*/writer-\d{3}\.qins: page \d+( line \d+)?( char \d+)?( stroke \d+)?: )"
+        R"([a-z]+(-[a-z]+)+: .+)");
+    const std::vector<std::string> lines = LinesOf(text.Out);
+    for (const std::string& l : lines)
+        EXPECT_TRUE(std::regex_match(l, line)) << l;
+    for (const char* rule : {": line-without-characters: ", ": stroke-in-no-character: "})
+        EXPECT_EQ(
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.find(rule) != std::string::npos; }),
+            2)
+            << rule;
+
+    const ToolRun jsonl = RunQinstool({"lint", corpus, "--format", "jsonl", "-j", "3"});
+    EXPECT_EQ(jsonl.Status, 1);
+    const std::vector<std::string> objects = LinesOf(jsonl.Out);
+    EXPECT_EQ(objects.size(), lines.size());
+    for (const std::string& l : objects) {
+        const json o = json::parse(l);
+        EXPECT_TRUE(o["rule"].is_string());
+        EXPECT_TRUE(o["line"].is_null() || o["line"].is_number());
+        EXPECT_TRUE(o.contains("stroke"));
+    }
+    EXPECT_EQ(RunQinstool({"lint", faulty / "none.qins"}).Status, 2);
+}
+
+} // namespace
+} // namespace qins::testkit

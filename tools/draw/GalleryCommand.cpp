@@ -1,0 +1,285 @@
+#include "tools/draw/GalleryCommand.h"
+
+#include "dataset/CodeLabel.h"
+#include "dataset/CodeQuery.h"
+#include "dataset/CodeSamples.h"
+#include "dataset/CodeText.h"
+#include "dataset/SuspectSamples.h"
+#include "output/OutputFile.h"
+#include "tools/common/CommandLine.h"
+#include "tools/draw/ContactSheet.h"
+#include "tools/draw/SheetOutputs.h"
+
+#include <QGuiApplication>
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+namespace qins {
+namespace {
+
+constexpr const char* GalleryUsage =
+    "usage: qinstool gallery PATH... (--code HEX | --text T | --suspects) [--max N]\n"
+    "                        [--sort suspicion|path] [--cell PX] -o SHEET.png\n"
+    "                        [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N] [-q]\n";
+
+std::string GalleryHelp() {
+    return std::string(GalleryUsage) +
+           "Draws every sample of one code found in the files side by side on a contact sheet:\n"
+           "each character's own strokes scaled into a square cell, in the ink colour of the\n"
+           "page, with the file's name, the page's position, the line and the character under\n"
+           "it, the most suspect first (see qinstool suspects). With --suspects, a row for each "
+           "of\n"
+           "the 100 most suspect characters: the character, the typical sample of its code (the\n"
+           "one nearest its code's mean shape) and that of the code it looks like.\n" +
+           dataset::DatasetOptionsHelp +
+           "  --code HEX          the code by its two bytes in hex, e.g. b0a1\n"
+           "  --text T            the code of the character T as the viewer decodes it\n"
+           "  --suspects          the most suspect characters of every code, a row each\n"
+           "  --max N             cells to a sheet (default 400); more samples fill more\n"
+           "                      sheets, numbered from 1 where -o OUT holds {n}\n"
+           "  --sort path         the samples in path, page, line and character order\n"
+           "  --cell PX           the side of a cell in pixels, 24 to 512 (default 96)\n"
+           "  -o SHEET.png        the sheet to write (a PNG); never one of the sample files\n"
+           "Exit status: 0 every file is sound, 1 a page is damaged (its samples still drawn),\n"
+           "2 a file cannot be opened, a sheet cannot be written or the command line is wrong.\n";
+}
+
+template <class Number> bool ParseNumber(const std::string& text, Number& value) {
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end;
+}
+
+// "b0a1 啊", or the hex alone for a code that does not decode.
+std::string CodeCaption(std::uint16_t code) {
+    const auto bytes = dataset::CodeBytes(code);
+    const std::optional<std::string> text = dataset::ShownCodeTextUtf8(bytes.data());
+    return dataset::CodeHex(bytes.data()) + (text ? " " + *text : std::string());
+}
+
+std::string PlaceCaption(const dataset::SampleRef& where) {
+    return "p" + std::to_string(where.PagePosition) + " l" + std::to_string(where.Line) + " c" +
+           std::to_string(where.Char);
+}
+
+SheetCell SampleCell(const dataset::CodeSample& sample) {
+    return {&sample.Ink, std::filesystem::path(sample.Where.Path).filename().string(),
+            PlaceCaption(sample.Where)};
+}
+
+// Writes the cells on sheets of at most max cells each, to the outputs planned for them, the
+// sheets drawn and compressed on the workers, each with a canvas of its own.
+int WriteSheets(const std::vector<SheetCell>& cells, const GalleryOptions& options,
+                std::int32_t columns, const FileIdentities& inputs, std::ostream& errors) {
+    const std::size_t sheets = (cells.size() + options.Max - 1) / options.Max;
+    std::string planProblem;
+    const std::vector<std::string> outputs =
+        PlanSheetOutputs(options.Output, sheets, inputs, planProblem);
+    if (outputs.size() != sheets) {
+        errors << "qinstool: " << planProblem << '\n';
+        return 2;
+    }
+    const SheetLayout layout{columns, options.Cell};
+    std::vector<std::string> problems(sheets);
+    std::atomic<std::size_t> next{0};
+    const auto drawSheets = [&] {
+        PageCanvas canvas;
+        for (std::size_t sheet; (sheet = next++) < sheets;) {
+            const std::size_t first = sheet * options.Max;
+            const std::span<const SheetCell> part(cells.data() + first,
+                                                  std::min(options.Max, cells.size() - first));
+            std::string& problem = problems[sheet];
+            if (const QImage* image = DrawContactSheet(part, layout, canvas, problem))
+                problem = WritePngFile(*image, outputs[sheet], canvas.Png);
+        }
+    };
+    std::vector<std::jthread> workers(std::min(dataset::JobCount(options.Dataset.Jobs), sheets) -
+                                      1);
+    for (std::jthread& worker : workers)
+        worker = std::jthread(drawSheets);
+    drawSheets();
+    for (std::jthread& worker : workers)
+        worker.join();
+    int status = 0;
+    for (std::size_t sheet = 0; sheet < sheets; ++sheet) {
+        if (!problems[sheet].empty()) {
+            errors << outputs[sheet] << ": cannot be written: " << problems[sheet] << '\n';
+            status = 2;
+        }
+    }
+    return status;
+}
+
+int RunCodeGallery(const GalleryOptions& options, const std::vector<dataset::FoundFile>& files,
+                   const FileIdentities& inputs, std::ostream& errors) {
+    std::vector<dataset::CodeSample> samples;
+    dataset::StatusCounts counts;
+    dataset::ScanCodeSamples(files, *options.Code, options.Dataset.Run(), nullptr,
+                             [&](const dataset::FoundFile&, dataset::FileSamples& found) {
+                                 counts.Add(found.Status);
+                                 errors << found.Messages;
+                                 for (dataset::CodeSample& sample : found.Samples)
+                                     samples.push_back(std::move(sample));
+                             });
+    if (samples.empty()) {
+        errors << "qinstool: no sample of " << CodeCaption(*options.Code) << " found\n";
+        return counts.ExitStatus();
+    }
+    std::vector<std::size_t> order(samples.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (options.BySuspicion) {
+        dataset::SuspectOptions models;
+        models.Run = options.Dataset.Run();
+        order = dataset::SuspicionOrder(dataset::BuildCodeModels(files, models), samples);
+    }
+    std::vector<SheetCell> cells;
+    cells.reserve(samples.size());
+    for (const std::size_t i : order)
+        cells.push_back(SampleCell(samples[i]));
+    const auto columns = static_cast<std::int32_t>(std::min<std::size_t>(20, options.Max));
+    return std::max(counts.ExitStatus(), WriteSheets(cells, options, columns, inputs, errors));
+}
+
+// The three cells of a suspect's row: itself, the typical sample of its code and that of the
+// code it looks like (left empty when it looks like none).
+void AddSuspectRow(const dataset::Suspect& suspect, const std::optional<dataset::CodeSample>& own,
+                   const dataset::SuspectSamples& found, std::vector<SheetCell>& cells) {
+    const std::string code = CodeCaption(suspect.Code);
+    SheetCell self{own ? &own->Ink : nullptr,
+                   std::filesystem::path(suspect.Where.Path).filename().string(),
+                   PlaceCaption(suspect.Where) + " " + dataset::CodeLabel(suspect.Code)};
+    cells.push_back(self);
+    const auto typical = found.Typical.find(suspect.Code);
+    cells.push_back(
+        {typical != found.Typical.end() ? &typical->second.Ink : nullptr, "typical " + code, ""});
+    if (!suspect.Score.LooksLike) {
+        cells.push_back({nullptr, "", ""});
+        return;
+    }
+    const auto alike = found.Typical.find(*suspect.Score.LooksLike);
+    cells.push_back({alike != found.Typical.end() ? &alike->second.Ink : nullptr,
+                     "looks like " + CodeCaption(*suspect.Score.LooksLike), ""});
+}
+
+int RunSuspectGallery(const GalleryOptions& options, const std::vector<dataset::FoundFile>& files,
+                      const FileIdentities& inputs, std::ostream& errors) {
+    dataset::SuspectOptions run;
+    run.Run = options.Dataset.Run();
+    dataset::StatusCounts counts;
+    run.OnFile = [&](const dataset::FoundFile& file, const dataset::FileReport& report) {
+        counts.Add(report.Status);
+        if (!report.Error.empty())
+            errors << file.Path << ": cannot be opened: " << report.Error << '\n';
+        for (const dataset::FileReport::Damage& damage : report.Damaged)
+            errors << file.Path << ": page " << damage.PagePosition << ": " << damage.Detail
+                   << '\n';
+    };
+    const dataset::SuspectRun suspects = dataset::FindSuspects(files, run);
+    if (suspects.Suspects.empty()) {
+        errors << "qinstool: "
+               << (suspects.Characters == 0 ? "no characters to score" : "no character is suspect")
+               << '\n';
+        return counts.ExitStatus();
+    }
+    // The samples to draw, of the codes' models once more (the suspects keep theirs to
+    // themselves).
+    dataset::SuspectOptions models;
+    models.Run = run.Run;
+    const dataset::SuspectSamples found = dataset::CollectSuspectSamples(
+        files, run.Run, dataset::BuildCodeModels(files, models), suspects.Suspects);
+    std::vector<SheetCell> cells;
+    for (std::size_t k = 0; k < suspects.Suspects.size(); ++k)
+        AddSuspectRow(suspects.Suspects[k], found.Suspects[k], found, cells);
+    // Whole rows to a sheet.
+    GalleryOptions rows = options;
+    rows.Max = std::max<std::size_t>(3, options.Max / 3 * 3);
+    return std::max(counts.ExitStatus(), WriteSheets(cells, rows, 3, inputs, errors));
+}
+
+} // namespace
+
+std::optional<int> ParseGalleryArguments(const std::vector<std::string>& args,
+                                         GalleryOptions& options) {
+    int chosen = 0; // of --code, --text and --suspects
+    const DatasetCommand command{
+        GalleryUsage, GalleryHelp(),
+        [&](dataset::ArgumentCursor& cursor, std::string& problem) {
+            if (const auto hex = cursor.Value("code", problem)) {
+                ++chosen;
+                options.Code = dataset::CodeOfHex(*hex);
+                if (!problem.empty() || !options.Code)
+                    problem = "--code takes a code as four hex digits, e.g. b0a1";
+                return true;
+            }
+            if (const auto text = cursor.Value("text", problem)) {
+                ++chosen;
+                options.Code = dataset::CodeOfText(*text);
+                if (!problem.empty() || !options.Code)
+                    problem = "--text takes a character that is written in one or two bytes";
+                return true;
+            }
+            if (cursor.Flag("suspects")) {
+                ++chosen;
+                options.Suspects = true;
+                return true;
+            }
+            if (const auto max = cursor.Value("max", problem)) {
+                if (!problem.empty() || !ParseNumber(*max, options.Max) || options.Max == 0)
+                    problem = "--max takes a number of cells above 0";
+                return true;
+            }
+            if (const auto sort = cursor.Value("sort", problem)) {
+                if (!problem.empty() || (*sort != "suspicion" && *sort != "path"))
+                    problem = "--sort takes suspicion or path";
+                options.BySuspicion = *sort == "suspicion";
+                return true;
+            }
+            if (const auto cell = cursor.Value("cell", problem)) {
+                if (!problem.empty() || !ParseNumber(*cell, options.Cell) || options.Cell < 24 ||
+                    options.Cell > 512)
+                    problem = "--cell takes a number of pixels from 24 to 512";
+                return true;
+            }
+            if (const auto output = cursor.Value('o', "output", problem)) {
+                options.Output = *output;
+                return true;
+            }
+            return false;
+        },
+        [&]() -> std::string {
+            if (chosen != 1)
+                return "give one of --code, --text and --suspects";
+            return options.Output.empty() ? "-o SHEET.png is missing" : "";
+        }};
+    return ParseDatasetArguments(args, command, options.Dataset);
+}
+
+int RunGallery(const GalleryOptions& options, std::ostream& errors) {
+    std::vector<dataset::FoundFile> files;
+    if (!FindFilesOrSay(options.Dataset.Search, true, files, errors))
+        return 2;
+    std::vector<std::string> paths;
+    for (const dataset::FoundFile& file : files)
+        paths.push_back(file.Path);
+    const FileIdentities inputs = IdentitiesOf(paths);
+    return options.Suspects ? RunSuspectGallery(options, files, inputs, errors)
+                            : RunCodeGallery(options, files, inputs, errors);
+}
+
+int RunGalleryCommand(int argc, char** argv, const std::vector<std::string>& args) {
+    GalleryOptions options;
+    if (const std::optional<int> done = ParseGalleryArguments(args, options))
+        return *done;
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication application(argc, argv);
+    return RunGallery(options, std::cerr);
+}
+
+} // namespace qins

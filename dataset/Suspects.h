@@ -55,8 +55,7 @@ public:
     const CodeModel* Find(std::uint16_t code) const;
     // How far the character's shape is from its own code's mean shape, in ShapeDistance's
     // terms; none when its code has no model, or it or its code's samples have no shape (no
-    // ink, or dots alone). The sample of a code nearest
-    // its mean is its most typical one.
+    // ink, or dots alone). The sample of a code nearest its mean is its most typical one.
     std::optional<float> DistanceFromMean(const CharacterFeatures& character) const;
     // The same from another code's mean.
     std::optional<float> DistanceFrom(std::uint16_t code, const CharacterFeatures& character) const;

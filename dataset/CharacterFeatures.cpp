@@ -49,9 +49,10 @@ void AddSegment(PaddedSums& sums, float x0, float y0, float x1, float y1) {
     const int high = (low + 1) % ShapeDirections;
     const float toHigh = bin - std::floor(bin);
     const int pieces = static_cast<int>(length * 2) + 1;
-    const float piece = length / static_cast<float>(pieces);
+    const float share = 1 / static_cast<float>(pieces);
+    const float piece = length * share;
     for (int p = 0; p < pieces; ++p) {
-        const float t = (static_cast<float>(p) + 0.5f) / static_cast<float>(pieces);
+        const float t = (static_cast<float>(p) + 0.5f) * share;
         const int column = std::clamp(static_cast<int>(x0 + dx * t), 0, ShapeGrid - 1);
         const int row = std::clamp(static_cast<int>(y0 + dy * t), 0, ShapeGrid - 1);
         sums[PaddedIndex(row, column, low)] += piece * (1 - toHigh);

@@ -71,20 +71,23 @@ const CodeModel* CodeModels::Find(std::uint16_t code) const {
     return Modelled(model) ? &model : nullptr;
 }
 
-std::optional<float> CodeModels::Distance(const CodeModel& model,
-                                          const CharacterFeatures& c) const {
-    if (FixedMeans.size() != Models.size() || model.MeanLength <= 0)
-        return std::nullopt;
+std::optional<CodeModels::SampleShape> CodeModels::ShapeOf(const CharacterFeatures& c) {
     // As whole numbers of the means' width, which the compiler multiplies eight at a time.
-    FixedShape cells;
-    std::copy(c.Shape.Cells.begin(), c.Shape.Cells.end(), cells.begin());
-    const std::int32_t squares = Dot(cells, cells);
+    SampleShape shape;
+    std::copy(c.Shape.Cells.begin(), c.Shape.Cells.end(), shape.Cells.begin());
+    const std::int32_t squares = Dot(shape.Cells, shape.Cells);
     // Dots alone have no direction, so no shape to compare.
     if (squares == 0)
         return std::nullopt;
+    shape.Length = std::sqrt(static_cast<double>(squares));
+    return shape;
+}
+
+std::optional<float> CodeModels::Distance(const CodeModel& model, const SampleShape& shape) const {
+    if (FixedMeans.size() != Models.size() || model.MeanLength <= 0)
+        return std::nullopt;
     const auto index = static_cast<std::size_t>(&model - Models.data());
-    const double dot =
-        Dot(cells, FixedMeans[index]) / FixedOne / std::sqrt(static_cast<double>(squares));
+    const double dot = Dot(shape.Cells, FixedMeans[index]) / FixedOne / shape.Length;
     const double length = model.MeanLength;
     return static_cast<float>(std::sqrt(std::max(0.0, 1 - 2 * dot + length * length)));
 }
@@ -96,7 +99,24 @@ std::optional<float> CodeModels::DistanceFromMean(const CharacterFeatures& chara
 std::optional<float> CodeModels::DistanceFrom(std::uint16_t code,
                                               const CharacterFeatures& character) const {
     const CodeModel* model = Find(code);
-    return model ? Distance(*model, character) : std::nullopt;
+    const std::optional<SampleShape> shape = model ? ShapeOf(character) : std::nullopt;
+    return shape ? Distance(*model, *shape) : std::nullopt;
+}
+
+std::optional<std::pair<std::uint16_t, float>>
+CodeModels::NearerCode(const CharacterFeatures& character, float ownDistance) const {
+    const CodeModel* own = Find(character.Code);
+    const std::optional<SampleShape> shape = own ? ShapeOf(character) : std::nullopt;
+    if (!shape)
+        return std::nullopt;
+    std::optional<std::pair<std::uint16_t, float>> nearest;
+    for (const std::uint16_t code : own->Nearest) {
+        const CodeModel* other = Find(code);
+        const std::optional<float> d = other ? Distance(*other, *shape) : std::nullopt;
+        if (d && *d < ownDistance && (!nearest || *d < nearest->second))
+            nearest = {{code, *d}};
+    }
+    return nearest;
 }
 
 void CodeModels::Prepare(int jobs) {

@@ -48,18 +48,12 @@ void JudgeShape(const CodeModels& models, const CodeModel& model, const Characte
     // it says it is: another mean nearer still is a likeness of the two codes, not of it.
     if (deviations <= 1)
         return;
-    std::optional<float> nearest;
-    for (const std::uint16_t other : model.Nearest) {
-        const std::optional<float> d = models.DistanceFrom(other, c);
-        if (d && *d < *own && (!nearest || *d < *nearest)) {
-            nearest = d;
-            score.LooksLike = other;
-        }
-    }
-    if (score.LooksLike)
-        reasons.push_back({LooksLikeWeight + (*own - *nearest) / spread,
+    if (const auto nearer = models.NearerCode(c, *own)) {
+        score.LooksLike = nearer->first;
+        reasons.push_back({LooksLikeWeight + (*own - nearer->second) / spread,
                            "looks like " + CodeLabel(*score.LooksLike) + " (" +
                                CodeHexOf(*score.LooksLike) + ")"});
+    }
 }
 
 void JudgeCounts(const CodeModel& model, const CharacterFeatures& c, std::vector<Reason>& reasons) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qins::dataset {
@@ -55,11 +56,14 @@ public:
     const CodeModel* Find(std::uint16_t code) const;
     // How far the character's shape is from its own code's mean shape, in ShapeDistance's
     // terms; none when its code has no model, or it or its code's samples have no shape (no
-    // ink, or dots alone). The sample of a code nearest
-    // its mean is its most typical one.
+    // ink, or dots alone). The sample of a code nearest its mean is its most typical one.
     std::optional<float> DistanceFromMean(const CharacterFeatures& character) const;
     // The same from another code's mean.
     std::optional<float> DistanceFrom(std::uint16_t code, const CharacterFeatures& character) const;
+    // Of the nearest codes of the character's code, the one whose mean is nearest the
+    // character, with its distance, when that is below ownDistance; none otherwise.
+    std::optional<std::pair<std::uint16_t, float>> NearerCode(const CharacterFeatures& character,
+                                                              float ownDistance) const;
 
     std::int64_t MinSamples = 5;
     std::int64_t Characters = 0; // every character seen, with ink or not
@@ -68,7 +72,13 @@ public:
     std::vector<CodeModel> Models;
 
 private:
-    std::optional<float> Distance(const CodeModel& model, const CharacterFeatures& c) const;
+    // A character's shape ready to be measured against the means.
+    struct SampleShape {
+        std::array<std::int16_t, ShapeSize> Cells;
+        double Length;
+    };
+    static std::optional<SampleShape> ShapeOf(const CharacterFeatures& c);
+    std::optional<float> Distance(const CodeModel& model, const SampleShape& shape) const;
     bool Modelled(const CodeModel& model) const;
 
     // MeanShape in fixed point (1 is 32767), by model, for quick distances.

@@ -52,22 +52,22 @@ fixture::FaultPlan LabelFaults(int each) {
     return plan;
 }
 
-// The corpus of the recall figures: twenty codes by twelve writers, 1,200 characters.
-const fixture::CorpusShape RecallCorpus{20, 12, 2, 5, 10, 12, 19};
+// The corpus of the recall figures: forty codes by sixteen writers, 3,456 characters.
+const fixture::CorpusShape RecallCorpus{40, 16, 3, 6, 12, 12, 7};
 
 // The planted faults of a character's label or cut rank among the first twice their number.
 // Each character of a swap is a wrong label of its own; a moved stroke or a split is found
 // when either character it concerns is.
 TEST(SuspectsTest, PlantedLabelFaultsRankFirst) {
-    const fixture::Corpus corpus = fixture::MakeCorpus(RecallCorpus, LabelFaults(5));
+    const fixture::Corpus corpus = fixture::MakeCorpus(RecallCorpus, LabelFaults(10));
     testkit::TempFolder folder;
     fixture::WriteCorpus(corpus, folder.Path());
     std::size_t planted = 0;
     for (const auto& fault : corpus.Faults)
         planted += fault.Kind == FaultKind::LabelsSwapped ? 2 : 1;
     const SuspectRun run = FindSuspects(FilesIn(folder), Options(2 * planted));
-    EXPECT_EQ(run.Characters, corpus.Characters + 5); // each split adds one
-    EXPECT_EQ(run.Codes, 20u);
+    EXPECT_EQ(run.Characters, corpus.Characters + 10); // each split adds one
+    EXPECT_EQ(run.Codes, 40u);
 
     for (const std::size_t rank : {planted, 2 * planted}) {
         const std::vector<Suspect> top(

@@ -87,6 +87,26 @@ TEST(SuspectsCommandTest, ExitsAsCheckDoes) {
         EXPECT_EQ(RunQinstool(wrong).Status, 2) << wrong[2];
 }
 
+TEST(SuspectsCommandTest, HelpDescribesEveryOptionAndRule) {
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{"--help"}, {"lint", "suspects"}},
+        {{"suspects", "--help"},
+         {"--recursive", "--files-from", "--jobs", "--top N|all", "--min-samples", "--format text",
+          "--format jsonl", "looks_like", "Exit status"}},
+        {{"lint", "--help"},
+         {"--recursive", "--files-from", "--jobs", "--format jsonl", "line-without-characters",
+          "character-without-strokes", "stroke-in-no-character", "stroke-in-no-line",
+          "stroke-in-two-characters", "stroke-not-in-its-line", "overlapping-characters",
+          "out-of-writing-order", "Exit status"}},
+    };
+    for (const auto& [args, words] : cases) {
+        const ToolRun run = RunQinstool(args);
+        EXPECT_EQ(run.Status, 0) << args[0];
+        for (const std::string& word : words)
+            EXPECT_NE(run.Out.find(word), std::string::npos) << args[0] << ": " << word;
+    }
+}
+
 TEST(LintCommandTest, NamesEachFindingAndExitsByWhatItFound) {
     ScratchFolder clean;
     fixture::WriteCorpus(fixture::MakeCorpus({}), clean.Path());

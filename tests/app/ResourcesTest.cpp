@@ -4,6 +4,7 @@
 #include "app/CAboutDlg.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
+#include "tests/app/support/EventWait.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <memory>
 
 using qins::apptest::AppWindow;
+using qins::apptest::EventWaitMs;
 
 namespace {
 
@@ -212,7 +214,7 @@ void ResourcesTest::aboutBoxFollowsItsTemplate() {
     QVERIFY(ok->geometry().right() < about.width());
     QVERIFY(about.width() > 2 * about.height());
     about.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QVERIFY(QTest::qWaitForWindowExposed(&about, EventWaitMs));
     QTest::mouseClick(ok, Qt::LeftButton);
     QCOMPARE(about.result(), int(QDialog::Accepted));
 }

@@ -39,5 +39,8 @@ echo "Installing: ${missing[*]}"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another apt-get on the machine holds the package lock for a while: wait for it to let go
+# (it may well be installing what looked missing here) rather than fail.
+wait_for_lock=(-o DPkg::Lock::Timeout=3600)
+"${sudo[@]}" apt-get "${wait_for_lock[@]}" update -q
+"${sudo[@]}" apt-get "${wait_for_lock[@]}" install -y -q --no-install-recommends "${missing[@]}"

@@ -14,6 +14,8 @@ export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home
 server=
 viewer=
 stop() {
+    local status=$?
+    [ "$status" -eq 0 ] || [ ! -s "$home/xvfb.log" ] || { echo "Xvfb said:" >&2; cat "$home/xvfb.log" >&2; }
     [ -z "$viewer" ] || { kill "$viewer" 2>/dev/null || true; wait "$viewer" 2>/dev/null || true; }
     [ -z "$server" ] || { kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; }
     rm -rf "$home"
@@ -26,28 +28,36 @@ mkfifo "$home/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$home/display" 2>"$home/xvfb.log" &
 server=$!
 read -r number <"$home/display" || true
-[ -n "${number:-}" ] || { echo "Xvfb did not start:" >&2; cat "$home/xvfb.log" >&2; exit 1; }
+[ -n "${number:-}" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$number
+
+# Runs the command until it succeeds, as long as the server and the viewer run. Only a hang
+# reaches the guard, which is there to say what was awaited before the test's own time runs out.
+wait_until() {
+    local what=$1
+    shift
+    for _ in $(seq 1000); do
+        "$@" && return 0
+        kill -0 "$server" 2>/dev/null || { echo "the X server ended while waiting for $what" >&2; exit 1; }
+        [ -z "$viewer" ] || kill -0 "$viewer" 2>/dev/null ||
+            { echo "the viewer ended while waiting for $what" >&2; exit 1; }
+        sleep 0.05
+    done
+    echo "still waiting for $what" >&2
+    exit 1
+}
+
+# The server takes connections once it answers one.
+server_answers() {
+    xdotool getdisplaygeometry >/dev/null 2>&1
+}
+wait_until "the X server to answer" server_answers
 
 mkdir "$home/samples"
 cp "$samples"/*.qins "$home/samples/"
 printf 'damaged' >"$home/samples/01-z-damaged.qins"
 "$qinsview" "$home/samples/01-tang-quatrains.qins" &
 viewer=$!
-
-# Runs the command until it succeeds, as long as the viewer runs. Only a hang reaches the
-# guard, which is there to say what was awaited before the test's own time runs out.
-wait_until() {
-    local what=$1
-    shift
-    for _ in $(seq 1000); do
-        "$@" && return 0
-        kill -0 "$viewer" 2>/dev/null || { echo "the viewer ended while waiting for $what" >&2; exit 1; }
-        sleep 0.05
-    done
-    echo "still waiting for $what" >&2
-    exit 1
-}
 
 # The id of the first visible window whose name matches, on stdout.
 visible_window() {

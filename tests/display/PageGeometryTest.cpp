@@ -1,9 +1,12 @@
 #include "display/PageGeometry.h"
 
+#include "display/PageBounds.h"
 #include "display/PageGeometryCache.h"
 #include "tests/display/ReadPage.h"
 #include "tests/support/TestPrinting.h"
 
+#include <algorithm>
+#include <bit>
 #include <gtest/gtest.h>
 
 namespace qins {
@@ -84,6 +87,44 @@ INSTANTIATE_TEST_SUITE_P(
                               {100000, -100000, -100000, 100000},
                               {-8, 8, 99996, 99980}}),
     CaseName{});
+
+// Characters of two lines that share strokes, in several orders and with repeats, each get
+// the box of their own strokes' points to the bit (a zero y reads as -0.0).
+TEST(CharBoxTest, CharactersSharingStrokesGetTheBoxesOfTheirOwnPoints) {
+    Page page;
+    page.strokes = {{{{100, 500}, {250, 0}}}, {{{0, 0}, {300, -200}}}, {{{50, 50}}}, {{}}};
+    page.lines = {{{0, 1, 2, 3},
+                   {{{0xB0, 0xA1}, {0, 1}},
+                    {{0xB0, 0xA2}, {1, 0, 1}},
+                    {{0xB0, 0xA3}, {3}},
+                    {{0xB0, 0xA4}, {2, 2, 0}}}},
+                  {{1}, {{{0xB0, 0xA5}, {1, 2}}, {{0xB0, 0xA6}, {1}}}}};
+    auto store = ReadFirstPage(page);
+    ComputeCharBoxes(*store);
+    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    for (std::size_t l = 0; l < page.lines.size(); ++l) {
+        for (std::size_t c = 0; c < page.lines[l].chars.size(); ++c) {
+            float left = 100000, right = -100000, top = -100000, bottom = 100000;
+            std::vector<std::int16_t> seen;
+            for (const std::int16_t k : page.lines[l].chars[c].strokes) {
+                if (std::find(seen.begin(), seen.end(), k) != seen.end())
+                    continue;
+                seen.push_back(k);
+                for (const InkPoint& p : StrokePoints(*store, k)) {
+                    left = left > p.x ? p.x : left;
+                    right = right < p.x ? p.x : right;
+                    top = top < p.y ? p.y : top;
+                    bottom = bottom > p.y ? p.y : bottom;
+                }
+            }
+            const CharBox& box = store->TextLines[l].Chars[c].Box;
+            EXPECT_EQ(bits(box.Left), bits(left)) << l << " " << c;
+            EXPECT_EQ(bits(box.Right), bits(right)) << l << " " << c;
+            EXPECT_EQ(bits(box.Top), bits(top)) << l << " " << c;
+            EXPECT_EQ(bits(box.Bottom), bits(bottom)) << l << " " << c;
+        }
+    }
+}
 
 // Three lines with a stroke each (line 1's starts at (5, -40)), a stroke listed by lines 1
 // and 2, one listed twice by line 0, and one that no line lists. Page y 0.1 does not survive
@@ -185,6 +226,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, RepeatedListingTest,
                                            RepeatCase{"PastTheLimit", MaxSteppedListings + 1, true},
                                            RepeatCase{"AsOftenAsAListHolds", 32767, true}),
                          CaseName{});
+
+// Where the two ways part: once a stroke's ink is carried past 2^26 page units, a float step
+// (8 units there) no longer divides a line's shift, and the rounding after each listing drifts
+// from the one rounding of the line's summed shift. Lines 98 and 99 each list the stroke as
+// often as a list holds; the spread ends 8 units from where listing by listing would put it,
+// which is why the page status says when repeats are added in one step.
+TEST(RepeatedListingTest, ListingByListingAndOneStepPartPastTheFloatStepsOfAShift) {
+    constexpr std::int16_t Most = 32767;
+    Page page;
+    page.strokes = {{{{0, -32739}}}}; // y 3273.9
+    page.lines.assign(MaxLines, Line{});
+    for (const std::size_t l : {98u, 99u})
+        page.lines[l].strokes.assign(Most, 0);
+    auto store = ReadFirstPage(page);
+    float listingByListing = store->InkPoints[0].y;
+    for (const int l : {98, 99})
+        for (int t = 0; t < Most; ++t)
+            listingByListing = static_cast<float>(static_cast<double>(listingByListing) +
+                                                  static_cast<double>(100 - 20 * l));
+
+    ApplyLineSpacing(*store);
+    EXPECT_EQ(listingByListing, -122545304.0f);
+    EXPECT_EQ(store->InkPoints[0].y, -122545312.0f);
+    EXPECT_TRUE(SpreadsRepeatsInOneStep(*store));
+}
 
 // Drawing passes with one cache reuse its boxes; after Forget the next pass computes them from
 // the points as they are.

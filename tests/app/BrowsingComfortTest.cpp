@@ -2,6 +2,7 @@
 // four browsing keys, the mouse, fit, reload, the remembered placement, the shortcuts list
 // and Copy.
 
+#include "app/WindowNames.h"
 #include "app/WindowPlacement.h"
 #include "sample/PageStore.h"
 #include "tests/app/support/AppTestMain.h"
@@ -238,12 +239,12 @@ void BrowsingComfortTest::thePlacementIsRememberedAndComesBackOnAScreen() {
     {
         AppWindow window;
         window.Frame().setGeometry(60, 70, 700, 500);
-        window.Frame().findChild<QToolBar*>(QStringLiteral("AFX_IDW_TOOLBAR"))->hide();
+        window.Frame().findChild<QToolBar*>(ToolBarName)->hide();
         window.Frame().close();
     }
     AppWindow again;
     QCOMPARE(again.Frame().size(), QSize(700, 500));
-    QVERIFY(again.Frame().findChild<QToolBar*>(QStringLiteral("AFX_IDW_TOOLBAR"))->isHidden());
+    QVERIFY(again.Frame().findChild<QToolBar*>(ToolBarName)->isHidden());
     QVERIFY(!again.Command("ID_VIEW_TOOLBAR").isChecked());
     again.Command("ID_VIEW_TOOLBAR").trigger();
     again.Frame().close();

@@ -1,5 +1,6 @@
 // Which commands answer, and what the keys, New, the bar toggles, Exit and About do.
 
+#include "app/WindowNames.h"
 #include "sample/PageStore.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
@@ -87,7 +88,7 @@ void CommandsTest::commandsNobodyAnswersAreDisabled() {
     QFETCH(bool, enabled);
     QCOMPARE(Window->Command(command.toLatin1().constData()).isEnabled(), enabled);
     // The toolbar's buttons follow their commands.
-    auto* toolbar = Window->Frame().findChild<QToolBar*>(QStringLiteral("AFX_IDW_TOOLBAR"));
+    auto* toolbar = Window->Frame().findChild<QToolBar*>(ToolBarName);
     if (QWidget* button =
             toolbar->widgetForAction(&Window->Command(command.toLatin1().constData()))) {
         QCOMPARE(button->isEnabled(), enabled);
@@ -169,7 +170,7 @@ void CommandsTest::newResetsTheTitleAndKeepsThePage() {
 
 void CommandsTest::viewMenuTogglesAndChecksTheBars() {
     CMainFrame& frame = Window->Frame();
-    auto* toolbar = frame.findChild<QToolBar*>(QStringLiteral("AFX_IDW_TOOLBAR"));
+    auto* toolbar = frame.findChild<QToolBar*>(ToolBarName);
     const std::pair<const char*, QWidget*> bars[] = {{"ID_VIEW_TOOLBAR", toolbar},
                                                      {"ID_VIEW_STATUS_BAR", frame.statusBar()}};
     for (const auto& [name, bar] : bars) {
@@ -257,7 +258,7 @@ void CommandsTest::openDialogListsBothKindsUnderItsOneFilter() {
 
 void CommandsTest::messagePaneShowsPromptsAndReady() {
     QCOMPARE(PaneText(), QStringLiteral("Ready"));
-    auto* toolbar = Window->Frame().findChild<QToolBar*>(QStringLiteral("AFX_IDW_TOOLBAR"));
+    auto* toolbar = Window->Frame().findChild<QToolBar*>(ToolBarName);
     QWidget* open = toolbar->widgetForAction(&Window->Command("ID_FILE_OPEN"));
     QTest::mouseMove(open);
     QTRY_COMPARE_WITH_TIMEOUT(PaneText(), QStringLiteral("Open an existing document"), EventWaitMs);

@@ -2,6 +2,7 @@
 
 #include "app/AppIcon.h"
 #include "app/CAboutDlg.h"
+#include "app/WindowNames.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
 #include "tests/app/support/EventWait.h"
@@ -132,7 +133,7 @@ void ResourcesTest::acceleratorsSendTheirCommands() {
 }
 
 void ResourcesTest::toolbarHasTenSlotsWithPromptsAndTooltips() {
-    auto* toolbar = Window->Frame().findChild<QToolBar*>(QStringLiteral("AFX_IDW_TOOLBAR"));
+    auto* toolbar = Window->Frame().findChild<QToolBar*>(ToolBarName);
     QVERIFY(toolbar != nullptr);
     QCOMPARE(Describe(toolbar->actions(), false),
              (QStringList{"ID_FILE_NEW", "ID_FILE_OPEN", "ID_FILE_SAVE", "-", "ID_EDIT_CUT",

@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  # build, and the layer check over the includes
-  cmake ninja-build g++ make pkg-config clang-format python3
+  # build, and the format, clang-tidy and layer checks
+  cmake ninja-build g++ make pkg-config clang-format clang-tidy python3
   # core tests, benchmarks, sanitizer build and fuzz target
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # qinstool's JSON output

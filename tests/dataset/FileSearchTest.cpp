@@ -36,7 +36,7 @@ protected:
         ::mkfifo((Root / "fifo.qins").c_str(), 0600);
     }
 
-    std::vector<std::string> Found(FileSearch search) {
+    std::vector<std::string> Found(const FileSearch& search) {
         std::vector<FoundFile> files;
         std::string problem;
         EXPECT_TRUE(FindSampleFiles(search, files, problem)) << problem;

@@ -152,7 +152,7 @@ TEST_P(BatchRefusedTest, ExitsWith2AndWritesNothing) {
         for (const auto& [key, value] :
              {std::pair{"IN", Path("in")}, {"OUT", Path("out")}, {"EMPTY", Path("empty")}})
             if (expanded.starts_with(key))
-                expanded = value + expanded.substr(std::string(key).size());
+                expanded.replace(0, std::string(key).size(), value);
         args.push_back(expanded);
     }
     const auto before = fs::file_size(Folder / "in/a.qins");

@@ -227,28 +227,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, RepeatedListingTest,
                                            RepeatCase{"AsOftenAsAListHolds", 32767, true}),
                          CaseName{});
 
-// Where the two ways part: once a stroke's ink is carried past 2^26 page units, a float step
-// (8 units there) no longer divides a line's shift, and the rounding after each listing drifts
-// from the one rounding of the line's summed shift. Lines 98 and 99 each list the stroke as
-// often as a list holds; the spread ends 8 units from where listing by listing would put it,
-// which is why the page status says when repeats are added in one step.
-TEST(RepeatedListingTest, ListingByListingAndOneStepPartPastTheFloatStepsOfAShift) {
-    constexpr std::int16_t Most = 32767;
+// Where the two ways part: line 99 (shift -1880) listing a stroke 2,230 times carries its ink
+// past -2^22, where a float step is 0.5, and the rounding after each listing ends half a unit
+// from the one rounding of the summed shift. So the one step is not the listings' sum on
+// every page, and the page status says when it is taken.
+TEST(RepeatedListingTest, ListingByListingAndOneStepPartFarFromThePage) {
     Page page;
-    page.strokes = {{{{0, -32739}}}}; // y 3273.9
+    page.strokes = {{{{0, 19043}}}}; // y -1904.3
     page.lines.assign(MaxLines, Line{});
-    for (const std::size_t l : {98u, 99u})
-        page.lines[l].strokes.assign(Most, 0);
+    page.lines[99].strokes.assign(2230, 0);
     auto store = ReadFirstPage(page);
     float listingByListing = store->InkPoints[0].y;
-    for (const int l : {98, 99})
-        for (int t = 0; t < Most; ++t)
-            listingByListing = static_cast<float>(static_cast<double>(listingByListing) +
-                                                  static_cast<double>(100 - 20 * l));
+    for (int t = 0; t < 2230; ++t)
+        listingByListing = static_cast<float>(static_cast<double>(listingByListing) - 1880.0);
 
     ApplyLineSpacing(*store);
-    EXPECT_EQ(listingByListing, -122545304.0f);
-    EXPECT_EQ(store->InkPoints[0].y, -122545312.0f);
+    EXPECT_EQ(listingByListing, -4194304.0f);
+    EXPECT_EQ(store->InkPoints[0].y, -4194304.5f);
     EXPECT_TRUE(SpreadsRepeatsInOneStep(*store));
 }
 

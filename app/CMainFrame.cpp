@@ -6,6 +6,7 @@
 #include "app/Resources.h"
 #include "app/ShortcutsDialog.h"
 #include "app/StatusBarPanes.h"
+#include "app/WindowNames.h"
 #include "app/WindowPlacement.h"
 #include "res/MenuResource.h"
 #include "res/ResourceIds.h"
@@ -114,7 +115,7 @@ void CMainFrame::OnCreate() {
     BuildMenuBar();
     ShowZoomKeys();
     BuildToolBar();
-    statusBar()->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
+    statusBar()->setObjectName(StatusBarName);
     Panes = new StatusBarPanes(*statusBar());
     new AcceleratorTable(*this, Actions);
     BindBarToggle(ID_VIEW_TOOLBAR, *ToolBar);
@@ -150,7 +151,7 @@ void CMainFrame::ShowZoomKeys() {
 
 void CMainFrame::BuildToolBar() {
     ToolBar = new QToolBar(QStringLiteral("Standard"), this);
-    ToolBar->setObjectName(QStringLiteral("AFX_IDW_TOOLBAR"));
+    ToolBar->setObjectName(ToolBarName);
     ToolBar->setMovable(true);
     ToolBar->setFloatable(true);
     ToolBar->setAllowedAreas(Qt::AllToolBarAreas);

@@ -8,6 +8,7 @@
 #include "app/FileDrop.h"
 #include "app/ResourceText.h"
 #include "app/ViewCommands.h"
+#include "app/WindowNames.h"
 #include "app/dataset/DatasetCommands.h"
 #include "res/ResourceIds.h"
 #include "version/Version.h"
@@ -25,9 +26,6 @@
 using namespace qins::res;
 
 namespace {
-
-// Where the per-user settings live, as the program has always kept them.
-const QString SettingsOrganisation = QStringLiteral("Local AppWizard-Generated Applications");
 
 // How long a note about the settings stays in the status bar.
 constexpr int SettingsNoteMilliseconds = 15000;

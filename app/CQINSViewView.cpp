@@ -333,7 +333,7 @@ void CQINSViewView::keyPressEvent(QKeyEvent* event) {
         ForgetClosedFile();
     }
     if (passOn && !OnViewKey(ViewKeyOf(*event))) {
-        QWidget::keyPressEvent(event);
+        QWidget::keyPressEvent(event); // NOLINT(bugprone-parent-virtual-call): past the scroll area
     }
 }
 

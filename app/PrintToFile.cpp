@@ -50,7 +50,7 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
     if (written && ::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0) {
         return {};
     }
-    const QString failure = reason.isEmpty() ? SystemReason() : reason;
+    QString failure = reason.isEmpty() ? SystemReason() : reason;
     ::unlink(temporary.constData());
     return failure;
 }

@@ -1,6 +1,7 @@
 #include "display/PageGeometry.h"
 
 #include "display/PageBounds.h"
+#include "display/StrokeRuns.h"
 
 #include <vector>
 
@@ -10,40 +11,27 @@ namespace {
 constexpr CharBox NoInkBox{100000.0f, -100000.0f, -100000.0f, 100000.0f};
 
 // Calls visit(l, k, listings) once for each stroke k that line l lists, with the number of
-// its listings by that line, line by line and each line's strokes in list order. The work is
-// linear in the listings.
+// its listings by that line, line by line and each line's strokes in the order of their first
+// listing. The work is linear in the runs of the lists.
 template <typename Visit> void ForEachListedStroke(const PageStore& store, Visit visit) {
     const std::int32_t strokes = StrokesInUse(store);
     std::vector<std::int32_t> listingsOf(static_cast<std::size_t>(strokes), 0);
     std::int32_t* listings = listingsOf.data();
+    const auto names = [strokes](std::int16_t k) { return k >= 0 && k < strokes; };
     for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
         const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
         const std::span<const std::int16_t> entries =
             StrokeList(line.StrokeIndices, line.StrokeCount);
-        // Runs of one stroke are counted in a register: a list that names one stroke over
-        // and over then costs little more than reading it.
-        std::int16_t run = -1;
-        std::int32_t runLength = 0;
-        for (const std::int16_t k : entries) {
-            if (k == run) {
-                ++runLength;
-                continue;
-            }
-            if (run >= 0)
-                listings[run] += runLength;
-            run = k >= 0 && k < strokes ? k : -1;
-            runLength = 1;
-        }
-        if (run >= 0)
-            listings[run] += runLength;
-        std::int16_t visited = -1;
-        for (const std::int16_t k : entries) {
-            if (k == visited || k < 0 || k >= strokes || listings[k] == 0)
-                continue; // no stroke, or visited at its first listing
+        ForEachStrokeRun(entries, [&](std::int16_t k, std::int32_t run) {
+            if (names(k))
+                listings[k] += run;
+        });
+        ForEachStrokeRun(entries, [&](std::int16_t k, std::int32_t) {
+            if (!names(k) || listings[k] == 0)
+                return; // no stroke, or visited at its first listing
             visit(l, k, listings[k]);
             listings[k] = 0;
-            visited = k;
-        }
+        });
     }
 }
 
@@ -84,12 +72,28 @@ void Include(CharBox& box, const InkPoint& p) {
         box.Bottom = p.y;
 }
 
+// Widens box by another box made the same way: as if its points were included one by one.
+void Include(CharBox& box, const CharBox& other) {
+    if (box.Left > other.Left)
+        box.Left = other.Left;
+    if (box.Right < other.Right)
+        box.Right = other.Right;
+    if (box.Top < other.Top)
+        box.Top = other.Top;
+    if (box.Bottom > other.Bottom)
+        box.Bottom = other.Bottom;
+}
+
 } // namespace
 
 void ComputeCharBoxes(PageStore& store) {
     const std::int32_t strokes = StrokesInUse(store);
-    // The last character that took each stroke into its box: a box is a minimum and a
-    // maximum, so a stroke listed again by the same character changes nothing.
+    // Each stroke's own box, from its points once, however many characters list it: a box is a
+    // minimum and a maximum, so a character's box is the same taken over its strokes' boxes.
+    std::vector<CharBox> strokeBoxes(static_cast<std::size_t>(strokes));
+    std::vector<bool> stroked(static_cast<std::size_t>(strokes), false);
+    // The last character that took each stroke into its box: a stroke listed again by the same
+    // character changes nothing.
     std::vector<std::int32_t> boxedByOf(static_cast<std::size_t>(strokes), -1);
     std::int32_t* boxedBy = boxedByOf.data();
     std::int32_t serial = 0;
@@ -98,16 +102,21 @@ void ComputeCharBoxes(PageStore& store) {
         for (std::int32_t c = 0; c < CharsInUse(line); ++c, ++serial) {
             CharRecord& character = line.Chars[static_cast<std::size_t>(c)];
             CharBox box = NoInkBox;
-            std::int16_t boxed = -1;
-            for (const std::int16_t k :
-                 StrokeList(character.StrokeIndices, character.StrokeCount)) {
-                if (k == boxed || k < 0 || k >= strokes || boxedBy[k] == serial)
-                    continue;
-                boxedBy[k] = serial;
-                boxed = k;
-                for (const InkPoint& p : StrokePoints(store, k))
-                    Include(box, p);
-            }
+            ForEachStrokeRun(StrokeList(character.StrokeIndices, character.StrokeCount),
+                             [&](std::int16_t k, std::int32_t) {
+                                 if (k < 0 || k >= strokes || boxedBy[k] == serial)
+                                     return;
+                                 boxedBy[k] = serial;
+                                 const auto index = static_cast<std::size_t>(k);
+                                 if (!stroked[index]) {
+                                     CharBox own = NoInkBox;
+                                     for (const InkPoint& p : StrokePoints(store, k))
+                                         Include(own, p);
+                                     strokeBoxes[index] = own;
+                                     stroked[index] = true;
+                                 }
+                                 Include(box, strokeBoxes[index]);
+                             });
             character.Box = box;
         }
     }

@@ -67,27 +67,32 @@ def layer_of(path):
     return None
 
 
+def faults_in(name, lines):
+    """The forbidden includes of the file name whose text is lines, as messages."""
+    layer = layer_of(name)
+    allowed = LAYERS[layer] | {layer}
+    for number, line in enumerate(lines, 1):
+        quoted = QUOTED.match(line)
+        if quoted and "/" in quoted.group(1):
+            target = layer_of(quoted.group(1))
+            if target not in allowed:
+                yield f"{name}:{number}: {layer} may not include {quoted.group(1)}"
+        if layer in QT_FREE and QT_HEADER.match(line):
+            yield f"{name}:{number}: {layer} is Qt-free: {line.strip()}"
+
+
 def main():
     files = subprocess.run(["git", "ls-files", "*.h", "*.cpp"], check=True, capture_output=True,
                            text=True).stdout.split()
     faults = 0
     for name in files:
-        layer = layer_of(name)
-        if layer is None:
+        if layer_of(name) is None:
             print(f"{name}: its folder is not in the layer table of {sys.argv[0]}")
             return 2
-        allowed = LAYERS[layer] | {layer}
         with open(name, encoding="utf-8") as source:
-            for number, line in enumerate(source, 1):
-                quoted = QUOTED.match(line)
-                if quoted and "/" in quoted.group(1):
-                    target = layer_of(quoted.group(1))
-                    if target not in allowed:
-                        print(f"{name}:{number}: {layer} may not include {quoted.group(1)}")
-                        faults += 1
-                if layer in QT_FREE and QT_HEADER.match(line):
-                    print(f"{name}:{number}: {layer} is Qt-free: {line.strip()}")
-                    faults += 1
+            for fault in faults_in(name, source):
+                print(fault)
+                faults += 1
     return 1 if faults else 0
 
 

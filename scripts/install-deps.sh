@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  # build, and the layer check over the includes
-  cmake ninja-build g++ make pkg-config clang-format python3
+  # build, and the format, clang-tidy and layer checks
+  cmake ninja-build g++ make pkg-config clang-format clang-tidy python3
   # core tests, benchmarks, sanitizer build and fuzz target
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # qinstool's JSON output
@@ -43,5 +43,8 @@ echo "Installing: ${missing[*]}"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another apt-get on the machine holds the package lock for a while: wait for it to let go
+# (it may well be installing what looked missing here) rather than fail.
+wait_for_lock=(-o DPkg::Lock::Timeout=3600)
+"${sudo[@]}" apt-get "${wait_for_lock[@]}" update -q
+"${sudo[@]}" apt-get "${wait_for_lock[@]}" install -y -q --no-install-recommends "${missing[@]}"

@@ -33,7 +33,7 @@ QTemporaryDir* Scratch = nullptr;
 
 QString CapacityFile() {
     static const QString path = [] {
-        const QString file = Scratch->filePath(QStringLiteral("capacity.qins"));
+        QString file = Scratch->filePath(QStringLiteral("capacity.qins"));
         qins::fixture::WriteFile(
             file.toStdString(),
             qins::fixture::Encode(

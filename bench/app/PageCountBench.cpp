@@ -20,9 +20,8 @@ constexpr qins::fixture::PageShape SmallPage{2, 5, 20, 400};
 
 const std::filesystem::path& ManyPagesFile() {
     static const std::filesystem::path path = [] {
-        const std::filesystem::path file =
-            std::filesystem::temp_directory_path() /
-            ("qins-bench-count-" + std::to_string(getpid()) + ".qins");
+        std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("qins-bench-count-" + std::to_string(getpid()) + ".qins");
         std::vector<qins::fixture::Page> pages;
         for (int page = 1; page <= Pages; ++page) {
             pages.push_back(qins::fixture::MakePage(SmallPage, page));

@@ -1,7 +1,7 @@
 // The drawing pass onto an image of the scroll extents at scale 1.5, each page beside its
 // baseline in the same run: a plain Bresenham loop drawing the same segments into a byte
 // buffer of the same size. A spacing step and the pass after it on a page of repeated listings
-// beside the same on a typical page.
+// beside the same on a typical page: the repeated page is to stay within 5 times the typical.
 #include "bench/OffscreenBenchmarks.h"
 #include "display/PageGeometry.h"
 #include "display/PageGeometryCache.h"

@@ -13,7 +13,7 @@ std::vector<unsigned char> LongFileBytes() {
 
 std::filesystem::path WrittenFile(const std::string& name,
                                   const std::vector<unsigned char>& bytes) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    std::filesystem::path path = std::filesystem::temp_directory_path() / name;
     fixture::WriteFile(path, bytes);
     return path;
 }

@@ -2,6 +2,7 @@
 // four browsing keys, the mouse, fit, reload, the remembered placement, the shortcuts list
 // and Copy.
 
+#include "app/WindowNames.h"
 #include "app/WindowPlacement.h"
 #include "app/inspect/PageInspector.h"
 #include "res/AcceleratorResource.h"
@@ -9,6 +10,7 @@
 #include "sample/PageStore.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
+#include "tests/app/support/EventWait.h"
 #include "tests/app/support/ModalWatcher.h"
 #include "tests/app/support/SampleFolder.h"
 
@@ -27,6 +29,7 @@
 #include <sys/stat.h>
 
 using qins::apptest::AppWindow;
+using qins::apptest::EventWaitMs;
 using qins::apptest::ModalWatcher;
 using qins::apptest::SmallSample;
 
@@ -85,7 +88,8 @@ void BrowsingComfortTest::statusBarShowsTheScaleAndThePageOfTheCount() {
     folder.Write(QStringLiteral("b.qins"), SmallSample(qins::QINS, 5));
     AppWindow window({first});
     QCOMPARE(PaneText(window, "ScalePane"), QStringLiteral("150 %"));
-    QTRY_COMPARE(PaneText(window, "PagePane"), QStringLiteral("Page 1 of 3"));
+    QTRY_COMPARE_WITH_TIMEOUT(PaneText(window, "PagePane"), QStringLiteral("Page 1 of 3"),
+                              EventWaitMs);
     QTest::keyClick(&window.View(), Qt::Key_Down);
     QCOMPARE(PaneText(window, "PagePane"), QStringLiteral("Page 2 of 3"));
     window.Command("ID_ZOOM_OUT").trigger();
@@ -93,13 +97,17 @@ void BrowsingComfortTest::statusBarShowsTheScaleAndThePageOfTheCount() {
     // Another file: its own count, none of the file before.
     QTest::keyClick(&window.View(), Qt::Key_PageDown);
     QCOMPARE(PaneText(window, "ScalePane"), QStringLiteral("150 %"));
-    QTRY_COMPARE(PaneText(window, "PagePane"), QStringLiteral("Page 1 of 5"));
+    QTRY_COMPARE_WITH_TIMEOUT(PaneText(window, "PagePane"), QStringLiteral("Page 1 of 5"),
+                              EventWaitMs);
     // Switches racing their counts: the count shown is the last file's.
     for (int round = 0; round < 20; ++round) {
         QTest::keyClick(&window.View(), round % 2 == 0 ? Qt::Key_PageUp : Qt::Key_PageDown);
     }
-    QTRY_COMPARE(PaneText(window, "PagePane"), QStringLiteral("Page 1 of 5"));
-    QTest::qWait(50);
+    QTRY_COMPARE_WITH_TIMEOUT(PaneText(window, "PagePane"), QStringLiteral("Page 1 of 5"),
+                              EventWaitMs);
+    // Each count before the last was stopped before the last one began, so its report was
+    // queued ahead of the last one's: none is left to arrive later.
+    QCoreApplication::processEvents();
     QCOMPARE(PaneText(window, "PagePane"), QStringLiteral("Page 1 of 5"));
 }
 
@@ -145,7 +153,7 @@ void BrowsingComfortTest::keysBeyondTheBrowsingKeys() {
 void BrowsingComfortTest::goToPageAsksForANumber() {
     qins::apptest::SampleFolder folder;
     AppWindow window({folder.Write(QStringLiteral("a.qins"), SmallSample(qins::QINS, 5))});
-    QTRY_VERIFY(window.View().PageCount().has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(window.View().PageCount().has_value(), EventWaitMs);
     int highest = 0;
     ModalWatcher chooser([&highest](QWidget& modal) {
         auto& dialog = dynamic_cast<QInputDialog&>(modal);
@@ -263,11 +271,13 @@ void BrowsingComfortTest::aChangedFileIsReadAgainAndAGoneOneSaidSo() {
     AppWindow window({path});
     QTest::keyClick(&window.View(), Qt::Key_End);
     folder.Write(QStringLiteral("a.qins"), SmallSample(qins::QINS, 2, 20)); // fewer pages now
-    QTRY_COMPARE(window.Caption(), QStringLiteral("a - P21-Page2 - File: 1/1  - QINSView"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.Caption(),
+                              QStringLiteral("a - P21-Page2 - File: 1/1  - QINSView"), EventWaitMs);
     QVERIFY(!PaneText(window, "ID_SEPARATOR").isEmpty());
     QVERIFY(PaneText(window, "ID_SEPARATOR") != QStringLiteral("Ready"));
     QFile::remove(path);
-    QTRY_VERIFY(PaneText(window, "ID_SEPARATOR").contains(QStringLiteral("gone")));
+    QTRY_VERIFY_WITH_TIMEOUT(PaneText(window, "ID_SEPARATOR").contains(QStringLiteral("gone")),
+                             EventWaitMs);
     QVERIFY(!InkBounds(window.View()).isEmpty()); // the page held stays shown
     QTest::keyClick(&window.View(), Qt::Key_F5);  // nothing to read: no message, nothing lost
 }
@@ -347,12 +357,12 @@ void BrowsingComfortTest::thePlacementIsRememberedAndComesBackOnAScreen() {
     {
         AppWindow window;
         window.Frame().setGeometry(60, 70, 700, 500);
-        window.Frame().findChild<QToolBar*>(QStringLiteral("AFX_IDW_TOOLBAR"))->hide();
+        window.Frame().findChild<QToolBar*>(ToolBarName)->hide();
         window.Frame().close();
     }
     AppWindow again;
     QCOMPARE(again.Frame().size(), QSize(700, 500));
-    QVERIFY(again.Frame().findChild<QToolBar*>(QStringLiteral("AFX_IDW_TOOLBAR"))->isHidden());
+    QVERIFY(again.Frame().findChild<QToolBar*>(ToolBarName)->isHidden());
     QVERIFY(!again.Command("ID_VIEW_TOOLBAR").isChecked());
     again.Command("ID_VIEW_TOOLBAR").trigger();
     again.Frame().close();

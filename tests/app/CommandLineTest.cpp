@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQINSViewApp.h"
 #include "tests/app/support/AppTestMain.h"
+#include "tests/app/support/EventWait.h"
 #include "tests/app/support/SampleFolder.h"
 #include "version/Version.h"
 
@@ -15,6 +16,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+using qins::apptest::EventWaitMs;
 using qins::apptest::SmallSample;
 using Command = CommandLineInfo::Command;
 
@@ -31,7 +33,7 @@ Run RunProgram(const QStringList& arguments, const QProcessEnvironment& environm
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(QINSVIEW_PROGRAM), arguments);
-    if (!program.waitForFinished(10000)) {
+    if (!program.waitForFinished(EventWaitMs)) {
         program.kill();
         program.waitForFinished();
         return {124, {}, {}};

@@ -1,8 +1,10 @@
 // Which commands answer, and what the keys, New, the bar toggles, Exit and About do.
 
+#include "app/WindowNames.h"
 #include "sample/PageStore.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
+#include "tests/app/support/EventWait.h"
 #include "tests/app/support/ModalWatcher.h"
 #include "tests/app/support/SampleFolder.h"
 
@@ -20,6 +22,7 @@
 #include <memory>
 
 using qins::apptest::AppWindow;
+using qins::apptest::EventWaitMs;
 using qins::apptest::ModalWatcher;
 
 class CommandsTest : public QObject {
@@ -85,7 +88,7 @@ void CommandsTest::commandsNobodyAnswersAreDisabled() {
     QFETCH(bool, enabled);
     QCOMPARE(Window->Command(command.toLatin1().constData()).isEnabled(), enabled);
     // The toolbar's buttons follow their commands.
-    auto* toolbar = Window->Frame().findChild<QToolBar*>(QStringLiteral("AFX_IDW_TOOLBAR"));
+    auto* toolbar = Window->Frame().findChild<QToolBar*>(ToolBarName);
     if (QWidget* button =
             toolbar->widgetForAction(&Window->Command(command.toLatin1().constData()))) {
         QCOMPARE(button->isEnabled(), enabled);
@@ -167,7 +170,7 @@ void CommandsTest::newResetsTheTitleAndKeepsThePage() {
 
 void CommandsTest::viewMenuTogglesAndChecksTheBars() {
     CMainFrame& frame = Window->Frame();
-    auto* toolbar = frame.findChild<QToolBar*>(QStringLiteral("AFX_IDW_TOOLBAR"));
+    auto* toolbar = frame.findChild<QToolBar*>(ToolBarName);
     const std::pair<const char*, QWidget*> bars[] = {{"ID_VIEW_TOOLBAR", toolbar},
                                                      {"ID_VIEW_STATUS_BAR", frame.statusBar()}};
     for (const auto& [name, bar] : bars) {
@@ -233,14 +236,14 @@ void CommandsTest::openDialogListsBothKindsUnderItsOneFilter() {
             names.sort();
             return names;
         };
-        QTRY_COMPARE(listedNames(), both);
+        QTRY_COMPARE_WITH_TIMEOUT(listedNames(), both, EventWaitMs);
         // The user picks the one filter again in the type box; the listing follows once it
         // has sorted its entries anew.
         auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         QSignalSpy sorted(listing, &QAbstractItemModel::layoutChanged);
         types->showPopup();
         QTest::keyClick(types->view(), Qt::Key_Return);
-        QTRY_VERIFY(!sorted.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!sorted.isEmpty(), EventWaitMs);
         listedAgain = listedNames();
     });
     Window->Command("ID_FILE_OPEN").trigger();
@@ -255,27 +258,27 @@ void CommandsTest::openDialogListsBothKindsUnderItsOneFilter() {
 
 void CommandsTest::messagePaneShowsPromptsAndReady() {
     QCOMPARE(PaneText(), QStringLiteral("Ready"));
-    auto* toolbar = Window->Frame().findChild<QToolBar*>(QStringLiteral("AFX_IDW_TOOLBAR"));
+    auto* toolbar = Window->Frame().findChild<QToolBar*>(ToolBarName);
     QWidget* open = toolbar->widgetForAction(&Window->Command("ID_FILE_OPEN"));
     QTest::mouseMove(open);
-    QTRY_COMPARE(PaneText(), QStringLiteral("Open an existing document"));
+    QTRY_COMPARE_WITH_TIMEOUT(PaneText(), QStringLiteral("Open an existing document"), EventWaitMs);
     QTest::mouseMove(&Window->View());
-    QTRY_COMPARE(PaneText(), QStringLiteral("Ready"));
+    QTRY_COMPARE_WITH_TIMEOUT(PaneText(), QStringLiteral("Ready"), EventWaitMs);
 
     // In an open menu, the item under the pointer gives its prompt, an empty one for zoom.
     QMenu* zoom = Window->Frame().menuBar()->actions()[4]->menu();
     zoom->popup(Window->Frame().mapToGlobal(QPoint(100, 100)));
-    QVERIFY(QTest::qWaitForWindowExposed(zoom));
+    QVERIFY(QTest::qWaitForWindowExposed(zoom, EventWaitMs));
     zoom->setActiveAction(&Window->Command("ID_ZOOM_IN"));
-    QTRY_COMPARE(PaneText(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(PaneText(), QString(), EventWaitMs);
     QMenu* file = Window->Frame().menuBar()->actions()[0]->menu();
     zoom->hide();
     file->popup(Window->Frame().mapToGlobal(QPoint(100, 100)));
-    QVERIFY(QTest::qWaitForWindowExposed(file));
+    QVERIFY(QTest::qWaitForWindowExposed(file, EventWaitMs));
     file->setActiveAction(&Window->Command("ID_FILE_NEW"));
-    QTRY_COMPARE(PaneText(), QStringLiteral("Create a new document"));
+    QTRY_COMPARE_WITH_TIMEOUT(PaneText(), QStringLiteral("Create a new document"), EventWaitMs);
     file->hide();
-    QTRY_COMPARE(PaneText(), QStringLiteral("Ready"));
+    QTRY_COMPARE_WITH_TIMEOUT(PaneText(), QStringLiteral("Ready"), EventWaitMs);
 }
 
 QINS_APP_TEST_MAIN(CommandsTest)

@@ -8,6 +8,7 @@
 #include "sample/PageStore.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
+#include "tests/app/support/EventWait.h"
 #include "tests/app/support/SampleFolder.h"
 
 #include <QFile>
@@ -17,6 +18,7 @@
 
 using qins::CharRef;
 using qins::apptest::AppWindow;
+using qins::apptest::EventWaitMs;
 using qins::apptest::SmallSample;
 
 namespace {
@@ -231,7 +233,7 @@ void InspectTest::replayDrawsTheStrokesAndEndsWithTheWholePage() {
     for (int press = 0; press < 3; ++press)
         QTest::keyClick(&view, Qt::Key_Space);
     QVERIFY(replay.Running());
-    QTRY_VERIFY(!replay.Running());
+    QTRY_VERIFY_WITH_TIMEOUT(!replay.Running(), EventWaitMs);
     QCOMPARE(Grab(view), page);
 
     // Any other key or a click stops it at once; a page key also steps on.

@@ -35,7 +35,7 @@ QByteArray PrintToPdf(CQINSViewView& view, const QString& path) {
 }
 
 // The document's own time stamp is all that differs between two prints of the same page.
-QByteArray WithoutCreationDate(QByteArray pdf) {
+QByteArray WithoutCreationDate(const QByteArray& pdf) {
     static const QRegularExpression stamp(QStringLiteral("/CreationDate \\(D:[^)]*\\)"));
     return QString::fromLatin1(pdf).remove(stamp).toLatin1();
 }

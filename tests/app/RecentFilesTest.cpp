@@ -2,6 +2,7 @@
 // it holds at most four entries, and an entry opens its file as the Open command does.
 
 #include "app/RecentFileList.h"
+#include "app/WindowNames.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
 #include "tests/app/support/ModalWatcher.h"
@@ -68,8 +69,7 @@ private:
 };
 
 void RecentFilesTest::init() {
-    QSettings(QStringLiteral("Local AppWizard-Generated Applications"), QStringLiteral("QINSView"))
-        .clear();
+    QSettings(SettingsOrganisation, QStringLiteral("QINSView")).clear();
     Folder = std::make_unique<qins::apptest::SampleFolder>();
     for (const char* name : {"a.qins", "b.qins", "c.qins", "d.qins", "e.qins"}) {
         Folder->Write(QString::fromLatin1(name), SmallSample(qins::QINS, 1));

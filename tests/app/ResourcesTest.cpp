@@ -2,8 +2,10 @@
 
 #include "app/AppIcon.h"
 #include "app/CAboutDlg.h"
+#include "app/WindowNames.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
+#include "tests/app/support/EventWait.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include <memory>
 
 using qins::apptest::AppWindow;
+using qins::apptest::EventWaitMs;
 
 namespace {
 
@@ -140,7 +143,7 @@ void ResourcesTest::acceleratorsSendTheirCommands() {
 }
 
 void ResourcesTest::toolbarHasTenSlotsWithPromptsAndTooltips() {
-    auto* toolbar = Window->Frame().findChild<QToolBar*>(QStringLiteral("AFX_IDW_TOOLBAR"));
+    auto* toolbar = Window->Frame().findChild<QToolBar*>(ToolBarName);
     QVERIFY(toolbar != nullptr);
     QCOMPARE(Describe(toolbar->actions(), false),
              (QStringList{"ID_FILE_NEW", "ID_FILE_OPEN", "ID_FILE_SAVE", "-", "ID_EDIT_CUT",
@@ -222,7 +225,7 @@ void ResourcesTest::aboutBoxFollowsItsTemplate() {
     QVERIFY(ok->geometry().right() < about.width());
     QVERIFY(about.width() > 2 * about.height());
     about.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QVERIFY(QTest::qWaitForWindowExposed(&about, EventWaitMs));
     QTest::mouseClick(ok, Qt::LeftButton);
     QCOMPARE(about.result(), int(QDialog::Accepted));
 }

@@ -25,6 +25,7 @@ protected:
         Root.Sample("b.qins");
         Root.Sample("a.QINL", QINL);
         Root.Sample("Z.qins");
+        Root.Sample("\xC3\xA9t\xC3\xA9.qins"); // "été": its first byte is past every ASCII one
         Root.Sample("notes.txt");
         Root.Sample("sub/d.qins");
         Root.Sample("sub/deeper/e.qinl", QINL);
@@ -35,7 +36,7 @@ protected:
         ::mkfifo((Root / "fifo.qins").c_str(), 0600);
     }
 
-    std::vector<std::string> Found(FileSearch search) {
+    std::vector<std::string> Found(const FileSearch& search) {
         std::vector<FoundFile> files;
         std::string problem;
         EXPECT_TRUE(FindSampleFiles(search, files, problem)) << problem;
@@ -60,16 +61,16 @@ protected:
 TEST_F(FileSearchTest, AFolderStandsForItsSampleEntriesInByteOrder) {
     EXPECT_EQ(Found(Search({Root.Path()})),
               (std::vector<std::string>{"Z.qins", "a.QINL L", "b.qins", "dir.qins", "fifo.qins",
-                                        "link.qins"}));
+                                        "link.qins", "\xC3\xA9t\xC3\xA9.qins"}));
 }
 
 TEST_F(FileSearchTest, RecursiveDescendsIntoFoldersButNeverThroughLinks) {
     FileSearch search = Search({Root.Path()});
     search.Recursive = true;
-    EXPECT_EQ(Found(search),
-              (std::vector<std::string>{"Z.qins", "a.QINL L", "b.qins", "dir.qins/f.qins",
-                                        "fifo.qins", "link.qins", "sub/d.qins",
-                                        "sub/deeper/e.qinl L", "sub/loop.qins"}));
+    EXPECT_EQ(Found(search), (std::vector<std::string>{"Z.qins", "a.QINL L", "b.qins",
+                                                       "dir.qins/f.qins", "fifo.qins", "link.qins",
+                                                       "sub/d.qins", "sub/deeper/e.qinl L",
+                                                       "sub/loop.qins", "\xC3\xA9t\xC3\xA9.qins"}));
 }
 
 TEST_F(FileSearchTest, PathsAndListsMeetInOneOrder) {

@@ -1,9 +1,12 @@
 #include "display/PageGeometry.h"
 
+#include "display/PageBounds.h"
 #include "display/PageGeometryCache.h"
 #include "tests/display/ReadPage.h"
 #include "tests/support/TestPrinting.h"
 
+#include <algorithm>
+#include <bit>
 #include <gtest/gtest.h>
 
 namespace qins {
@@ -84,6 +87,44 @@ INSTANTIATE_TEST_SUITE_P(
                               {100000, -100000, -100000, 100000},
                               {-8, 8, 99996, 99980}}),
     CaseName{});
+
+// Characters of two lines that share strokes, in several orders and with repeats, each get
+// the box of their own strokes' points to the bit (a zero y reads as -0.0).
+TEST(CharBoxTest, CharactersSharingStrokesGetTheBoxesOfTheirOwnPoints) {
+    Page page;
+    page.strokes = {{{{100, 500}, {250, 0}}}, {{{0, 0}, {300, -200}}}, {{{50, 50}}}, {{}}};
+    page.lines = {{{0, 1, 2, 3},
+                   {{{0xB0, 0xA1}, {0, 1}},
+                    {{0xB0, 0xA2}, {1, 0, 1}},
+                    {{0xB0, 0xA3}, {3}},
+                    {{0xB0, 0xA4}, {2, 2, 0}}}},
+                  {{1}, {{{0xB0, 0xA5}, {1, 2}}, {{0xB0, 0xA6}, {1}}}}};
+    auto store = ReadFirstPage(page);
+    ComputeCharBoxes(*store);
+    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    for (std::size_t l = 0; l < page.lines.size(); ++l) {
+        for (std::size_t c = 0; c < page.lines[l].chars.size(); ++c) {
+            float left = 100000, right = -100000, top = -100000, bottom = 100000;
+            std::vector<std::int16_t> seen;
+            for (const std::int16_t k : page.lines[l].chars[c].strokes) {
+                if (std::find(seen.begin(), seen.end(), k) != seen.end())
+                    continue;
+                seen.push_back(k);
+                for (const InkPoint& p : StrokePoints(*store, k)) {
+                    left = left > p.x ? p.x : left;
+                    right = right < p.x ? p.x : right;
+                    top = top < p.y ? p.y : top;
+                    bottom = bottom > p.y ? p.y : bottom;
+                }
+            }
+            const CharBox& box = store->TextLines[l].Chars[c].Box;
+            EXPECT_EQ(bits(box.Left), bits(left)) << l << " " << c;
+            EXPECT_EQ(bits(box.Right), bits(right)) << l << " " << c;
+            EXPECT_EQ(bits(box.Top), bits(top)) << l << " " << c;
+            EXPECT_EQ(bits(box.Bottom), bits(bottom)) << l << " " << c;
+        }
+    }
+}
 
 // Three lines with a stroke each (line 1's starts at (5, -40)), a stroke listed by lines 1
 // and 2, one listed twice by line 0, and one that no line lists. Page y 0.1 does not survive
@@ -185,6 +226,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, RepeatedListingTest,
                                            RepeatCase{"PastTheLimit", MaxSteppedListings + 1, true},
                                            RepeatCase{"AsOftenAsAListHolds", 32767, true}),
                          CaseName{});
+
+// Where the two ways part: line 99 (shift -1880) listing a stroke 2,230 times carries its ink
+// past -2^22, where a float step is 0.5, and the rounding after each listing ends half a unit
+// from the one rounding of the summed shift. So the one step is not the listings' sum on
+// every page, and the page status says when it is taken.
+TEST(RepeatedListingTest, ListingByListingAndOneStepPartFarFromThePage) {
+    Page page;
+    page.strokes = {{{{0, 19043}}}}; // y -1904.3
+    page.lines.assign(MaxLines, Line{});
+    page.lines[99].strokes.assign(2230, 0);
+    auto store = ReadFirstPage(page);
+    float listingByListing = store->InkPoints[0].y;
+    for (int t = 0; t < 2230; ++t)
+        listingByListing = static_cast<float>(static_cast<double>(listingByListing) - 1880.0);
+
+    ApplyLineSpacing(*store);
+    EXPECT_EQ(listingByListing, -4194304.0f);
+    EXPECT_EQ(store->InkPoints[0].y, -4194304.5f);
+    EXPECT_TRUE(SpreadsRepeatsInOneStep(*store));
+}
 
 // Drawing passes with one cache reuse its boxes; after Forget the next pass computes them from
 // the points as they are.

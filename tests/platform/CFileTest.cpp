@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 class PosixCFileTest : public ::testing::Test {
 protected:
     fs::path WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
-        const fs::path path = Folder.Path() / name;
+        fs::path path = Folder.Path() / name;
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
         return path;

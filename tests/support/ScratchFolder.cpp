@@ -6,7 +6,7 @@
 namespace qins::testkit {
 
 std::string ScratchFolder::Sample(const std::string& name, std::int32_t kind,
-                                  std::vector<std::int32_t> pages) const {
+                                  const std::vector<std::int32_t>& pages) const {
     fixture::Sample sample;
     sample.kind = kind;
     for (const std::int32_t number : pages)
@@ -16,7 +16,7 @@ std::string ScratchFolder::Sample(const std::string& name, std::int32_t kind,
 
 std::string ScratchFolder::Bytes(const std::string& name,
                                  const std::vector<unsigned char>& bytes) const {
-    const std::string path = *this / name;
+    std::string path = *this / name;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     fixture::WriteFile(path, bytes);
     return path;

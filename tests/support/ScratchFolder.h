@@ -19,7 +19,7 @@ public:
 
     // Writes a sample file (making its folders), one page of one stroke per page number.
     std::string Sample(const std::string& name, std::int32_t kind = QINS,
-                       std::vector<std::int32_t> pages = {1}) const;
+                       const std::vector<std::int32_t>& pages = {1}) const;
     std::string Bytes(const std::string& name, const std::vector<unsigned char>& bytes) const;
 
     // Everything in the folder: each path below it, with a file's bytes ("/" for a folder), so

@@ -200,7 +200,7 @@ TEST_P(BatchRefusedTest, ExitsWith2AndWritesNothing) {
                                          {"CASE", Path("case")},
                                          {"DOTS", Path("dots")}})
             if (expanded.starts_with(key))
-                expanded = value + expanded.substr(std::string(key).size());
+                expanded.replace(0, std::string(key).size(), value);
         args.push_back(expanded);
     }
     const auto before = Scratch.Snapshot();

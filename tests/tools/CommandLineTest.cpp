@@ -41,6 +41,28 @@ TEST(CommandLineTest, WrongCommandLinesGiveTheUsageAndStatus2) {
                               ": No such file or directory\n");
 }
 
+// Options go before, between or after the paths, long ones take "=VALUE", short ones group,
+// and "--" ends them: what follows is a path even when it begins with a dash.
+TEST(CommandLineTest, OptionsGoAnywhereAndTwoDashesEndThem) {
+    ScratchFolder folder;
+    const std::string file = folder.Sample("a.qins");
+    const std::vector<std::vector<std::string>> quiet = {
+        {"check", file, "-q"},
+        {"check", "-qj", "2", file},
+        {"check", "--jobs=2", file, "--quiet"},
+        {"check", "-q", "--", file},
+    };
+    for (const auto& args : quiet) {
+        const ToolRun run = RunQinstool(args);
+        EXPECT_EQ(run.Status, 0) << args.back();
+        EXPECT_EQ(run.Err, "") << args.back();
+    }
+    const ToolRun ended = RunQinstool({"check", file, "--", "-q"});
+    EXPECT_EQ(ended.Status, 2);
+    EXPECT_EQ(ended.Out.substr(0, 17), "-q: cannot open: ");
+    EXPECT_NE(ended.Err.find("2 files"), std::string::npos) << ended.Err;
+}
+
 TEST(CommandLineTest, HelpDescribesEveryOption) {
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
         {{"--help"}, {"info", "check", "stats", "render", "--version", "Exit status"}},

@@ -40,7 +40,7 @@ protected:
     }
     const testkit::TempFolder Temp;
     const fs::path Folder = Temp.Path();
-    int Render(RenderOptions options) {
+    int Render(const RenderOptions& options) {
         Errors.str("");
         return RunRender(options, Errors);
     }
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "is one of the input files"},
         RefusedOutputCase{"Fifo",
                           [](const fs::path& folder) {
-                              const std::string fifo = (folder / "pipe.png").string();
+                              std::string fifo = (folder / "pipe.png").string();
                               EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
                               return fifo;
                           },

@@ -54,7 +54,7 @@ std::optional<std::string> ArgumentCursor::Value(char shortName, std::string_vie
     SkipEndOfOptions();
     if (!AtOption())
         return std::nullopt;
-    const auto missing = [&](std::string name) -> std::optional<std::string> {
+    const auto missing = [&](const std::string& name) -> std::optional<std::string> {
         problem = name + " needs a value";
         return std::string();
     };

@@ -1,5 +1,7 @@
 #include "tests/app/support/AppWindow.h"
 
+#include "tests/app/support/EventWait.h"
+
 #include <QTest>
 #include <stdexcept>
 
@@ -11,7 +13,7 @@ AppWindow::AppWindow(const QStringList& arguments) {
     }
     // A message box shown while starting may have taken the activation with it.
     Frame().activateWindow();
-    if (!QTest::qWaitForWindowActive(&Frame())) {
+    if (!QTest::qWaitForWindowActive(&Frame(), EventWaitMs)) {
         throw std::runtime_error("the window did not come up");
     }
 }

@@ -5,7 +5,7 @@
 namespace qins::apptest {
 
 QString SampleFolder::Write(const QString& name, const fixture::Sample& sample) {
-    const QString path = Folder.filePath(name);
+    QString path = Folder.filePath(name);
     fixture::WriteFile(QFile::encodeName(path).toStdString(), fixture::Encode(sample));
     return path;
 }

@@ -49,7 +49,7 @@ void BindInspectCommands(CommandActions& commands, PageInspector& inspector) {
 
 } // namespace
 
-void BindViewCommands(CommandActions& commands, CQINSViewView& view, PrinterSource printer) {
+void BindViewCommands(CommandActions& commands, CQINSViewView& view, const PrinterSource& printer) {
     BindPageCommands(commands, view);
     BindPrintCommands(commands, view, printer);
     BindInspectCommands(commands, view.Inspector());

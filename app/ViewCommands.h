@@ -12,4 +12,4 @@ using PrinterSource = std::function<QPrinter&()>;
 // Binds every command that the view and its inspector answer to its action: Open, the zoom,
 // spacing and fit commands, Go to page, Reload, Copy, Print, Print Preview and the inspecting
 // items of the View menu. Called once, at start-up.
-void BindViewCommands(CommandActions& commands, CQINSViewView& view, PrinterSource printer);
+void BindViewCommands(CommandActions& commands, CQINSViewView& view, const PrinterSource& printer);

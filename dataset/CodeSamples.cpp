@@ -37,7 +37,7 @@ void TakeSamples(const PageStore& store, const FoundFile& file, std::uint16_t co
         sample.Where = {file.Path, store.PageCounter, store.PageNumber, features.Line,
                         features.Char};
         sample.Ink = InkOfCharacter(store, features.Line, features.Char);
-        sample.Features = std::move(features);
+        sample.Features = features;
         for (const LintFinding& finding : findings)
             if (finding.Line == sample.Where.Line && finding.Char == sample.Where.Char)
                 sample.Findings.push_back(finding);

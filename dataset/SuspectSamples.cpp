@@ -35,7 +35,7 @@ CodeSample SampleOf(const PageStore& store, const FoundFile& file, CharacterFeat
     CodeSample sample;
     sample.Where = {file.Path, store.PageCounter, store.PageNumber, features.Line, features.Char};
     sample.Ink = InkOfCharacter(store, features.Line, features.Char);
-    sample.Features = std::move(features);
+    sample.Features = features;
     return sample;
 }
 

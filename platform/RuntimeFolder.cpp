@@ -12,7 +12,7 @@ std::string UsePrivateRuntimeFolder(const std::string& base) {
     const char* named = std::getenv("XDG_RUNTIME_DIR");
     if (named != nullptr && *named != '\0')
         return {};
-    const std::string folder = base + "/qins-runtime-" + std::to_string(geteuid());
+    std::string folder = base + "/qins-runtime-" + std::to_string(geteuid());
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
     // In a shared /tmp another user may have made the name first, or put a link there.

@@ -34,7 +34,7 @@ constexpr int Presses = 50;
 
 // A page of 20 lines of 25 characters, the rare code at two places of it.
 QString FindFile() {
-    const QString path = Scratch->filePath(QStringLiteral("find.qins"));
+    QString path = Scratch->filePath(QStringLiteral("find.qins"));
     if (QFile::exists(path))
         return path;
     qins::fixture::Page page = qins::fixture::MakePage({20, 25, 500, 12000});
@@ -52,7 +52,7 @@ QString FindFile() {
 }
 
 QString GalleryFolder() {
-    const QString folder = Scratch->filePath(QStringLiteral("corpus"));
+    QString folder = Scratch->filePath(QStringLiteral("corpus"));
     if (!QFile::exists(folder))
         qins::bench::WriteGalleryCorpus(folder.toStdString(), 200, 100);
     return folder;

@@ -209,7 +209,7 @@ TEST(ApplyCommandTest, CopiesKeepTheirPathUnderTheReviewsFolderAndFlagsMakeNone)
 
 TEST(ApplyCommandTest, RefusesBeforeWritingAnything) {
     using Setup = std::function<void(Review&)>;
-    const auto decide = [](std::function<ReviewEntry(const Review&)> make) -> Setup {
+    const auto decide = [](const std::function<ReviewEntry(const Review&)>& make) -> Setup {
         return [make](Review& r) {
             r.Write(
                 {Relabel(r.On(ReviewAction::Relabel, 0, "sub/b.qins", 1), 0xA1, 0xA2), make(r)});

@@ -143,7 +143,7 @@ std::vector<std::string> PlanOutputs(const std::string& outDir, const std::strin
         const std::string output = (fs::path(outDir) / relative).string();
         if (fs::exists(fs::path(output).parent_path()))
             if (const std::string why = OutputPathProblem(output, inputs); !why.empty())
-                problems.push_back(output + ": " + why);
+                problems.push_back(output + ": " += why);
         outputs.push_back(output);
     }
     return problems;

@@ -68,7 +68,8 @@ CQINSViewView::CQINSViewView(CQINSViewDoc& document, QWidget* parent)
     blank.setColor(QPalette::Window, Qt::white);
     viewport()->setPalette(blank);
     viewport()->setBackgroundRole(QPalette::Window);
-    viewport()->setAutoFillBackground(true);
+    // The paint covers every pixel: filling the background first would only be painted over.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     OnInitialUpdate();
 }
 
@@ -245,9 +246,16 @@ void CQINSViewView::Repaint() {
 }
 
 void CQINSViewView::RepaintAndBound() {
+    // Drawn first, so that only what changed goes to the screen: at a device pixel ratio of 2
+    // copying all of the viewport cost a third of a page step.
+    const std::optional<QRect> changed = PageInspector->DrawPicture();
     const std::uint64_t paints = Paints;
-    viewport()->repaint();
-    if (Paints == paints) {
+    if (changed) {
+        viewport()->repaint(*changed);
+    } else {
+        viewport()->repaint();
+    }
+    if (!changed && Paints == paints) {
         // Not shown yet: the pass runs all the same, for the bounds.
         RunDrawingPass(*PageStore);
     }
@@ -309,11 +317,11 @@ void CQINSViewView::ShowPageStatus(const std::string& text) {
     emit pageStatusChanged(status);
 }
 
-void CQINSViewView::paintEvent(QPaintEvent*) {
+void CQINSViewView::paintEvent(QPaintEvent* event) {
     ++Paints;
     QPainter painter(viewport());
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    PageInspector->Paint(painter);
+    PageInspector->Paint(painter, event->region());
 }
 
 void CQINSViewView::keyPressEvent(QKeyEvent* event) {

@@ -41,6 +41,20 @@ bool CFile::Seek(std::uint64_t offset) {
         Cursor = static_cast<std::size_t>(offset - BufferStart);
         return true;
     }
+    // A short step past what is buffered (a field skipped across the buffer's end) reads on
+    // instead: the source stands at the buffer's end, so the step costs no seek of its own.
+    const std::uint64_t end = BufferStart + Filled;
+    if (offset > end && offset - end < BufferSize && !ReadFailed) {
+        const std::size_t got = ReadFromSource(Buffer.get(), BufferSize);
+        if (!ReadFailed && got >= offset - end) {
+            BufferStart = end;
+            Filled = got;
+            Cursor = static_cast<std::size_t>(offset - end);
+            return true;
+        }
+        // Cut short by the file's end or a read error: positioned as asked, as a seek would be.
+        ReadFailed = false;
+    }
     if (!Source->Seek(offset, Error))
         return false;
     BufferStart = offset;

@@ -9,19 +9,14 @@
 namespace qins {
 namespace {
 
-// The status of what path names, found without opening it: an O_PATH descriptor reaches the
-// file's inode (through symbolic links) but opens no device and no FIFO.
+// The status of what path names (through symbolic links), found without opening it, so without
+// opening a device or a FIFO; nor does it take a descriptor, which threads opening files at once
+// contend for.
 bool StatusWithoutOpening(const std::string& path, struct stat& status, std::string& error) {
-    const int located = ::open(path.c_str(), O_PATH | O_CLOEXEC);
-    if (located < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool known = ::fstat(located, &status) == 0;
-    if (!known)
-        error = std::strerror(errno);
-    ::close(located);
-    return known;
+    if (::stat(path.c_str(), &status) == 0)
+        return true;
+    error = std::strerror(errno);
+    return false;
 }
 
 const char* NotAFile(const struct stat& status) {

@@ -38,31 +38,56 @@ void PageInspector::PageChanged() {
     ShowStatus(std::nullopt);
 }
 
-void PageInspector::Paint(QPainter& painter) {
+std::uint32_t PageInspector::Overlays() const {
+    return (ShowLines ? 1u : 0u) | (StrokeOrder ? 2u : 0u);
+}
+
+void PageInspector::DrawOverlays(QPainter& over) {
+    if (StrokeOrder)
+        qins::DrawStrokeOrderOverlay(over, Store);
+    if (ShowLines) {
+        qins::DrawLinesOverlay(over, Store, Listings());
+        qins::DrawFaultMarks(over, Store, Listings(), FaultMarks());
+    }
+}
+
+std::optional<QRect> PageInspector::DrawPicture() {
+    if (Replayer.Running() || !ShowsPicture)
+        return std::nullopt;
+    QWidget& viewport = *View.viewport();
+    return Picture.Draw(Store, viewport.font(), Scroll(), viewport.size(),
+                        viewport.devicePixelRatioF(), Overlays(),
+                        [this](QPainter& over) { DrawOverlays(over); });
+}
+
+void PageInspector::Paint(QPainter& painter, const QRegion& region) {
+    const bool whole = (QRegion(View.viewport()->rect()) - region).isEmpty();
     if (Replayer.Running()) {
         Replayer.Paint(painter, Store, Scroll(), View.viewport()->size(),
                        View.viewport()->devicePixelRatioF());
+        ShowsPicture = false;
         return;
     }
-    const std::uint32_t overlays = (ShowLines ? 1u : 0u) | (StrokeOrder ? 2u : 0u);
     Picture.Paint(painter, Store, Scroll(), View.viewport()->size(),
-                  View.viewport()->devicePixelRatioF(), overlays, [this](QPainter& over) {
-                      if (StrokeOrder)
-                          qins::DrawStrokeOrderOverlay(over, Store);
-                      if (ShowLines) {
-                          qins::DrawLinesOverlay(over, Store, Listings());
-                          qins::DrawFaultMarks(over, Store, Listings(), FaultMarks());
-                      }
-                  });
+                  View.viewport()->devicePixelRatioF(), Overlays(),
+                  [this](QPainter& over) { DrawOverlays(over); });
+    bool drewOver = false;
     if (PageShown()) {
-        if (SelectedChar)
+        if (SelectedChar) {
             qins::DrawCharacterHighlight(painter, Store, *SelectedChar, qins::SelectColour);
-        if (HoveredChar && HoveredChar != SelectedChar)
+            drewOver = true;
+        }
+        if (HoveredChar && HoveredChar != SelectedChar) {
             qins::DrawCharacterHighlight(painter, Store, *HoveredChar, qins::HoverColour);
-        if (HoveredInk)
+            drewOver = true;
+        }
+        if (HoveredInk) {
             qins::DrawStrokeHighlight(painter, Store, *HoveredInk, qins::HoverColour);
+            drewOver = true;
+        }
     }
-    PaintBanner(painter);
+    drewOver = PaintBanner(painter) || drewOver;
+    ShowsPicture = (whole || ShowsPicture) && !drewOver;
 }
 
 QString PageInspector::Banner() const {
@@ -83,10 +108,10 @@ QRect PageInspector::BannerArea() const {
     return {0, 0, View.viewport()->width(), View.fontMetrics().height() + 6};
 }
 
-void PageInspector::PaintBanner(QPainter& painter) {
+bool PageInspector::PaintBanner(QPainter& painter) {
     const QString text = Banner();
     if (text.isEmpty())
-        return;
+        return false;
     painter.save();
     painter.resetTransform();
     const QRect area = BannerArea();
@@ -97,6 +122,7 @@ void PageInspector::PaintBanner(QPainter& painter) {
                      Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                      View.fontMetrics().elidedText(text, Qt::ElideRight, area.width() - 12));
     painter.restore();
+    return true;
 }
 
 bool PageInspector::eventFilter(QObject* watched, QEvent* event) {
@@ -104,6 +130,13 @@ bool PageInspector::eventFilter(QObject* watched, QEvent* event) {
         return event->type() == QEvent::KeyPress && KeyPressed(*static_cast<QKeyEvent*>(event));
     }
     switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::Hide:
+        // What the screen held of the viewport is gone or elsewhere until it is painted again.
+        ShowsPicture = false;
+        break;
     case QEvent::MouseMove:
         MouseMoved(static_cast<QMouseEvent*>(event)->position().toPoint());
         break;

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <optional>
 
@@ -36,8 +37,13 @@ public:
     // A page was read, or none is shown any more: what was hovered and selected goes.
     void PageChanged();
     // The page and what goes over it, in the view's paint event (painter translated by the
-    // scroll position).
-    void Paint(QPainter& painter);
+    // scroll position, region the event's).
+    void Paint(QPainter& painter, const QRegion& region);
+    // Draws the page's picture now, before the paint that shows it, and returns what of the
+    // viewport has to be painted again to show it: the area where the picture changed, when
+    // the last paint showed all of the viewport with nothing over the picture; none when all
+    // of the viewport is to be painted.
+    std::optional<QRect> DrawPicture();
 
     std::optional<qins::CharRef> Hovered() const { return HoveredChar; }
     std::optional<qins::CharRef> Selected() const { return SelectedChar; }
@@ -90,7 +96,10 @@ private:
     void UpdateCharacter(std::optional<qins::CharRef> character);
     void ShowStatus(std::optional<qins::CharRef> character);
     void ShowStatusText(const QString& text);
-    void PaintBanner(QPainter& painter);
+    // Whether it drew anything: the banner stays on the screen's pixels until painted over.
+    bool PaintBanner(QPainter& painter);
+    std::uint32_t Overlays() const;
+    void DrawOverlays(QPainter& painter);
     QRect BannerArea() const;
 
     QAbstractScrollArea& View;
@@ -115,4 +124,7 @@ private:
     QString StatusShown;
     bool BannerHidden = false;
     StrokeReplay Replayer;
+    // The screen shows the picture as last drawn, everywhere in the viewport: the last paint
+    // to reach all of it drew nothing over the picture, nor did any paint since.
+    bool ShowsPicture = false;
 };

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-void PagePicture::Paint(QPainter& painter, qins::PageStore& store, QPoint scroll, QSize size,
-                        qreal ratio, std::uint32_t overlays,
-                        const std::function<void(QPainter&)>& drawOver) {
+std::optional<QRect> PagePicture::Draw(qins::PageStore& store, const QFont& font, QPoint scroll,
+                                       QSize size, qreal ratio, std::uint32_t overlays,
+                                       const std::function<void(QPainter&)>& drawOver) {
     const Key key{Generation,
                   store.FileOpen,
                   store.FileKind,
@@ -24,29 +24,39 @@ void PagePicture::Paint(QPainter& painter, qins::PageStore& store, QPoint scroll
                   size,
                   ratio,
                   overlays};
-    if (!Valid || !(key == Drawn)) {
-        if (!Valid || key.Generation != Drawn.Generation || key.FileOpen != Drawn.FileOpen ||
-            key.FileKind != Drawn.FileKind || key.SpacingApplied != Drawn.SpacingApplied)
-            Boxes.Forget();
-        // The same memory while the size holds, for the same reason as Inked.
-        if (Picture.size() != size * ratio || Picture.devicePixelRatio() != ratio) {
-            Picture = QImage(size * ratio, QImage::Format_RGB32);
-            Picture.setDevicePixelRatio(ratio);
-            Inked.reset();
-        }
-        Whiten();
-        {
-            QPainter picturePainter(&Picture);
-            picturePainter.setFont(painter.font());
-            picturePainter.translate(-scroll);
-            qins::DrawPage(picturePainter, store, &Boxes);
-            drawOver(picturePainter);
-        }
-        // The overlays draw where the pass does not (line indices, strokes no line lists).
-        Inked = overlays == 0 ? InkedArea(store, scroll) : std::nullopt;
-        Drawn = key;
-        Valid = true;
+    if (Valid && key == Drawn)
+        return QRect();
+    if (!Valid || key.Generation != Drawn.Generation || key.FileOpen != Drawn.FileOpen ||
+        key.FileKind != Drawn.FileKind || key.SpacingApplied != Drawn.SpacingApplied)
+        Boxes.Forget();
+    // The same memory while the size holds, for the same reason as Inked.
+    if (Picture.size() != size * ratio || Picture.devicePixelRatio() != ratio) {
+        Picture = QImage(size * ratio, QImage::Format_RGB32);
+        Picture.setDevicePixelRatio(ratio);
+        Inked.reset();
     }
+    const std::optional<QRect> before = Inked;
+    Whiten();
+    {
+        QPainter picturePainter(&Picture);
+        picturePainter.setFont(font);
+        picturePainter.translate(-scroll);
+        qins::DrawPage(picturePainter, store, &Boxes);
+        drawOver(picturePainter);
+    }
+    // The overlays draw where the pass does not (line indices, strokes no line lists).
+    Inked = overlays == 0 ? InkedArea(store, scroll) : std::nullopt;
+    Drawn = key;
+    Valid = true;
+    if (!before || !Inked)
+        return std::nullopt;
+    return *before | *Inked;
+}
+
+void PagePicture::Paint(QPainter& painter, qins::PageStore& store, QPoint scroll, QSize size,
+                        qreal ratio, std::uint32_t overlays,
+                        const std::function<void(QPainter&)>& drawOver) {
+    Draw(store, painter.font(), scroll, size, ratio, overlays, drawOver);
     painter.drawImage(scroll, Picture);
 }
 

@@ -23,8 +23,16 @@ class PagePicture {
 public:
     void PageChanged() { ++Generation; }
 
-    // Paints the viewport's page in the paint event's painter, translated by -scroll, with what
-    // drawOver draws over it in the same coordinates; overlays tells apart what drawOver draws.
+    // Draws the viewport's page on the picture if anything it depends on changed, in the
+    // viewport's font, translated by -scroll, with what drawOver draws over it in the same
+    // coordinates; overlays tells apart what drawOver draws. Returns what of the picture may
+    // differ from the one drawn before, in the viewport's units: empty when nothing, none when
+    // it may be anything.
+    std::optional<QRect> Draw(qins::PageStore& store, const QFont& font, QPoint scroll, QSize size,
+                              qreal ratio, std::uint32_t overlays,
+                              const std::function<void(QPainter&)>& drawOver);
+    // Draws the picture as above and copies it to the paint event's painter, translated by
+    // -scroll (what the painter is clipped to, the paint event's region, alone is copied).
     void Paint(QPainter& painter, qins::PageStore& store, QPoint scroll, QSize size, qreal ratio,
                std::uint32_t overlays, const std::function<void(QPainter&)>& drawOver);
 

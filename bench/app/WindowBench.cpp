@@ -238,7 +238,12 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", (scratch.path() + QStringLiteral("/.config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", scratch.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A screen large enough for the window's usual size at a scale factor of 2 too, so that
+        // a run at each ratio measures the same viewport.
+        const QString screens = scratch.filePath(QStringLiteral("screens.json"));
+        std::ofstream(screens.toStdString())
+            << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 3200, "height": 2400}]})";
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toLocal8Bit());
     }
     QElapsedTimer sinceStart;
     sinceStart.start();

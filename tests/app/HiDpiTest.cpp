@@ -9,6 +9,7 @@
 #include "tests/app/support/SampleFolder.h"
 #include "tests/display/RecordingCDC.h"
 
+#include <QBackingStore>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -124,9 +125,10 @@ void HiDpiTest::theFirstWindowFitsTheScreen() {
     QVERIFY(free.contains(window.Frame().frameGeometry()));
 }
 
-// The view keeps its picture between paints and whitens only what the last page covered: after
-// a step from the full grid to a page of one character and back, what shows is the page alone,
-// as drawn afresh on white.
+// The view keeps its picture between paints, whitens only what the last page covered and
+// sends the screen only what changed: after a step from the full grid to a page of one
+// character and back, what shows, in the view and on the screen, is the page alone, as drawn
+// afresh on white.
 void HiDpiTest::aPageStepLeavesNothingOfThePageBefore() {
     qins::fixture::Sample sample = GridSample();
     qins::fixture::Page small;
@@ -154,6 +156,16 @@ void HiDpiTest::aPageStepLeavesNothingOfThePageBefore() {
         }
         fresh.setDevicePixelRatio(shown.devicePixelRatio());
         QCOMPARE(shown, fresh);
+        // What the window's pixels hold there (the platform's image of the window).
+        QPaintDevice* device = window.Frame().backingStore()->paintDevice();
+        QCOMPARE(device->devType(), int{QInternal::Image});
+        const qreal ratio = shown.devicePixelRatio();
+        const QPoint place = view.viewport()->mapTo(&window.Frame(), QPoint(0, 0)) * ratio;
+        QImage onScreen = static_cast<QImage*>(device)
+                              ->copy(QRect(place, shown.size()))
+                              .convertToFormat(QImage::Format_RGB32);
+        onScreen.setDevicePixelRatio(ratio);
+        QCOMPARE(onScreen, fresh);
     }
 }
 

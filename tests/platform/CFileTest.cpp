@@ -154,5 +154,38 @@ TEST(MemoryCFileTest, InjectedFailuresAreReportedNotThrown) {
     EXPECT_EQ(file.GetPosition(), 11u) << "a refused seek leaves the position";
 }
 
+// A short step past the buffer's end reads on instead of seeking; where that read falls short
+// (the file's end, a read error) the position is still the one asked for.
+TEST(MemoryCFileTest, ShortStepsPastTheBufferLandWhereAsked) {
+    const std::vector<unsigned char> bytes = Counting(100000);
+    CFile file;
+    auto unseekable = std::make_unique<MemoryFileSource>(bytes);
+    unseekable->FailSeeks();
+    ASSERT_TRUE(file.Open(std::move(unseekable)));
+    unsigned char field[2];
+    ASSERT_EQ(file.Read(field, 1), 1u); // the buffer now holds the first 65,536 bytes
+    ASSERT_TRUE(file.Seek(65536 + 10)) << "no seek is needed";
+    ASSERT_EQ(file.Read(field, 2), 2u);
+    EXPECT_EQ(field[0], bytes[65546]);
+    EXPECT_EQ(field[1], bytes[65547]);
+    EXPECT_EQ(file.GetPosition(), 65548u);
+
+    ASSERT_TRUE(file.Open(std::make_unique<MemoryFileSource>(Counting(70000))));
+    ASSERT_EQ(file.Read(field, 1), 1u);
+    ASSERT_TRUE(file.Seek(75000));
+    EXPECT_EQ(file.GetPosition(), 75000u) << "past the end, as a seek leaves it";
+    EXPECT_EQ(file.Read(field, 2), 0u);
+    EXPECT_FALSE(file.LastReadFailed());
+
+    auto failing = std::make_unique<MemoryFileSource>(bytes);
+    failing->FailReadsFrom(66000);
+    ASSERT_TRUE(file.Open(std::move(failing)));
+    ASSERT_EQ(file.Read(field, 1), 1u);
+    ASSERT_TRUE(file.Seek(66500));
+    EXPECT_EQ(file.GetPosition(), 66500u);
+    EXPECT_EQ(file.Read(field, 2), 0u);
+    EXPECT_TRUE(file.LastReadFailed()) << "the read error is met by the read that follows";
+}
+
 } // namespace
 } // namespace qins

@@ -1,6 +1,7 @@
 // The writer, qinstool apply and qinstool diff, each beside a baseline from this run: cp of
-// the same file, cp -r of the same files, qinstool check of both folders. Every figure is the
-// best of several runs.
+// the same file, a copy of the same files (each synced to the disk, as every output is, and
+// cp -r, which syncs nothing), qinstool check of both folders. Every figure is the best of
+// several runs.
 //
 //   qins_corrections_bench [FILES]   FILES sample files of 20 pages in the corpus (default 1000)
 #include "bench/sample/BenchFiles.h"
@@ -17,8 +18,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -155,6 +159,26 @@ void WriteCorpus(const fs::path& folder, int files) {
         }
 }
 
+// Copies every regular file of from into to, each written whole and synced before it is
+// closed: what writing an output costs at the least.
+void CopyEachSynced(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        const int out = ::open((to / entry.path().filename()).c_str(),
+                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (out < 0 ||
+            ::write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(out) != 0)
+            std::printf("cannot copy %s\n", entry.path().c_str());
+        if (out >= 0)
+            ::close(out);
+    }
+}
+
 void CompareApply(const fs::path& scratch, const std::string& qinstool, int files) {
     const fs::path corpus = scratch / "corpus";
     std::printf("qinstool apply of %d decisions over %d files of %d pages (%.1f MB)\n", 10 * files,
@@ -169,12 +193,15 @@ void CompareApply(const fs::path& scratch, const std::string& qinstool, int file
     };
     const double cp =
         BestSeconds([&] { Shell("cp -r " + Quoted(corpus) + " " + Quoted(copied)); }, clear);
+    const double synced = BestSeconds([&] { CopyEachSynced(corpus, copied); }, clear);
     const double apply = BestSeconds(
         [&] {
             Shell(qinstool + " apply -q " + Quoted(corpus / "review.jsonl") + " -o " + Quoted(out));
         },
         clear);
-    Report("qinstool apply", apply, "cp -r of the files", cp, "2");
+    // The outputs are synced one by one, and cp syncs nothing: the fair baseline syncs each.
+    Report("qinstool apply", apply, "a synced copy of each", synced, "2");
+    Report("qinstool apply", apply, "cp -r of the files", cp, "-");
 }
 
 void CompareDiff(const fs::path& scratch, const std::string& qinstool, int files) {

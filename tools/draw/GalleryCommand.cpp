@@ -143,14 +143,18 @@ int RunCodeGallery(const GalleryOptions& options, const std::vector<dataset::Fou
                    const OutputChecks& checks, std::ostream& errors) {
     std::vector<dataset::CodeSample> samples;
     dataset::StatusCounts counts;
-    dataset::ScanCodeSamples(files, *options.Code, options.Dataset.Run(), nullptr,
-                             [&](const dataset::FoundFile&, dataset::FileSamples& found) {
-                                 ThrowIfStopped();
-                                 counts.Add(found.Status);
-                                 errors << found.Messages;
-                                 for (dataset::CodeSample& sample : found.Samples)
-                                     samples.push_back(std::move(sample));
-                             });
+    // The order of suspicion needs the models of every code: built in the same reading.
+    dataset::CodeModels models;
+    dataset::ScanCodeSamples(
+        files, *options.Code, options.Dataset.Run(), nullptr,
+        [&](const dataset::FoundFile&, dataset::FileSamples& found) {
+            ThrowIfStopped();
+            counts.Add(found.Status);
+            errors << found.Messages;
+            for (dataset::CodeSample& sample : found.Samples)
+                samples.push_back(std::move(sample));
+        },
+        options.BySuspicion ? &models : nullptr);
     if (samples.empty()) {
         errors << "qinstool: no sample of " << CodeCaption(*options.Code) << " found\n";
         return counts.ExitStatus();
@@ -158,11 +162,8 @@ int RunCodeGallery(const GalleryOptions& options, const std::vector<dataset::Fou
     std::vector<std::size_t> order(samples.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    if (options.BySuspicion) {
-        dataset::SuspectOptions models;
-        models.Run = options.Dataset.Run();
-        order = dataset::SuspicionOrder(dataset::BuildCodeModels(files, models), samples);
-    }
+    if (options.BySuspicion)
+        order = dataset::SuspicionOrder(models, samples);
     std::vector<SheetCell> cells;
     cells.reserve(samples.size());
     for (const std::size_t i : order)

@@ -214,12 +214,9 @@ int RunSuspectGallery(const GalleryOptions& options, const std::vector<dataset::
                << '\n';
         return counts.ExitStatus();
     }
-    // The samples to draw, of the codes' models once more (the suspects keep theirs to
-    // themselves).
-    dataset::SuspectOptions models;
-    models.Run = run.Run;
-    const dataset::SuspectSamples found = dataset::CollectSuspectSamples(
-        files, run.Run, dataset::BuildCodeModels(files, models), suspects.Suspects);
+    // The samples to draw, by the models the suspects were found with.
+    const dataset::SuspectSamples found =
+        dataset::CollectSuspectSamples(files, run.Run, suspects.Models, suspects.Suspects);
     std::vector<SheetCell> cells;
     for (std::size_t k = 0; k < suspects.Suspects.size(); ++k)
         AddSuspectRow(suspects.Suspects[k], found.Suspects[k], found, cells);

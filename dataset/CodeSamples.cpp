@@ -1,10 +1,12 @@
 #include "dataset/CodeSamples.h"
 
 #include "dataset/CodeQuery.h"
+#include "dataset/CodeTallies.h"
 #include "dataset/WholeFile.h"
 #include "sample/PageDamage.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace qins::dataset {
 namespace {
@@ -24,13 +26,22 @@ bool HoldsCode(const PageStore& store, std::uint16_t code) {
 }
 
 // The features and findings of a page cost more than a look at its codes: only for pages that
-// hold the code.
-void TakeSamples(const PageStore& store, const FoundFile& file, std::uint16_t code,
-                 FileSamples& out) {
-    if (!HoldsCode(store, code))
-        return;
+// hold the code, unless the features of every character go to the tallies too. Returns the
+// characters tallied.
+std::int64_t TakeSamples(const PageStore& store, const FoundFile& file, std::uint16_t code,
+                         CodeTallies* tallies, FileSamples& out) {
+    const bool holds = HoldsCode(store, code);
+    if (!holds && tallies == nullptr)
+        return 0;
+    std::vector<CharacterFeatures> characters = FeaturesOfPage(store);
+    if (tallies != nullptr)
+        for (const CharacterFeatures& character : characters)
+            if (character.HasInk())
+                tallies->Add(character);
+    if (!holds)
+        return static_cast<std::int64_t>(characters.size());
     const std::vector<LintFinding> findings = LintPage(store);
-    for (CharacterFeatures& features : FeaturesOfPage(store)) {
+    for (CharacterFeatures& features : characters) {
         if (features.Code != code)
             continue;
         CodeSample sample;
@@ -43,13 +54,19 @@ void TakeSamples(const PageStore& store, const FoundFile& file, std::uint16_t co
                 sample.Findings.push_back(finding);
         out.Samples.push_back(std::move(sample));
     }
+    return tallies != nullptr ? static_cast<std::int64_t>(characters.size()) : 0;
 }
 
 } // namespace
 
 bool ScanCodeSamples(const std::vector<FoundFile>& files, std::uint16_t code, const RunOptions& run,
                      const std::atomic<bool>* cancel,
-                     const std::function<void(const FoundFile&, FileSamples&)>& found) {
+                     const std::function<void(const FoundFile&, FileSamples&)>& found,
+                     CodeModels* models) {
+    // On the heap: a slot for every possible code.
+    const std::unique_ptr<CodeTallies> tallies =
+        models != nullptr ? std::make_unique<CodeTallies>() : nullptr;
+    std::atomic<std::int64_t> characters{0};
     RunInPathOrder(
         files, run,
         [&](Worker& worker, const FoundFile& file) {
@@ -68,7 +85,7 @@ bool ScanCodeSamples(const std::vector<FoundFile>& files, std::uint16_t code, co
                         result.Status = FileStatus::Damaged;
                     }
                     if (store.FileKind == QINS)
-                        TakeSamples(store, file, code, result);
+                        characters += TakeSamples(store, file, code, tallies.get(), result);
                     return !Cancelled(cancel);
                 },
                 error);
@@ -82,6 +99,11 @@ bool ScanCodeSamples(const std::vector<FoundFile>& files, std::uint16_t code, co
             if (!Cancelled(cancel))
                 found(file, result);
         });
+    if (models != nullptr) {
+        models->Characters = characters;
+        models->Models = tallies->Models();
+        models->Prepare(run.Jobs);
+    }
     return !Cancelled(cancel);
 }
 

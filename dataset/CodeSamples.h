@@ -34,10 +34,13 @@ struct FileSamples {
 
 // Reads every file on the workers and hands the samples of the code (first byte high) that
 // each holds to found, on the calling thread, file after file in the order of files. Stops
-// early, taking no file more, once cancel (when given) is set; false then.
+// early, taking no file more, once cancel (when given) is set; false then. With models, the
+// models of every code are built in the same reading, as BuildCodeModels builds them (with
+// models->MinSamples), for SuspicionOrder: the files are read once, not twice.
 bool ScanCodeSamples(const std::vector<FoundFile>& files, std::uint16_t code, const RunOptions& run,
                      const std::atomic<bool>* cancel,
-                     const std::function<void(const FoundFile&, FileSamples&)>& found);
+                     const std::function<void(const FoundFile&, FileSamples&)>& found,
+                     CodeModels* models = nullptr);
 
 // The samples' places in the order of their suspicion against the models, most suspect first,
 // ties in the order given (path order when they come from a scan).

@@ -149,7 +149,8 @@ CodeModels BuildCodeModels(const std::vector<FoundFile>& files, const SuspectOpt
 
 SuspectRun FindSuspects(const std::vector<FoundFile>& files, const SuspectOptions& options) {
     SuspectRun run;
-    const CodeModels models = BuildCodeModels(files, options);
+    run.Models = BuildCodeModels(files, options);
+    const CodeModels& models = run.Models;
     run.Codes = models.Models.size();
     for (const CodeModel& model : models.Models)
         run.ModelledCodes += models.Find(model.Code) ? 1u : 0u;

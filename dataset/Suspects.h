@@ -134,6 +134,7 @@ struct SuspectRun {
     std::size_t Codes = 0;         // distinct codes seen
     std::size_t ModelledCodes = 0; // codes with at least MinSamples samples
     bool Cancelled = false;
+    CodeModels Models; // of the first pass, for what is drawn of the suspects after
 };
 
 // Both passes: every character scored, the Top most suspect kept in a bounded heap. The same

@@ -27,18 +27,28 @@ bool NamedAsSample(const std::string& path) {
     return name.ends_with(".qins") || name.ends_with(".qinl");
 }
 
-// Where an output lands, whatever path names it: its folder's device and inode and its name
-// in that folder; none when the folder is not there (OutputPathProblem says so).
+// Where an output lands, whatever path names it: the device and inode of the nearest folder
+// above it that is there, and the rest of its path below that folder (a folder not there yet
+// is made where the path says). None when that nearest one is no folder.
 using Place = std::tuple<std::uint64_t, std::uint64_t, std::string>;
 
 std::optional<Place> PlaceOf(const std::string& path) {
-    const fs::path target(path);
-    const fs::path folder = target.parent_path();
-    struct stat status {};
-    if (stat(folder.empty() ? "." : folder.c_str(), &status) != 0)
-        return std::nullopt;
-    return Place{static_cast<std::uint64_t>(status.st_dev),
-                 static_cast<std::uint64_t>(status.st_ino), target.filename().string()};
+    fs::path folder = fs::path(path).parent_path();
+    fs::path below = fs::path(path).filename();
+    for (;;) {
+        struct stat status {};
+        if (stat(folder.empty() ? "." : folder.c_str(), &status) == 0) {
+            if (!S_ISDIR(status.st_mode))
+                return std::nullopt;
+            return Place{static_cast<std::uint64_t>(status.st_dev),
+                         static_cast<std::uint64_t>(status.st_ino),
+                         below.lexically_normal().string()};
+        }
+        if (folder.empty() || folder == folder.root_path())
+            return std::nullopt;
+        below = folder.filename() / below;
+        folder = folder.parent_path();
+    }
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -61,24 +71,27 @@ std::vector<OutputRefusal> RefusedOutputs(const std::vector<PlannedOutput>& outp
             refusals.push_back({output.Path, reason});
         };
         std::error_code error;
-        if (const std::string folder = fs::path(output.Path).parent_path().string();
-            !folder.empty() &&
-            fs::symlink_status(folder, error).type() == fs::file_type::not_found) {
+        const std::string folder = fs::path(output.Path).parent_path().string();
+        const bool folderThere =
+            folder.empty() || fs::symlink_status(folder, error).type() != fs::file_type::not_found;
+        if (!folderThere && !checks.FoldersMade) {
             if (missingFolders.insert(folder).second)
                 refuse("No such file or directory: its folder " + folder +
                        " is not there (it is not made)");
             continue;
         }
-        if (const std::string problem = OutputPathProblem(output.Path, checks.Inputs);
-            !problem.empty()) {
-            refuse(problem);
-            continue;
+        if (folderThere) {
+            if (const std::string problem = OutputPathProblem(output.Path, checks.Inputs);
+                !problem.empty()) {
+                refuse(problem);
+                continue;
+            }
         }
-        if (NamedAsSample(output.Path)) {
+        if (!checks.OutputsAreSamples && NamedAsSample(output.Path)) {
             refuse("is named as a sample file");
             continue;
         }
-        if (IsRegularFile(output.Path)) {
+        if (folderThere && IsRegularFile(output.Path)) {
             const FileIdentities identity = IdentitiesOf({output.Path});
             const auto [at, added] = existing.emplace(*identity.begin(), &output);
             if (!added) {
@@ -91,8 +104,12 @@ std::vector<OutputRefusal> RefusedOutputs(const std::vector<PlannedOutput>& outp
             }
         }
         const std::optional<Place> place = PlaceOf(output.Path);
-        if (!place)
+        if (!place) {
+            // Where folders are not made, OutputPathProblem has said why already.
+            if (!folderThere && missingFolders.insert(folder).second)
+                refuse("its folder " + folder + " cannot be made: a file is in its way");
             continue;
+        }
         if (const auto [at, added] = exact.emplace(*place, &output); !added) {
             refuse("would be written twice, for " + at->second->Source + " and " + output.Source);
             continue;

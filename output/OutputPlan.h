@@ -29,13 +29,19 @@ struct OutputChecks {
     FileIdentities Inputs; // the files the command reads: never written
     // True when the existing regular file at the path holds samples, whatever its name.
     std::function<bool(const std::string& path)> IsSampleFile;
+    // The outputs are sample files by design (corrected copies): their names may say so. An
+    // existing sample file is refused all the same.
+    bool OutputsAreSamples = false;
+    // The outputs' folders that are not there are made as they are written, not refused.
+    bool FoldersMade = false;
 };
 
 // Every reason the planned outputs may not all be written, before any of them is: two outputs
 // at one path, or at paths that differ only in case (one file where case is folded); an output
-// that is an input, is named as a sample file (".qins" or ".qinl" in any case) or is an
-// existing sample file; an output that cannot be a file (OutputPathProblem). Empty: all may be
-// written.
+// that is an input, is named as a sample file (".qins" or ".qinl" in any case, unless the
+// outputs are samples) or is an existing sample file; an output that cannot be a file
+// (OutputPathProblem) or whose folder is not there (unless folders are made: then one that
+// cannot be made). Empty: all may be written.
 std::vector<OutputRefusal> RefusedOutputs(const std::vector<PlannedOutput>& outputs,
                                           const OutputChecks& checks);
 

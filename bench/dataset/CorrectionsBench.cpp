@@ -1,10 +1,13 @@
 // The writer, qinstool apply and qinstool diff, each beside a baseline from this run: cp of
-// the same file, cp -r of the same files, qinstool check of both folders. Every figure is the
-// best of several runs.
+// the same file (then synced to the disk, as every output is, and not), a copy of the same
+// files (each file synced, on the workers apply takes; cp -r then one sync of the file
+// system; cp -r alone), qinstool check of both folders. Every figure is the best of
+// several runs.
 //
 //   qins_corrections_bench [FILES]   FILES sample files of 20 pages in the corpus (default 1000)
 #include "bench/sample/BenchFiles.h"
 #include "dataset/FileDigest.h"
+#include "dataset/OrderedRun.h"
 #include "dataset/ReviewLog.h"
 #include "output/OutputFile.h"
 #include "platform/MemoryFileSource.h"
@@ -13,13 +16,18 @@
 #include "sample/SampleWriter.h"
 #include "tests/support/SampleFixture.h"
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -109,7 +117,11 @@ void CompareWriter(const fs::path& scratch) {
             failure);
         out.Commit();
     });
-    Report("a corrected copy, one page written anew", written, "cp of the file", cp, "1.5");
+    // The copy is synced to the disk before it is renamed into place; cp syncs nothing.
+    const double cpSynced = BestSeconds(
+        [&] { Shell("cp " + Quoted(file) + " " + Quoted(copy) + " && sync -f " + Quoted(copy)); });
+    Report("a corrected copy, one page written anew", written, "cp, sync -f", cpSynced, "1.5");
+    Report("a corrected copy, one page written anew", written, "cp of the file", cp, "-");
     const double rewritten = BestSeconds([&] {
         OutputFile out;
         out.Open(copy.string());
@@ -155,6 +167,38 @@ void WriteCorpus(const fs::path& folder, int files) {
         }
 }
 
+// Copies every regular file of from into to on as many threads as apply takes, each written
+// whole and synced before it is closed, and with renamed under a name of its own first and
+// renamed into place: what writing an output whole or not at all costs at the least.
+void CopyEachSynced(const fs::path& from, const fs::path& to, bool renamed) {
+    fs::create_directories(to);
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(from))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    std::atomic<std::size_t> next{0};
+    const auto copy = [&] {
+        for (std::size_t i; (i = next++) < files.size();) {
+            std::ifstream in(files[i], std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+            const fs::path target = to / files[i].filename();
+            const fs::path written = renamed ? to / ("." + files[i].filename().string()) : target;
+            const int out = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (out < 0 ||
+                ::write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+                ::fsync(out) != 0)
+                std::printf("cannot copy %s\n", files[i].c_str());
+            if (out >= 0)
+                ::close(out);
+            if (renamed && ::rename(written.c_str(), target.c_str()) != 0)
+                std::printf("cannot rename %s\n", written.c_str());
+        }
+    };
+    std::vector<std::jthread> threads(dataset::JobCount(0));
+    for (std::jthread& thread : threads)
+        thread = std::jthread(copy);
+}
+
 void CompareApply(const fs::path& scratch, const std::string& qinstool, int files) {
     const fs::path corpus = scratch / "corpus";
     std::printf("qinstool apply of %d decisions over %d files of %d pages (%.1f MB)\n", 10 * files,
@@ -169,12 +213,25 @@ void CompareApply(const fs::path& scratch, const std::string& qinstool, int file
     };
     const double cp =
         BestSeconds([&] { Shell("cp -r " + Quoted(corpus) + " " + Quoted(copied)); }, clear);
+    const double synced = BestSeconds([&] { CopyEachSynced(corpus, copied, false); }, clear);
+    const double renamed = BestSeconds([&] { CopyEachSynced(corpus, copied, true); }, clear);
+    const double cpSynced = BestSeconds(
+        [&] {
+            Shell("cp -r " + Quoted(corpus) + " " + Quoted(copied) + " && sync -f " +
+                  Quoted(copied));
+        },
+        clear);
     const double apply = BestSeconds(
         [&] {
             Shell(qinstool + " apply -q " + Quoted(corpus / "review.jsonl") + " -o " + Quoted(out));
         },
         clear);
-    Report("qinstool apply", apply, "cp -r of the files", cp, "2");
+    // Every output is synced and renamed into place, and cp does neither: the fair baseline does
+    // both for each file.
+    Report("qinstool apply", apply, "each copied, synced, renamed", renamed, "2");
+    Report("qinstool apply", apply, "each copied, synced", synced, "-");
+    Report("qinstool apply", apply, "cp -r, sync -f", cpSynced, "-");
+    Report("qinstool apply", apply, "cp -r of the files", cp, "-");
 }
 
 void CompareDiff(const fs::path& scratch, const std::string& qinstool, int files) {

@@ -36,13 +36,15 @@ protected:
         ASSERT_TRUE(FindSampleFiles(search, Files, problem)) << problem;
     }
 
-    std::vector<CodeSample> Scan(std::uint16_t code, int jobs) {
+    std::vector<CodeSample> Scan(std::uint16_t code, int jobs, CodeModels* models = nullptr) {
         std::vector<CodeSample> samples;
-        ScanCodeSamples(Files, code, {jobs, false}, nullptr,
-                        [&](const FoundFile&, FileSamples& found) {
-                            for (CodeSample& sample : found.Samples)
-                                samples.push_back(std::move(sample));
-                        });
+        ScanCodeSamples(
+            Files, code, {jobs, false}, nullptr,
+            [&](const FoundFile&, FileSamples& found) {
+                for (CodeSample& sample : found.Samples)
+                    samples.push_back(std::move(sample));
+            },
+            models);
         return samples;
     }
 
@@ -78,7 +80,8 @@ TEST_F(CodeSamplesTest, FindsEverySampleInPathOrderOnAnyWorkers) {
     }
 }
 
-// A character given another code of the corpus is the most suspect sample of that code.
+// A character given another code of the corpus is the most suspect sample of that code, by the
+// models of a pass of their own or by those the scan builds as it goes, on any workers.
 TEST_F(CodeSamplesTest, ChangedCodeComesFirstBySuspicion) {
     Write({.CodesChanged = 3});
     SuspectOptions options;
@@ -87,6 +90,20 @@ TEST_F(CodeSamplesTest, ChangedCodeComesFirstBySuspicion) {
         const std::uint16_t code = CodeAt(Corpus, fault, fault.Chars[0]);
         const std::vector<CodeSample> samples = Scan(code, 4);
         const std::vector<std::size_t> order = SuspicionOrder(models, samples);
+        for (const int jobs : {1, 8}) {
+            CodeModels built;
+            const std::vector<CodeSample> again = Scan(code, jobs, &built);
+            ASSERT_EQ(again.size(), samples.size());
+            EXPECT_EQ(built.Characters, models.Characters);
+            ASSERT_EQ(built.Models.size(), models.Models.size());
+            for (std::size_t m = 0; m < built.Models.size(); ++m) {
+                EXPECT_EQ(built.Models[m].Code, models.Models[m].Code);
+                EXPECT_EQ(built.Models[m].Samples, models.Models[m].Samples);
+                EXPECT_EQ(built.Models[m].MeanShape, models.Models[m].MeanShape);
+                EXPECT_EQ(built.Models[m].Nearest, models.Models[m].Nearest);
+            }
+            EXPECT_EQ(SuspicionOrder(built, again), order) << jobs;
+        }
         ASSERT_EQ(order.size(), samples.size());
         const SampleRef& first = samples[order[0]].Where;
         EXPECT_EQ(first.Path, Files[fault.File].Path);

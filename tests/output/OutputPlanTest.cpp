@@ -83,5 +83,53 @@ TEST(RefusedOutputsTest, RefusesEveryOutputThatCannotBeWrittenWhole) {
     }
 }
 
+// Outputs that are samples by design, in folders made as they are written: their names may be
+// those of samples, and the folders need not be there, but every other refusal stays, below a
+// folder not there yet too.
+TEST(RefusedOutputsTest, SampleOutputsInFoldersToBeMadeKeepTheOtherRefusals) {
+    testkit::ScratchFolder folder;
+    const std::string input = folder.Sample("in/a.qins");
+    const std::string kept = folder.Sample("out/kept.qins");
+    folder.Bytes("out/file", {1});
+    struct Case {
+        std::vector<std::string> paths;
+        std::string refused; // the path refused, or empty
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {{folder / "out/a.qins", folder / "new/deeper/b.QINL"}, "", ""},
+        {{folder / "new/sub/A.qins", folder / "new/sub/a.qins"},
+         folder / "new/sub/a.qins",
+         "differs only in case"},
+        {{folder / "new/sub/a.qins", folder / "new/x/../sub/a.qins"},
+         folder / "new/x/../sub/a.qins",
+         "written twice"},
+        {{kept}, kept, "is a sample file"},
+        {{input}, input, "is one of the input files"},
+        {{folder / "out/file/sub/a.qins"}, folder / "out/file/sub/a.qins", "cannot be made"},
+    };
+    OutputChecks checks{IdentitiesOf({input}), [&](const std::string& path) {
+                            return fs::path(path).extension() == ".qins";
+                        }};
+    checks.OutputsAreSamples = true;
+    checks.FoldersMade = true;
+    for (const Case& c : cases) {
+        std::vector<PlannedOutput> planned;
+        for (std::size_t i = 0; i < c.paths.size(); ++i)
+            planned.push_back({c.paths[i], std::to_string(i)});
+        const std::vector<OutputRefusal> refusals = RefusedOutputs(planned, checks);
+        if (c.refused.empty()) {
+            EXPECT_TRUE(refusals.empty())
+                << refusals.front().Path << ": " << refusals.front().Reason;
+            continue;
+        }
+        ASSERT_FALSE(refusals.empty()) << c.paths.back();
+        EXPECT_EQ(refusals.back().Path, c.refused);
+        EXPECT_NE(refusals.back().Reason.find(c.reason), std::string::npos)
+            << refusals.back().Reason;
+    }
+    EXPECT_FALSE(fs::exists(folder / "new")) << "planning makes no folder";
+}
+
 } // namespace
 } // namespace qins

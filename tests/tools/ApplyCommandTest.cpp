@@ -321,5 +321,49 @@ TEST(ApplyCommandTest, RefusesAnOutputFolderThatHoldsOrIsTheSamples) {
     }
 }
 
+// The checks every writing command makes, on copies: two copies one file where case is folded,
+// and a copy over a file that holds samples (one an earlier apply made, too) leave the folder
+// as it was.
+TEST(ApplyCommandTest, RefusesCopiesThatClashOrOverwriteSamples) {
+    const struct {
+        const char* name;
+        std::function<void(Review&)> setup;
+        std::string said;
+    } cases[] = {
+        {"two copies equal but for case",
+         [](Review& r) {
+             r.folder.Bytes("data/A.qins", Encode({QINS, 54, {FourCharacters(1)}}));
+             r.Write({Relabel(r.On(ReviewAction::Relabel, 0, "a.qins", 1), 0xA1, 0xA2),
+                      Relabel(r.On(ReviewAction::Relabel, 0, "A.qins", 1), 0xA1, 0xA2)});
+         },
+         "differs only in case"},
+        {"a copy an earlier apply made",
+         [](Review& r) {
+             r.Write({Relabel(r.On(ReviewAction::Relabel, 0), 0xA1, 0xC0)});
+             ASSERT_EQ(RunQinstool({"apply", r.review, "-o", r.out, "-q"}).Status, 0);
+         },
+         "a.qins: cannot be written: is a sample file"},
+        {"another sample at a copy's place",
+         [](Review& r) {
+             r.Write({Relabel(r.On(ReviewAction::Relabel, 0, "sub/b.qins", 1), 0xA1, 0xA2)});
+             r.folder.Bytes("out/sub/b.qins", Encode({QINL, 54, {FourCharacters(3)}}));
+         },
+         "b.qins: cannot be written: is a sample file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Review r;
+        c.setup(r);
+        const auto before = r.folder.Snapshot();
+        for (const char* dry : {"--dry-run", "-q"}) {
+            const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out, "-q", dry});
+            EXPECT_EQ(run.Status, 2) << run.Err;
+            EXPECT_NE(run.Err.find(c.said), std::string::npos) << run.Err;
+            EXPECT_NE(run.Err.find("nothing written"), std::string::npos) << run.Err;
+            EXPECT_EQ(r.folder.Snapshot(), before);
+        }
+    }
+}
+
 } // namespace
 } // namespace qins::testkit

@@ -93,19 +93,22 @@ TEST(StoppedBySignalTest, ASignalIgnoredAtTheStartStaysIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoppedBySignalTest,
-    ::testing::Values(StopCase{"RenderOnSigint",
-                               {"render", "--pages", "all", "--scale", "0.1", "-j", "2", "-o",
-                                "OUT/{name}-{page}.png"},
-                               SIGINT,
-                               130},
-                      StopCase{"JsonLinesOnSigterm",
-                               {"export", "--format", "jsonl", "-j", "2", "-o", "OUT/x.jsonl"},
-                               SIGTERM,
-                               143},
-                      StopCase{"InkmlOnSighup",
-                               {"export", "--format", "inkml", "-j", "1", "-o", "OUT"},
-                               SIGHUP,
-                               129}));
+    ::testing::Values(
+        StopCase{"RenderOnSigint",
+                 {"render", "--pages", "all", "--scale", "0.1", "-j", "2", "-o",
+                  "OUT/{name}-{page}.png"},
+                 SIGINT,
+                 130},
+        StopCase{"JsonLinesOnSigterm",
+                 {"export", "--format", "jsonl", "-j", "2", "-o", "OUT/x.jsonl"},
+                 SIGTERM,
+                 143},
+        StopCase{
+            "InkmlOnSighup", {"export", "--format", "inkml", "-j", "1", "-o", "OUT"}, SIGHUP, 129},
+        StopCase{"GalleryOnSigint",
+                 {"gallery", "--code", "b0a1", "--max", "10", "-j", "2", "-o", "OUT/sheet-{n}.png"},
+                 SIGINT,
+                 130}));
 
 // Under a memory limit that leaves too little for the workers asked for, the run ends with 2 and
 // says what it was doing, never with an abort, and writes nothing.

@@ -220,5 +220,29 @@ TEST_F(GalleryCommandTest, RefusesWhatMakesNoSense) {
     EXPECT_TRUE(fs::is_empty(Folder / "out"));
 }
 
+// The checks every writing command makes, on sheets: a sheet named as a sample file, or over a
+// file that holds samples whatever its name, leaves the folders as they were; and so does a
+// sheet that is not the first, found only once the samples are counted.
+TEST_F(GalleryCommandTest, RefusesSheetsOverSampleFiles) {
+    fixture::WriteFile(Folder / "out/old.png", fixture::Encode({QINS, 54, {MixedPage(1, 3)}}));
+    fixture::WriteFile(Folder / "out/s-2.png", fixture::Encode({QINL, 54, {MixedPage(1, 3)}}));
+    const struct {
+        std::vector<std::string> Args;
+        std::string Said;
+    } cases[] = {
+        {{"-o", Path("out/x.QINS")}, "is named as a sample file"},
+        {{"-o", Path("out/old.png")}, "old.png: cannot be written: is a sample file"},
+        {{"--max", "10", "-o", Path("out/s-{n}.png")}, "s-2.png: cannot be written: is a sample"},
+    };
+    for (const auto& c : cases) {
+        const auto before = Scratch.Snapshot();
+        std::vector<std::string> args{Path("in/a.qins"), "--code", "b0a1"};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        EXPECT_EQ(Gallery(args), 2) << c.Args.back();
+        EXPECT_NE(Errors.str().find(c.Said), std::string::npos) << Errors.str();
+        EXPECT_EQ(Scratch.Snapshot(), before) << c.Args.back();
+    }
+}
+
 } // namespace
 } // namespace qins

@@ -4,8 +4,11 @@
 #include "dataset/CodeQuery.h"
 #include "dataset/CodeSamples.h"
 #include "dataset/CodeText.h"
+#include "dataset/SampleFileProbe.h"
 #include "dataset/SuspectSamples.h"
 #include "output/OutputFile.h"
+#include "output/OutputPlan.h"
+#include "output/StopSignals.h"
 #include "tools/common/CommandLine.h"
 #include "tools/draw/ContactSheet.h"
 #include "tools/draw/SheetOutputs.h"
@@ -15,6 +18,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -72,30 +76,46 @@ SheetCell SampleCell(const dataset::CodeSample& sample) {
             PlaceCaption(sample.Where)};
 }
 
+// The outputs of the sheets, or none having said why they may not all be written.
+std::optional<std::vector<PlannedOutput>> PlanSheets(const std::string& pattern, std::size_t sheets,
+                                                     const OutputChecks& checks,
+                                                     std::ostream& errors) {
+    std::vector<PlannedOutput> planned;
+    std::vector<OutputRefusal> refusals = PlanSheetOutputs(pattern, sheets, planned);
+    if (refusals.empty())
+        refusals = RefusedOutputs(planned, checks);
+    if (!SayRefusals(refusals, errors))
+        return std::nullopt;
+    return planned;
+}
+
 // Writes the cells on sheets of at most max cells each, to the outputs planned for them, the
-// sheets drawn and compressed on the workers, each with a canvas of its own.
+// sheets drawn and compressed on the workers, each with a canvas of its own. A signal stops the
+// workers at their next sheet; it, or a failed allocation, leaves once all have stopped.
 int WriteSheets(const std::vector<SheetCell>& cells, const GalleryOptions& options,
-                std::int32_t columns, const FileIdentities& inputs, std::ostream& errors) {
+                std::int32_t columns, const OutputChecks& checks, std::ostream& errors) {
     const std::size_t sheets = (cells.size() + options.Max - 1) / options.Max;
-    std::string planProblem;
-    const std::vector<std::string> outputs =
-        PlanSheetOutputs(options.Output, sheets, inputs, planProblem);
-    if (outputs.size() != sheets) {
-        errors << "qinstool: " << planProblem << '\n';
+    const auto outputs = PlanSheets(options.Output, sheets, checks, errors);
+    if (!outputs)
         return 2;
-    }
     const SheetLayout layout{columns, options.Cell};
     std::vector<std::string> problems(sheets);
+    std::vector<std::exception_ptr> failures(sheets);
     std::atomic<std::size_t> next{0};
     const auto drawSheets = [&] {
         PageCanvas canvas;
-        for (std::size_t sheet; (sheet = next++) < sheets;) {
+        for (std::size_t sheet; CaughtSignal() == 0 && (sheet = next++) < sheets;) {
             const std::size_t first = sheet * options.Max;
             const std::span<const SheetCell> part(cells.data() + first,
                                                   std::min(options.Max, cells.size() - first));
             std::string& problem = problems[sheet];
-            if (const QImage* image = DrawContactSheet(part, layout, canvas, problem))
-                problem = WritePngFile(*image, outputs[sheet], canvas.Png);
+            try {
+                if (const QImage* image = DrawContactSheet(part, layout, canvas, problem))
+                    problem = WritePngFile(*image, (*outputs)[sheet].Path, canvas.Png);
+            } catch (...) {
+                failures[sheet] = std::current_exception();
+                next = sheets;
+            }
         }
     };
     std::vector<std::jthread> workers(std::min(dataset::JobCount(options.Dataset.Jobs), sheets) -
@@ -105,10 +125,14 @@ int WriteSheets(const std::vector<SheetCell>& cells, const GalleryOptions& optio
     drawSheets();
     for (std::jthread& worker : workers)
         worker.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    ThrowIfStopped();
     int status = 0;
     for (std::size_t sheet = 0; sheet < sheets; ++sheet) {
         if (!problems[sheet].empty()) {
-            errors << outputs[sheet] << ": cannot be written: " << problems[sheet] << '\n';
+            errors << (*outputs)[sheet].Path << ": cannot be written: " << problems[sheet] << '\n';
             status = 2;
         }
     }
@@ -116,16 +140,21 @@ int WriteSheets(const std::vector<SheetCell>& cells, const GalleryOptions& optio
 }
 
 int RunCodeGallery(const GalleryOptions& options, const std::vector<dataset::FoundFile>& files,
-                   const FileIdentities& inputs, std::ostream& errors) {
+                   const OutputChecks& checks, std::ostream& errors) {
     std::vector<dataset::CodeSample> samples;
     dataset::StatusCounts counts;
-    dataset::ScanCodeSamples(files, *options.Code, options.Dataset.Run(), nullptr,
-                             [&](const dataset::FoundFile&, dataset::FileSamples& found) {
-                                 counts.Add(found.Status);
-                                 errors << found.Messages;
-                                 for (dataset::CodeSample& sample : found.Samples)
-                                     samples.push_back(std::move(sample));
-                             });
+    // The order of suspicion needs the models of every code: built in the same reading.
+    dataset::CodeModels models;
+    dataset::ScanCodeSamples(
+        files, *options.Code, options.Dataset.Run(), nullptr,
+        [&](const dataset::FoundFile&, dataset::FileSamples& found) {
+            ThrowIfStopped();
+            counts.Add(found.Status);
+            errors << found.Messages;
+            for (dataset::CodeSample& sample : found.Samples)
+                samples.push_back(std::move(sample));
+        },
+        options.BySuspicion ? &models : nullptr);
     if (samples.empty()) {
         errors << "qinstool: no sample of " << CodeCaption(*options.Code) << " found\n";
         return counts.ExitStatus();
@@ -133,17 +162,14 @@ int RunCodeGallery(const GalleryOptions& options, const std::vector<dataset::Fou
     std::vector<std::size_t> order(samples.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    if (options.BySuspicion) {
-        dataset::SuspectOptions models;
-        models.Run = options.Dataset.Run();
-        order = dataset::SuspicionOrder(dataset::BuildCodeModels(files, models), samples);
-    }
+    if (options.BySuspicion)
+        order = dataset::SuspicionOrder(models, samples);
     std::vector<SheetCell> cells;
     cells.reserve(samples.size());
     for (const std::size_t i : order)
         cells.push_back(SampleCell(samples[i]));
     const auto columns = static_cast<std::int32_t>(std::min<std::size_t>(20, options.Max));
-    return std::max(counts.ExitStatus(), WriteSheets(cells, options, columns, inputs, errors));
+    return std::max(counts.ExitStatus(), WriteSheets(cells, options, columns, checks, errors));
 }
 
 // The three cells of a suspect's row: itself, the typical sample of its code and that of the
@@ -168,11 +194,12 @@ void AddSuspectRow(const dataset::Suspect& suspect, const std::optional<dataset:
 }
 
 int RunSuspectGallery(const GalleryOptions& options, const std::vector<dataset::FoundFile>& files,
-                      const FileIdentities& inputs, std::ostream& errors) {
+                      const OutputChecks& checks, std::ostream& errors) {
     dataset::SuspectOptions run;
     run.Run = options.Dataset.Run();
     dataset::StatusCounts counts;
     run.OnFile = [&](const dataset::FoundFile& file, const dataset::FileReport& report) {
+        ThrowIfStopped();
         counts.Add(report.Status);
         if (!report.Error.empty())
             errors << file.Path << ": cannot be opened: " << report.Error << '\n';
@@ -187,19 +214,16 @@ int RunSuspectGallery(const GalleryOptions& options, const std::vector<dataset::
                << '\n';
         return counts.ExitStatus();
     }
-    // The samples to draw, of the codes' models once more (the suspects keep theirs to
-    // themselves).
-    dataset::SuspectOptions models;
-    models.Run = run.Run;
-    const dataset::SuspectSamples found = dataset::CollectSuspectSamples(
-        files, run.Run, dataset::BuildCodeModels(files, models), suspects.Suspects);
+    // The samples to draw, by the models the suspects were found with.
+    const dataset::SuspectSamples found =
+        dataset::CollectSuspectSamples(files, run.Run, suspects.Models, suspects.Suspects);
     std::vector<SheetCell> cells;
     for (std::size_t k = 0; k < suspects.Suspects.size(); ++k)
         AddSuspectRow(suspects.Suspects[k], found.Suspects[k], found, cells);
     // Whole rows to a sheet.
     GalleryOptions rows = options;
     rows.Max = std::max<std::size_t>(3, options.Max / 3 * 3);
-    return std::max(counts.ExitStatus(), WriteSheets(cells, rows, 3, inputs, errors));
+    return std::max(counts.ExitStatus(), WriteSheets(cells, rows, 3, checks, errors));
 }
 
 } // namespace
@@ -264,12 +288,13 @@ int RunGallery(const GalleryOptions& options, std::ostream& errors) {
     std::vector<dataset::FoundFile> files;
     if (!FindFilesOrSay(options.Dataset.Search, true, files, errors))
         return 2;
-    std::vector<std::string> paths;
-    for (const dataset::FoundFile& file : files)
-        paths.push_back(file.Path);
-    const FileIdentities inputs = IdentitiesOf(paths);
-    return options.Suspects ? RunSuspectGallery(options, files, inputs, errors)
-                            : RunCodeGallery(options, files, inputs, errors);
+    const OutputChecks checks = dataset::OutputChecksFor(files);
+    // The first sheet's output is checked before the files are read, so that a sheet that may
+    // not be written is said at once; all are checked once their number is known.
+    if (!PlanSheets(options.Output, 1, checks, errors))
+        return 2;
+    return options.Suspects ? RunSuspectGallery(options, files, checks, errors)
+                            : RunCodeGallery(options, files, checks, errors);
 }
 
 int RunGalleryCommand(int argc, char** argv, const std::vector<std::string>& args) {
@@ -279,7 +304,7 @@ int RunGalleryCommand(int argc, char** argv, const std::vector<std::string>& arg
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
-    return RunGallery(options, std::cerr);
+    return RunWritingCommand([&] { return RunGallery(options, std::cerr); }, std::cerr);
 }
 
 } // namespace qins

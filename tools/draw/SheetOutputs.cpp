@@ -18,23 +18,14 @@ std::string Numbered(const std::string& pattern, std::size_t number) {
 
 } // namespace
 
-std::vector<std::string> PlanSheetOutputs(const std::string& pattern, std::size_t count,
-                                          const FileIdentities& inputs, std::string& problem) {
-    if (count > 1 && pattern.find("{n}") == std::string::npos) {
-        problem = "the samples fill " + std::to_string(count) +
-                  " sheets: -o OUT needs {n} for the sheet's number, or raise --max";
-        return {};
-    }
-    std::vector<std::string> outputs;
-    for (std::size_t number = 1; number <= count; ++number) {
-        outputs.push_back(Numbered(pattern, number));
-        if (const std::string refused = OutputPathProblem(outputs.back(), inputs);
-            !refused.empty()) {
-            problem = outputs.back() + ": cannot be written: " + refused;
-            return {};
-        }
-    }
-    return outputs;
+std::vector<OutputRefusal> PlanSheetOutputs(const std::string& pattern, std::size_t count,
+                                            std::vector<PlannedOutput>& planned) {
+    if (count > 1 && pattern.find("{n}") == std::string::npos)
+        return {{pattern, "the samples fill " + std::to_string(count) +
+                              " sheets: -o OUT needs {n} for the sheet's number, or raise --max"}};
+    for (std::size_t number = 1; number <= count; ++number)
+        planned.push_back({Numbered(pattern, number), "sheet " + std::to_string(number)});
+    return {};
 }
 
 } // namespace qins

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/OutputFile.h"
+#include "output/OutputPlan.h"
 
 #include <cstddef>
 #include <string>
@@ -8,10 +8,10 @@
 
 namespace qins {
 
-// The files that sheets 1 to count go to: pattern with {n} put in (the sheet's number from 1),
-// or pattern itself for one sheet without {n}. All are checked before any is written; none,
-// with why in problem, when several sheets would share one name or one may not be written.
-std::vector<std::string> PlanSheetOutputs(const std::string& pattern, std::size_t count,
-                                          const FileIdentities& inputs, std::string& problem);
+// The outputs of sheets 1 to count: pattern with {n} put in (the sheet's number from 1), or
+// pattern itself for one sheet without {n}; a refusal when several sheets would share one name.
+// The outputs are then checked with the others' (RefusedOutputs).
+std::vector<OutputRefusal> PlanSheetOutputs(const std::string& pattern, std::size_t count,
+                                            std::vector<PlannedOutput>& planned);
 
 } // namespace qins

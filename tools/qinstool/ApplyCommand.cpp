@@ -3,8 +3,11 @@
 #include "dataset/CorrectionPlan.h"
 #include "dataset/ReviewLog.h"
 #include "dataset/ReviewState.h"
+#include "dataset/SampleFileProbe.h"
 #include "output/JsonText.h"
 #include "output/OutputFile.h"
+#include "output/OutputPlan.h"
+#include "output/StopSignals.h"
 #include "tools/common/Arguments.h"
 #include "tools/common/CommandLine.h"
 
@@ -29,8 +32,9 @@ constexpr const char* ApplyHelp =
     "path relative to REVIEW's folder under OUTDIR. Unchanged pages are copied byte for byte.\n"
     "Nothing is written, and the exit status is 2, when a line of REVIEW is no decision, a\n"
     "sample's size or SHA-256 is not the one recorded, a sample is gone, a decision no longer\n"
-    "fits its page, or OUTDIR is a sample's folder or holds a sample. The samples are never\n"
-    "written.\n"
+    "fits its page, or OUTDIR is a sample's folder or holds a sample, or a copy would overwrite\n"
+    "a file that holds samples (a copy an earlier apply made too: remove it or choose a new\n"
+    "OUTDIR). The samples are never written.\n"
     "  -o, --output OUTDIR  where the copies go (folders are made as needed)\n"
     "  --dry-run           list the copies and the decisions each makes; write nothing\n"
     "  --skip-bad          leave out bad lines, decisions that do not fit and samples that are\n"
@@ -112,19 +116,16 @@ bool Inside(const fs::path& path, const fs::path& folder) {
     return end == folder.end();
 }
 
-// Where each copy goes, and why it may not go there. Kept in one place, so that it can become
-// a call of a shared output planner.
+// Where each copy goes, and what of it apply refuses on its own: an OUTDIR that is a sample's
+// folder or holds a sample, and a sample outside the review's folder, which has no place under
+// OUTDIR. The outputs are then checked as those of every command that writes.
 std::vector<std::string> PlanOutputs(const std::string& outDir, const std::string& reviewFolder,
                                      const std::vector<CorrectedCopy>& copies,
-                                     std::vector<std::string>& outputs) {
+                                     std::vector<PlannedOutput>& planned) {
     std::vector<std::string> problems;
     const fs::path out = Resolved(outDir);
     if (Resolved(reviewFolder) == out)
         problems.push_back(outDir + ": is the review's folder, where the samples are");
-    std::vector<std::string> sources;
-    for (const CorrectedCopy& copy : copies)
-        sources.push_back(copy.Source);
-    const FileIdentities inputs = IdentitiesOf(sources);
     for (const CorrectedCopy& copy : copies) {
         const fs::path source = Resolved(copy.Source);
         if (source.parent_path() == out)
@@ -137,16 +138,24 @@ std::vector<std::string> PlanOutputs(const std::string& outDir, const std::strin
                                ": lies outside the review's folder, so it has no "
                                "place under " +
                                outDir);
-            outputs.emplace_back();
             continue;
         }
-        const std::string output = (fs::path(outDir) / relative).string();
-        if (fs::exists(fs::path(output).parent_path()))
-            if (const std::string why = OutputPathProblem(output, inputs); !why.empty())
-                problems.push_back(output + ": " += why);
-        outputs.push_back(output);
+        planned.push_back({(fs::path(outDir) / relative).string(), copy.Source});
     }
     return problems;
+}
+
+// The checks of the copies: none is written over a sample, the review or another file read;
+// their names are those of samples, and their folders are made.
+OutputChecks CopyChecks(const std::vector<CorrectedCopy>& copies, const std::string& review) {
+    std::vector<dataset::FoundFile> sources;
+    for (const CorrectedCopy& copy : copies)
+        sources.push_back({copy.Source, 0, {}});
+    OutputChecks checks = dataset::OutputChecksFor(sources);
+    checks.Inputs.merge(IdentitiesOf({review}));
+    checks.OutputsAreSamples = true;
+    checks.FoldersMade = true;
+    return checks;
 }
 
 bool WriteCopy(const CorrectedCopy& copy, const std::string& output, std::string& problem) {
@@ -181,8 +190,8 @@ bool WriteCopy(const CorrectedCopy& copy, const std::string& output, std::string
 
 // Writes the copies on the workers, each whole or not at all; false, having said why, when any
 // could not be written.
-bool WriteCopies(const std::vector<CorrectedCopy>& copies, const std::vector<std::string>& outputs,
-                 int jobs) {
+bool WriteCopies(const std::vector<CorrectedCopy>& copies,
+                 const std::vector<PlannedOutput>& outputs, int jobs) {
     std::vector<dataset::FoundFile> sources;
     for (const CorrectedCopy& copy : copies)
         sources.push_back({copy.Source, 0, {}});
@@ -191,8 +200,9 @@ bool WriteCopies(const std::vector<CorrectedCopy>& copies, const std::vector<std
         sources, {jobs, false},
         [&](dataset::Worker&, const dataset::FoundFile& source) {
             const auto c = static_cast<std::size_t>(&source - sources.data());
+            ThrowIfStopped();
             std::string problem;
-            WriteCopy(copies[c], outputs[c], problem);
+            WriteCopy(copies[c], outputs[c].Path, problem);
             return problem;
         },
         [&](const dataset::FoundFile&, const std::string& problem) {
@@ -236,13 +246,7 @@ int ListFlags(const std::vector<const dataset::ReviewEntry*>& decisions, bool js
     return StandardOutputWritten() ? 0 : 2;
 }
 
-} // namespace
-
-int RunApplyCommand(const std::vector<std::string>& args) {
-    ApplyOptions options;
-    if (const auto done = ParseApplyArguments(args, options))
-        return *done;
-
+int Apply(const ApplyOptions& options) {
     dataset::ReviewLog log;
     std::string error;
     if (!log.Open(options.Review, false, error)) {
@@ -266,15 +270,17 @@ int RunApplyCommand(const std::vector<std::string>& args) {
 
     const CorrectionPlan plan =
         dataset::PlanCorrections(log.Folder(), decisions, options.SkipBad, {options.Jobs, false});
-    std::vector<std::string> outputs;
+    std::vector<PlannedOutput> outputs;
     std::vector<std::string> refusals = plan.Refusals;
     for (std::string& problem : PlanOutputs(options.OutDir, log.Folder(), plan.Copies, outputs))
         refusals.push_back(std::move(problem));
     for (const std::string& skipped : plan.Skipped)
         std::cerr << "qinstool: " << skipped << " (left out)\n";
-    if (!refusals.empty()) {
-        for (const std::string& refusal : refusals)
-            std::cerr << "qinstool: " << refusal << '\n';
+    for (const std::string& refusal : refusals)
+        std::cerr << "qinstool: " << refusal << '\n';
+    const bool writable =
+        SayRefusals(RefusedOutputs(outputs, CopyChecks(plan.Copies, options.Review)), std::cerr);
+    if (!refusals.empty() || !writable) {
         std::cerr << "qinstool: nothing written\n";
         return 2;
     }
@@ -283,7 +289,7 @@ int RunApplyCommand(const std::vector<std::string>& args) {
         made += copy.Changes.size();
     if (options.DryRun) {
         for (std::size_t c = 0; c < plan.Copies.size(); ++c) {
-            std::cout << plan.Copies[c].Relative << " -> " << outputs[c] << '\n';
+            std::cout << plan.Copies[c].Relative << " -> " << outputs[c].Path << '\n';
             for (const std::string& change : plan.Copies[c].Changes)
                 std::cout << "  " << change << '\n';
         }
@@ -298,6 +304,15 @@ int RunApplyCommand(const std::vector<std::string>& args) {
                   << " decisions made, " << plan.Skipped.size() + log.BadLines().size()
                   << " left out\n";
     return plan.Skipped.empty() && !badLines ? 0 : 1;
+}
+
+} // namespace
+
+int RunApplyCommand(const std::vector<std::string>& args) {
+    ApplyOptions options;
+    if (const auto done = ParseApplyArguments(args, options))
+        return *done;
+    return RunWritingCommand([&] { return Apply(options); }, std::cerr);
 }
 
 } // namespace qins

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QAbstractScrollArea;
@@ -63,6 +64,11 @@ public:
     void StartReplay();
     const StrokeReplay& Replay() const { return Replayer; }
 
+    // What the review draws over the page, after the page and before the selection.
+    void SetReviewOverlay(std::function<void(QPainter&)> draw) { ReviewOverlay = std::move(draw); }
+    // Who takes a Shift+click on a stroke (re-cutting) in place of a selection.
+    void SetStrokeClick(std::function<void(std::int32_t)> take) { StrokeClick = std::move(take); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -71,7 +77,7 @@ private:
     bool ReplayKeyPressed(const QKeyEvent& key);
     void ReplayFrame();
     void MouseMoved(QPoint position);
-    void Clicked(QPoint position);
+    void Clicked(QPoint position, Qt::KeyboardModifiers modifiers);
     std::optional<qins::CharRef> CharacterAt(QPoint position);
     std::optional<std::int32_t> StrokeAt(QPoint position);
     void HoverStroke(std::optional<std::int32_t> stroke);
@@ -115,4 +121,6 @@ private:
     QString StatusShown;
     bool BannerHidden = false;
     StrokeReplay Replayer;
+    std::function<void(QPainter&)> ReviewOverlay;
+    std::function<void(std::int32_t)> StrokeClick;
 };

@@ -1,0 +1,489 @@
+// The review in the window driven through its actions: each decision lands in the review file
+// as the log writes it, undo and redo, the reviewed state drawn over the page, the lock, the
+// refusals, and qinstool apply and diff on the window's review.
+
+#include "app/inspect/PageInspector.h"
+#include "app/review/ReviewCommands.h"
+#include "app/review/ReviewDock.h"
+#include "app/review/ReviewOverlay.h"
+#include "dataset/ReviewLog.h"
+#include "dataset/ReviewState.h"
+#include "sample/PageStore.h"
+#include "tests/app/support/AppTestMain.h"
+#include "tests/app/support/AppWindow.h"
+#include "tests/app/support/EventWait.h"
+#include "tests/app/support/SampleFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+using qins::CharRef;
+using qins::apptest::AppWindow;
+using qins::apptest::SampleFolder;
+using qins::dataset::ReviewAction;
+using qins::dataset::ReviewEntry;
+
+namespace {
+
+// One line of three characters, 啊 阿 埃, each of two zigzag strokes: character c holds
+// strokes 2c and 2c + 1.
+qins::fixture::Sample ThreeCharacters() {
+    qins::fixture::Sample sample;
+    qins::fixture::Page page;
+    qins::fixture::Line line;
+    for (std::int16_t c = 0; c < 3; ++c) {
+        qins::fixture::Char character;
+        character.code[0] = 0xB0;
+        character.code[1] = static_cast<unsigned char>(0xA1 + c);
+        for (std::int16_t s = 0; s < 2; ++s) {
+            const auto x = static_cast<std::int16_t>(200 + 600 * c + 250 * s);
+            page.strokes.push_back({{{x, 1500},
+                                     {static_cast<std::int16_t>(x + 100), 1900},
+                                     {static_cast<std::int16_t>(x + 200), 1500}}});
+            const auto stroke = static_cast<std::int16_t>(2 * c + s);
+            character.strokes.push_back(stroke);
+            line.strokes.push_back(stroke);
+        }
+        line.chars.push_back(character);
+    }
+    page.lines = {line};
+    sample.pages = {page, page};
+    sample.pages[1].number = 2;
+    return sample;
+}
+
+// The answers the test gives the review's questions, and what it was told.
+struct Answers {
+    QString Code;
+    FlagAnswer Flag{QStringLiteral("wrong-cut"), QStringLiteral("two in one")};
+    bool DeleteEmpty = true;
+    QStringList Told;
+};
+
+std::vector<ReviewEntry> EntriesOf(const QString& path) {
+    qins::dataset::ReviewLog log;
+    std::string error;
+    if (!log.Open(QFile::encodeName(path).toStdString(), false, error))
+        qFatal("%s", error.c_str());
+    return log.Entries();
+}
+
+// A decision as the test tables write it: "relabel 0 1 b0a2>b0c9", "move-strokes 0 2 [4] to 1".
+QString Said(const ReviewEntry& e) {
+    QString text = QString::fromLatin1(ActionName(e.Action).data()) +
+                   QStringLiteral(" %1 %2").arg(e.Line).arg(e.Char);
+    if (e.Action == ReviewAction::Relabel)
+        text += QString::asprintf(" %02x%02x>%02x%02x", e.Old[0], e.Old[1], e.New[0], e.New[1]);
+    if (e.Action == ReviewAction::Flag)
+        text += QStringLiteral(" %1 %2").arg(QString::fromStdString(e.Category),
+                                             QString::fromStdString(e.Note));
+    if (!e.Strokes.empty()) {
+        QStringList strokes;
+        for (const std::int32_t s : e.Strokes)
+            strokes << QString::number(s);
+        text += QStringLiteral(" [%1]").arg(strokes.join(QLatin1Char(' ')));
+    }
+    if (e.To)
+        text += QStringLiteral(" to %1").arg(*e.To);
+    if (e.Action == ReviewAction::Split || (e.Action == ReviewAction::MoveStrokes && !e.To))
+        text += QString::asprintf(" new %02x%02x", e.New[0], e.New[1]);
+    return text;
+}
+
+} // namespace
+
+class ReviewWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void decisionsLandInTheReviewFile_data();
+    void decisionsLandInTheReviewFile();
+    void undoAndRedoAppendUndoEntries();
+    void reviewedStateIsDrawnOverThePage();
+    void firstDecisionStartsAReviewBesideTheFolder();
+    void secondWindowOpensTheReviewReadOnly();
+    void refusedDecisionsWriteNothing_data();
+    void refusedDecisionsWriteNothing();
+    void fullDiskRefusesTheDecision();
+    void badLinesAreNamedAndTheRestShown();
+    void reviewDockOpensTheDecisionsPage();
+    void applyAndDiffShowTheWindowsDecisions();
+
+private:
+    ReviewCommands& Review() { return *Window->Frame().findChild<ReviewCommands*>(); }
+    QString Pane() {
+        return Window->Frame().findChild<QLabel*>(QStringLiteral("ReviewPane"))->text();
+    }
+    void Select(CharRef character) { Window->View().Inspector().SelectCharacter(character); }
+    // Shift+click on the middle point of a stroke, as the page shows it.
+    void ShiftClickStroke(std::int32_t stroke);
+    void Run(const char* command) { Window->Command(command).trigger(); }
+    QImage Grab() { return Window->View().viewport()->grab().toImage(); }
+
+    std::unique_ptr<SampleFolder> Samples;
+    QString SampleFile;
+    QString ReviewFile;
+    std::unique_ptr<AppWindow> Window;
+    std::shared_ptr<Answers> Given;
+};
+
+void ReviewWindowTest::init() {
+    Samples = std::make_unique<SampleFolder>();
+    QDir().mkpath(Samples->Path(QStringLiteral("set")));
+    SampleFile = Samples->Write(QStringLiteral("set/a.qins"), ThreeCharacters());
+    ReviewFile = Samples->Path(QStringLiteral("review.jsonl"));
+    Window = std::make_unique<AppWindow>(
+        QStringList{QStringLiteral("--review"), ReviewFile, SampleFile});
+    Given = std::make_shared<Answers>();
+    ReviewPrompts prompts;
+    prompts.ReviewPath = [this](const QString&) { return std::optional(ReviewFile); };
+    prompts.Code = [given = Given](const QString&) { return std::optional(given->Code); };
+    prompts.Flag = [given = Given] { return std::optional(given->Flag); };
+    prompts.DeleteEmpty = [given = Given](const QString& question) {
+        given->Told << question;
+        return given->DeleteEmpty;
+    };
+    prompts.Tell = [given = Given](const QString& why) { given->Told << why; };
+    Review().SetPrompts(prompts);
+    QVERIFY(Window->View().Store().PageCounter == 1);
+}
+
+void ReviewWindowTest::cleanup() {
+    Window.reset();
+    Samples.reset();
+}
+
+void ReviewWindowTest::ShiftClickStroke(std::int32_t stroke) {
+    CQINSViewView& view = Window->View();
+    view.viewport()->repaint();
+    const qins::PageStore& store = view.Store();
+    const qins::InkPoint p = store.InkPoints[static_cast<std::size_t>(
+        store.StrokeStarts[static_cast<std::size_t>(stroke)] + 1)];
+    const QPoint at(static_cast<int>(store.DrawOrigin.x + p.x * store.ViewScale) -
+                        view.horizontalScrollBar()->value(),
+                    static_cast<int>(store.DrawOrigin.y - p.y * store.ViewScale) -
+                        view.verticalScrollBar()->value());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
+}
+
+void ReviewWindowTest::decisionsLandInTheReviewFile_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stroke");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("relabel by character") << "ID_REVIEW_RELABEL" << QStringLiteral("吧") << -1
+                                          << QStringList{"relabel 0 1 b0a2>b0c9"};
+    QTest::newRow("relabel by hex digits") << "ID_REVIEW_RELABEL" << QStringLiteral("B0c9") << -1
+                                           << QStringList{"relabel 0 1 b0a2>b0c9"};
+    QTest::newRow("flag") << "ID_REVIEW_FLAG" << QString() << -1
+                          << QStringList{"flag 0 1 wrong-cut two in one"};
+    QTest::newRow("merge with next")
+        << "ID_REVIEW_MERGE" << QString() << -1 << QStringList{"merge 0 1"};
+    QTest::newRow("stroke of the next given to the selected")
+        << QString() << QString() << 4 << QStringList{"move-strokes 0 2 [4] to 1"};
+    QTest::newRow("stroke of the previous given to the selected")
+        << QString() << QString() << 1 << QStringList{"move-strokes 0 0 [1] to 1"};
+    QTest::newRow("stroke of the selected split off")
+        << QString() << QString() << 3 << QStringList{"split 0 1 [3] new b0a2"};
+}
+
+void ReviewWindowTest::decisionsLandInTheReviewFile() {
+    QFETCH(QString, action);
+    QFETCH(QString, typed);
+    QFETCH(int, stroke);
+    QFETCH(QStringList, written);
+    Given->Code = typed;
+    Select({0, 1});
+    if (stroke >= 0)
+        ShiftClickStroke(stroke);
+    else
+        Run(action.toLatin1().constData());
+    QCOMPARE(Given->Told, QStringList());
+    QStringList found;
+    const std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
+    for (const ReviewEntry& entry : entries) {
+        found << Said(entry);
+        QCOMPARE(entry.Sample.Path, std::string("set/a.qins"));
+        QCOMPARE(entry.Sample.Size, static_cast<std::uint64_t>(QFileInfo(SampleFile).size()));
+        QCOMPARE(entry.Page, std::int64_t{1});
+    }
+    QCOMPARE(found, written);
+    QCOMPARE(Pane(), QStringLiteral("1 decision on this page"));
+}
+
+void ReviewWindowTest::undoAndRedoAppendUndoEntries() {
+    Given->Code = QStringLiteral("b0c9");
+    Select({0, 0});
+    Run("ID_REVIEW_RELABEL");
+    Select({0, 2});
+    Run("ID_REVIEW_MERGE"); // the last character: nothing to merge, refused
+    QCOMPARE(Given->Told.size(), 1);
+    QVERIFY2(Given->Told[0].contains(QStringLiteral("last character")), qPrintable(Given->Told[0]));
+    Run("ID_REVIEW_FLAG");
+    QCOMPARE(Pane(), QStringLiteral("2 decisions on this page"));
+
+    Run("ID_REVIEW_UNDO");
+    Run("ID_REVIEW_UNDO");
+    QCOMPARE(Pane(), QStringLiteral("0 decisions on this page"));
+    Run("ID_REVIEW_REDO");
+    QCOMPARE(Pane(), QStringLiteral("1 decision on this page"));
+    std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
+    std::vector<const ReviewEntry*> inForce = qins::dataset::DecisionsInForce(entries);
+    QCOMPARE(inForce.size(), std::size_t{1});
+    QCOMPARE(inForce[0]->Action, ReviewAction::Relabel); // the last undone comes back first
+
+    // A new decision ends what Redo brings back.
+    Run("ID_REVIEW_FLAG");
+    Given->Told.clear();
+    Run("ID_REVIEW_REDO");
+    QCOMPARE(Given->Told, QStringList{QStringLiteral("No decision to redo.")});
+    entries = EntriesOf(ReviewFile);
+    QCOMPARE(entries.size(), std::size_t{6}); // relabel, flag, undo, undo, undo of undo, flag
+    QCOMPARE(entries[4].Action, ReviewAction::Undo);
+    QCOMPARE(entries[4].Undoes, entries[3].Seq);
+}
+
+void ReviewWindowTest::reviewedStateIsDrawnOverThePage() {
+    const auto count = [](const QImage& image, const QColor& colour) {
+        int found = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                found += image.pixelColor(x, y) == colour ? 1 : 0;
+        return found;
+    };
+    const QImage plain = Grab();
+    QCOMPARE(count(plain, RelabelColour) + count(plain, FlagColour) + count(plain, RecutColour), 0);
+
+    Given->Code = QStringLiteral("ffff"); // no glyph: written in hex
+    Select({0, 0});
+    Run("ID_REVIEW_RELABEL");
+    Select({0, 2});
+    Run("ID_REVIEW_FLAG");
+    Select({0, 1});
+    ShiftClickStroke(4);
+    Window->View().Inspector().SelectCharacter(std::nullopt);
+    QCOMPARE(Given->Told, QStringList());
+    const QImage reviewed = Grab();
+    QVERIFY(count(reviewed, RelabelColour) > 0);
+    QVERIFY(count(reviewed, FlagColour) > 0);
+    QVERIFY(count(reviewed, RecutColour) > 0);
+    QCOMPARE(Pane(), QStringLiteral("3 decisions on this page"));
+
+    // The next page has no decisions, and shows none.
+    QTest::keyClick(&Window->View(), Qt::Key_Down);
+    QCOMPARE(Window->View().Store().PageCounter, 2);
+    QCOMPARE(Pane(), QStringLiteral("0 decisions on this page"));
+    QCOMPARE(count(Grab(), RelabelColour), 0);
+}
+
+void ReviewWindowTest::firstDecisionStartsAReviewBesideTheFolder() {
+    Window = std::make_unique<AppWindow>(QStringList{SampleFile});
+    QString offered;
+    ReviewPrompts prompts;
+    prompts.ReviewPath = [&offered, this](const QString& path) {
+        offered = path;
+        return std::optional(ReviewFile);
+    };
+    prompts.Flag = [] { return std::optional(FlagAnswer{QStringLiteral("other"), QString()}); };
+    QStringList told;
+    prompts.Tell = [&told](const QString& why) { told << why; };
+    Review().SetPrompts(prompts);
+    QVERIFY(!Review().Session().IsOpen());
+    // A sample file is never taken as the review.
+    QVERIFY(!Review().OpenReview(SampleFile));
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told[0].contains(QStringLiteral("is a sample file")));
+    Select({0, 0});
+    Run("ID_REVIEW_FLAG");
+    QCOMPARE(QDir::cleanPath(offered), QDir::cleanPath(ReviewFile));
+    QCOMPARE(EntriesOf(ReviewFile).size(), std::size_t{1});
+}
+
+void ReviewWindowTest::secondWindowOpensTheReviewReadOnly() {
+    Given->Code = QStringLiteral("b0c9");
+    Select({0, 0});
+    Run("ID_REVIEW_RELABEL");
+    const QByteArray before = [&] {
+        QFile file(ReviewFile);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    ReviewCommands second(Window->Frame(), Window->View());
+    ReviewPrompts prompts;
+    QStringList told;
+    prompts.Tell = [&told](const QString& why) { told << why; };
+    prompts.Code = [](const QString&) { return std::optional(QStringLiteral("b0d0")); };
+    second.SetPrompts(prompts);
+    QVERIFY(second.OpenReview(ReviewFile));
+    QVERIFY(!second.Session().Writable());
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(
+        told[0].contains(QStringLiteral("read-only")) &&
+            told[0].contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())),
+        qPrintable(told[0]));
+    // The decisions already made are shown; a new one is refused.
+    QCOMPARE(second.Session().DecisionsOn(QFile::encodeName(SampleFile).toStdString(), 1).size(),
+             std::size_t{1});
+    second.OnRelabel();
+    QCOMPARE(told.size(), 2);
+    QVERIFY2(told[1].contains(QStringLiteral("read-only")), qPrintable(told[1]));
+    QFile file(ReviewFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+void ReviewWindowTest::refusedDecisionsWriteNothing_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stroke");
+    QTest::addColumn<bool>("deleteEmpty");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a character of one byte")
+        << QStringLiteral("a") << -1 << false << QStringLiteral("has no 2-byte code");
+    QTest::newRow("a character of four bytes")
+        << QStringLiteral("😀") << -1 << false << QStringLiteral("has no 2-byte code");
+    QTest::newRow("the code it has")
+        << QStringLiteral("啊") << -1 << false << QStringLiteral("has the code");
+    QTest::newRow("a stroke far off")
+        << QString() << 5 << false << QStringLiteral("not in a character beside");
+    QTest::newRow("emptying a neighbour, cancelled")
+        << QString() << 99 << false << QStringLiteral("with no stroke. Delete it?");
+}
+
+void ReviewWindowTest::refusedDecisionsWriteNothing() {
+    QFETCH(QString, typed);
+    QFETCH(int, stroke);
+    QFETCH(bool, deleteEmpty);
+    QFETCH(QString, told);
+    Given->Code = typed;
+    Given->DeleteEmpty = deleteEmpty;
+    if (stroke == 99) {
+        // The next character down to one stroke first: giving that one away empties it.
+        Select({0, 1});
+        ShiftClickStroke(4);
+        QCOMPARE(EntriesOf(ReviewFile).size(), std::size_t{1});
+        stroke = 5;
+    } else {
+        Select({0, 0});
+    }
+    const std::size_t before = QFile::exists(ReviewFile) ? EntriesOf(ReviewFile).size() : 0;
+    if (stroke >= 0)
+        ShiftClickStroke(stroke);
+    else
+        Run("ID_REVIEW_RELABEL");
+    QCOMPARE(Given->Told.size(), 1);
+    QVERIFY2(Given->Told[0].contains(told), qPrintable(Given->Told[0]));
+    QCOMPARE(QFile::exists(ReviewFile) ? EntriesOf(ReviewFile).size() : 0, before);
+}
+
+void ReviewWindowTest::fullDiskRefusesTheDecision() {
+    Given->Code = QStringLiteral("b0c9");
+    Select({0, 0});
+    Run("ID_REVIEW_FLAG");
+    const qint64 size = QFileInfo(ReviewFile).size();
+    // Files may grow no further: the append fails as on a full disk.
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit saved = limit;
+    limit.rlim_cur = static_cast<rlim_t>(size);
+    std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Run("ID_REVIEW_RELABEL");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QCOMPARE(Given->Told.size(), 1);
+    QVERIFY2(Given->Told[0].startsWith(QStringLiteral("The decision was not made")),
+             qPrintable(Given->Told[0]));
+    QCOMPARE(QFileInfo(ReviewFile).size(), size);
+    QCOMPARE(Pane(), QStringLiteral("1 decision on this page"));
+    QCOMPARE(Review().Reviewed().Marks().size(), std::size_t{1}); // the flag alone
+    QVERIFY(!Review().Reviewed().Marks()[0].Relabelled);
+}
+
+void ReviewWindowTest::badLinesAreNamedAndTheRestShown() {
+    Given->Code = QStringLiteral("b0c9");
+    Select({0, 0});
+    Run("ID_REVIEW_RELABEL");
+    Window.reset();
+    {
+        QFile file(ReviewFile);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("not json\n{\"seq\":9,\"action\":\"erase\"}\n");
+    }
+    QStringList told;
+    Window = std::make_unique<AppWindow>(QStringList{SampleFile});
+    ReviewPrompts prompts;
+    prompts.Tell = [&told](const QString& why) { told << why; };
+    Review().SetPrompts(prompts);
+    QVERIFY(Review().OpenReview(ReviewFile));
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QStringLiteral("Line 2: ")) &&
+                 told[0].contains(QStringLiteral("Line 3: ")),
+             qPrintable(told[0]));
+    QCOMPARE(Pane(), QStringLiteral("1 decision on this page"));
+    Run("ID_REVIEW_DOCK");
+    auto* list = Window->Frame().findChild<QTreeWidget*>(QStringLiteral("ReviewList"));
+    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("relabel"));
+    QVERIFY(list->topLevelItem(2)->text(6).startsWith(QStringLiteral("line 3: ")));
+}
+
+void ReviewWindowTest::reviewDockOpensTheDecisionsPage() {
+    QTest::keyClick(&Window->View(), Qt::Key_Down);
+    Select({0, 2});
+    Run("ID_REVIEW_FLAG");
+    QTest::keyClick(&Window->View(), Qt::Key_Up);
+    QCOMPARE(Window->View().Store().PageCounter, 1);
+    Run("ID_REVIEW_DOCK");
+    auto* list = Window->Frame().findChild<QTreeWidget*>(QStringLiteral("ReviewList"));
+    QCOMPARE(list->topLevelItemCount(), 1);
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(Window->View().Store().PageCounter, 2);
+    QCOMPARE(Window->View().Inspector().Selected(), std::optional(CharRef{0, 2}));
+    // Each decision made shows in the dock at once.
+    Select({0, 0});
+    Run("ID_REVIEW_FLAG");
+    QCOMPARE(list->topLevelItemCount(), 2);
+}
+
+void ReviewWindowTest::applyAndDiffShowTheWindowsDecisions() {
+    Given->Code = QStringLiteral("b0c9");
+    Select({0, 0});
+    Run("ID_REVIEW_RELABEL");
+    Select({0, 1});
+    ShiftClickStroke(4);
+    Run("ID_REVIEW_FLAG");
+    Window.reset();
+    const QString out = Samples->Path(QStringLiteral("fixed"));
+    QProcess apply;
+    apply.start(QStringLiteral(QINSTOOL_PROGRAM),
+                {QStringLiteral("apply"), ReviewFile, QStringLiteral("-o"), out});
+    QVERIFY(apply.waitForFinished(qins::apptest::EventWaitMs));
+    QVERIFY2(apply.exitCode() == 0, apply.readAllStandardError().constData());
+    QProcess diff;
+    diff.start(QStringLiteral(QINSTOOL_PROGRAM),
+               {QStringLiteral("diff"), SampleFile, out + QStringLiteral("/set/a.qins"),
+                QStringLiteral("--format"), QStringLiteral("jsonl")});
+    QVERIFY(diff.waitForFinished(qins::apptest::EventWaitMs));
+    QCOMPARE(diff.exitCode(), 1);
+    const QString said = QString::fromUtf8(diff.readAllStandardOutput());
+    QVERIFY2(said.contains(QStringLiteral("b0a1")) && said.contains(QStringLiteral("b0c9")),
+             qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("\"page\":1")) &&
+                 !said.contains(QStringLiteral("\"page\":2")),
+             qPrintable(said));
+}
+
+QINS_APP_TEST_MAIN(ReviewWindowTest)
+#include "ReviewWindowTest.moc"

@@ -180,36 +180,45 @@ void ReviewWindowTest::ShiftClickStroke(std::int32_t stroke) {
 void ReviewWindowTest::decisionsLandInTheReviewFile_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("stroke");
+    QTest::addColumn<QList<int>>("strokes");
     QTest::addColumn<QStringList>("written");
-    QTest::newRow("relabel by character") << "ID_REVIEW_RELABEL" << QStringLiteral("吧") << -1
-                                          << QStringList{"relabel 0 1 b0a2>b0c9"};
-    QTest::newRow("relabel by hex digits") << "ID_REVIEW_RELABEL" << QStringLiteral("B0c9") << -1
-                                           << QStringList{"relabel 0 1 b0a2>b0c9"};
-    QTest::newRow("flag") << "ID_REVIEW_FLAG" << QString() << -1
+    QTest::newRow("relabel by character") << "ID_REVIEW_RELABEL" << QStringLiteral("吧")
+                                          << QList<int>{} << QStringList{"relabel 0 1 b0a2>b0c9"};
+    QTest::newRow("relabel by hex digits") << "ID_REVIEW_RELABEL" << QStringLiteral("B0c9")
+                                           << QList<int>{} << QStringList{"relabel 0 1 b0a2>b0c9"};
+    QTest::newRow("flag") << "ID_REVIEW_FLAG" << QString() << QList<int>{}
                           << QStringList{"flag 0 1 wrong-cut two in one"};
     QTest::newRow("merge with next")
-        << "ID_REVIEW_MERGE" << QString() << -1 << QStringList{"merge 0 1"};
+        << "ID_REVIEW_MERGE" << QString() << QList<int>{} << QStringList{"merge 0 1"};
     QTest::newRow("stroke of the next given to the selected")
-        << QString() << QString() << 4 << QStringList{"move-strokes 0 2 [4] to 1"};
+        << QString() << QString() << QList<int>{4} << QStringList{"move-strokes 0 2 [4] to 1"};
     QTest::newRow("stroke of the previous given to the selected")
-        << QString() << QString() << 1 << QStringList{"move-strokes 0 0 [1] to 1"};
+        << QString() << QString() << QList<int>{1} << QStringList{"move-strokes 0 0 [1] to 1"};
     QTest::newRow("stroke of the selected split off")
-        << QString() << QString() << 3 << QStringList{"split 0 1 [3] new b0a2"};
+        << QString() << QString() << QList<int>{3} << QStringList{"split 0 1 [3] new b0a2"};
+    // The next character emptied and deleted: a merge into the selected.
+    QTest::newRow("both strokes of the next taken")
+        << QString() << QString() << QList<int>{4, 5}
+        << QStringList{"move-strokes 0 2 [4] to 1", "merge 0 1"};
+    // The previous one emptied and deleted: merged into it, which takes the selected's code.
+    QTest::newRow("both strokes of the previous taken")
+        << QString() << QString() << QList<int>{0, 1}
+        << QStringList{"move-strokes 0 0 [0] to 1", "merge 0 0", "relabel 0 0 b0a1>b0a2"};
 }
 
 void ReviewWindowTest::decisionsLandInTheReviewFile() {
     QFETCH(QString, action);
     QFETCH(QString, typed);
-    QFETCH(int, stroke);
+    QFETCH(QList<int>, strokes);
     QFETCH(QStringList, written);
     Given->Code = typed;
     Select({0, 1});
-    if (stroke >= 0)
+    for (const int stroke : strokes)
         ShiftClickStroke(stroke);
-    else
+    if (!action.isEmpty())
         Run(action.toLatin1().constData());
-    QCOMPARE(Given->Told, QStringList());
+    // Only a re-cut that empties a character asks.
+    QCOMPARE(Given->Told.size(), written.size() > 1 ? 1 : 0);
     QStringList found;
     const std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
     for (const ReviewEntry& entry : entries) {
@@ -219,39 +228,52 @@ void ReviewWindowTest::decisionsLandInTheReviewFile() {
         QCOMPARE(entry.Page, std::int64_t{1});
     }
     QCOMPARE(found, written);
-    QCOMPARE(Pane(), QStringLiteral("1 decision on this page"));
+    QCOMPARE(Pane(), written.size() == 1
+                         ? QStringLiteral("1 decision on this page")
+                         : QStringLiteral("%1 decisions on this page").arg(written.size()));
 }
 
 void ReviewWindowTest::undoAndRedoAppendUndoEntries() {
+    // Through the keys, from the view: none of them is the view's or Edit > Undo's.
+    const auto press = [this](const char* keys) {
+        QTest::keySequence(&Window->View(), QKeySequence::fromString(QString::fromLatin1(keys)));
+    };
     Given->Code = QStringLiteral("b0c9");
     Select({0, 0});
-    Run("ID_REVIEW_RELABEL");
+    press("F2");
     Select({0, 2});
-    Run("ID_REVIEW_MERGE"); // the last character: nothing to merge, refused
+    press("Ctrl+M"); // the last character: nothing to merge, refused
     QCOMPARE(Given->Told.size(), 1);
     QVERIFY2(Given->Told[0].contains(QStringLiteral("last character")), qPrintable(Given->Told[0]));
-    Run("ID_REVIEW_FLAG");
+    press("Ctrl+B");
     QCOMPARE(Pane(), QStringLiteral("2 decisions on this page"));
+    press("Ctrl+Z"); // Edit > Undo, which does nothing
+    QCOMPARE(EntriesOf(ReviewFile).size(), std::size_t{2});
 
-    Run("ID_REVIEW_UNDO");
-    Run("ID_REVIEW_UNDO");
+    press("Ctrl+Alt+Z");
+    press("Ctrl+Alt+Z");
     QCOMPARE(Pane(), QStringLiteral("0 decisions on this page"));
-    Run("ID_REVIEW_REDO");
+    press("Ctrl+Shift+Z");
     QCOMPARE(Pane(), QStringLiteral("1 decision on this page"));
     std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
     std::vector<const ReviewEntry*> inForce = qins::dataset::DecisionsInForce(entries);
     QCOMPARE(inForce.size(), std::size_t{1});
     QCOMPARE(inForce[0]->Action, ReviewAction::Relabel); // the last undone comes back first
+    press("Ctrl+Y");
+    QCOMPARE(Pane(), QStringLiteral("2 decisions on this page"));
+    press("Ctrl+Alt+Z");
 
     // A new decision ends what Redo brings back.
-    Run("ID_REVIEW_FLAG");
+    press("Ctrl+B");
     Given->Told.clear();
-    Run("ID_REVIEW_REDO");
+    press("Ctrl+Y");
     QCOMPARE(Given->Told, QStringList{QStringLiteral("No decision to redo.")});
     entries = EntriesOf(ReviewFile);
-    QCOMPARE(entries.size(), std::size_t{6}); // relabel, flag, undo, undo, undo of undo, flag
+    // relabel, flag, undo 2, undo 1, undo of undo 1, undo of undo 2, undo 2, flag
+    QCOMPARE(entries.size(), std::size_t{8});
     QCOMPARE(entries[4].Action, ReviewAction::Undo);
     QCOMPARE(entries[4].Undoes, entries[3].Seq);
+    QCOMPARE(qins::dataset::DecisionsInForce(entries).size(), std::size_t{2});
 }
 
 void ReviewWindowTest::reviewedStateIsDrawnOverThePage() {

@@ -129,6 +129,8 @@ void ReviewDock::Fill() {
         Rows->addTopLevelItem(row);
     if (!rows.empty())
         Rows->setCurrentItem(rows.back());
+    for (int column = 0; column + 1 < Rows->columnCount(); ++column)
+        Rows->resizeColumnToContents(column);
     const auto decisions = inForce.size();
     QString said = QStringLiteral("%1: %2 decisions in force of %3 entries")
                        .arg(Text(Review.Path()))

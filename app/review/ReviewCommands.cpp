@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CQINSViewView.h"
+#include "app/dataset/GalleryWindow.h"
 #include "app/dataset/SuspectsDock.h"
 #include "app/inspect/PageInspector.h"
 #include "app/review/ReviewDock.h"
@@ -15,11 +16,13 @@
 #include "sample/PageStore.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -328,6 +331,30 @@ void ReviewCommands::OnShowDock() {
     }
     Dock->show();
     Dock->raise();
+}
+
+void ReviewCommands::TakeDecisionsFrom(GalleryWindow& gallery) {
+    const auto bind = [this, &gallery](const char* keys, void (ReviewCommands::*decide)()) {
+        auto* action = new QAction(&gallery);
+        action->setShortcut(QKeySequence::fromString(QString::fromLatin1(keys)));
+        gallery.addAction(action);
+        connect(action, &QAction::triggered, this, [this, &gallery, decide] {
+            const QListWidgetItem* cell = gallery.Cells().currentItem();
+            if (cell == nullptr) {
+                Refuse(QStringLiteral("Choose a sample (click it) to decide on it."));
+                return;
+            }
+            const qins::dataset::SampleRef& place = gallery.PlaceOf(*cell);
+            if (!View.ShowCharacter(place.Path, static_cast<std::int32_t>(place.PagePosition),
+                                    {place.Line, place.Char})) {
+                Refuse(QStringLiteral("The sample is no longer where the gallery found it."));
+                return;
+            }
+            (this->*decide)();
+        });
+    };
+    bind("F2", &ReviewCommands::OnRelabel);
+    bind("Ctrl+B", &ReviewCommands::OnFlag);
 }
 
 void ReviewCommands::Refresh() {

@@ -12,6 +12,7 @@
 
 class CMainFrame;
 class CQINSViewView;
+class GalleryWindow;
 class QLabel;
 class ReviewDock;
 
@@ -41,6 +42,8 @@ public:
     void OnUndo();
     void OnRedo();
     void OnShowDock();
+    // Relabel (F2) and Flag (Ctrl+B) in the gallery, on the sample of its current cell.
+    void TakeDecisionsFrom(GalleryWindow& gallery);
     // A Shift+click on a stroke of the page: moved between the selected character and its
     // neighbours, or split off the selected character into a new one after it.
     void OnStrokeClicked(std::int32_t stroke);

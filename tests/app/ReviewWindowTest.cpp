@@ -2,6 +2,8 @@
 // as the log writes it, undo and redo, the reviewed state drawn over the page, the lock, the
 // refusals, and qinstool apply and diff on the window's review.
 
+#include "app/dataset/GalleryWindow.h"
+#include "app/dataset/SuspectsDock.h"
 #include "app/inspect/PageInspector.h"
 #include "app/review/ReviewCommands.h"
 #include "app/review/ReviewDock.h"
@@ -13,10 +15,12 @@
 #include "tests/app/support/AppWindow.h"
 #include "tests/app/support/EventWait.h"
 #include "tests/app/support/SampleFolder.h"
+#include "tests/support/HandwritingCorpus.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -119,6 +123,7 @@ private slots:
     void badLinesAreNamedAndTheRestShown();
     void reviewDockOpensTheDecisionsPage();
     void applyAndDiffShowTheWindowsDecisions();
+    void galleryAndSuspectsTakeRelabelAndFlag();
 
 private:
     ReviewCommands& Review() { return *Window->Frame().findChild<ReviewCommands*>(); }
@@ -505,6 +510,65 @@ void ReviewWindowTest::applyAndDiffShowTheWindowsDecisions() {
     QVERIFY2(said.contains(QStringLiteral("\"page\":1")) &&
                  !said.contains(QStringLiteral("\"page\":2")),
              qPrintable(said));
+}
+
+void ReviewWindowTest::galleryAndSuspectsTakeRelabelAndFlag() {
+    // The gallery of 啊: one sample on each page; F2 on the second relabels it there.
+    Select({0, 0});
+    Run("ID_DATASET_GALLERY");
+    auto* gallery = Window->Frame().findChild<GalleryWindow*>();
+    QSignalSpy scanned(gallery, &GalleryWindow::scanFinished);
+    if (gallery->Scanning())
+        QVERIFY(scanned.wait(qins::apptest::EventWaitMs));
+    QListWidget& cells = gallery->Cells();
+    QCOMPARE(cells.count(), 2);
+    const int second = gallery->PlaceOf(*cells.item(0)).PagePosition == 2 ? 0 : 1;
+    cells.setCurrentItem(cells.item(second));
+    Given->Code = QStringLiteral("b0c9");
+    QTest::keyClick(&cells, Qt::Key_F2);
+    QTest::keySequence(&cells, QKeySequence(QStringLiteral("Ctrl+B")));
+    QCOMPARE(Given->Told, QStringList());
+    std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
+    QCOMPARE(entries.size(), std::size_t{2});
+    for (const ReviewEntry& entry : entries)
+        QCOMPARE(entry.Page, std::int64_t{2});
+    QCOMPARE(Said(entries[0]), QStringLiteral("relabel 0 0 b0a1>b0c9"));
+
+    // The suspects list: Ctrl+B there flags its current sample, wherever the page has gone.
+    QTemporaryDir corpus;
+    const qins::fixture::Corpus made =
+        qins::fixture::MakeCorpus({}, {.CodesChanged = 3, .LabelSwaps = 1});
+    qins::fixture::WriteCorpus(made, corpus.path().toStdString());
+    const QString review = corpus.filePath(QStringLiteral("review.jsonl"));
+    Window = std::make_unique<AppWindow>(
+        QStringList{QStringLiteral("--review"), review,
+                    corpus.filePath(QString::fromStdString(made.FileName(0)))});
+    ReviewPrompts prompts;
+    prompts.Flag = [] {
+        return std::optional(FlagAnswer{QStringLiteral("wrong-code"), QString()});
+    };
+    prompts.Tell = [given = Given](const QString& why) { given->Told << why; };
+    Review().SetPrompts(prompts);
+    Run("ID_DATASET_SUSPECTS");
+    auto* dock = Window->Frame().findChild<SuspectsDock*>();
+    QSignalSpy ranked(dock, &SuspectsDock::scanFinished);
+    if (dock->Scanning())
+        QVERIFY(ranked.wait(qins::apptest::EventWaitMs));
+    QTreeWidget& list = dock->List();
+    QVERIFY(list.topLevelItemCount() >= 2);
+    list.setFocus();
+    list.setCurrentItem(list.topLevelItem(1));
+    const qins::dataset::SampleRef place = dock->PlaceOf(*list.topLevelItem(1));
+    Window->View().Inspector().SelectCharacter(std::nullopt);
+    QTest::keySequence(&list, QKeySequence(QStringLiteral("Ctrl+B")));
+    QCOMPARE(Given->Told, QStringList());
+    entries = EntriesOf(review);
+    QCOMPARE(entries.size(), std::size_t{1});
+    QCOMPARE(entries[0].Sample.Path,
+             QFileInfo(QString::fromStdString(place.Path)).fileName().toStdString());
+    QCOMPARE(entries[0].Page, place.PagePosition);
+    QCOMPARE(entries[0].Line, place.Line);
+    QCOMPARE(entries[0].Char, place.Char);
 }
 
 QINS_APP_TEST_MAIN(ReviewWindowTest)

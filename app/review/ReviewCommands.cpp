@@ -40,6 +40,8 @@ const qins::CharRecord& CharOf(const qins::PageStore& page, qins::CharRef at) {
 }
 
 bool Lists(const qins::CharRecord& character, std::int32_t stroke) {
+    if (character.StrokeIndices == nullptr)
+        return false;
     return std::find(character.StrokeIndices.get(),
                      character.StrokeIndices.get() + character.StrokeCount,
                      stroke) != character.StrokeIndices.get() + character.StrokeCount;
@@ -47,6 +49,8 @@ bool Lists(const qins::CharRecord& character, std::int32_t stroke) {
 
 // How many different strokes the character lists.
 int DifferentStrokes(const qins::CharRecord& character) {
+    if (character.StrokeIndices == nullptr)
+        return 0;
     std::vector<std::int16_t> list(character.StrokeIndices.get(),
                                    character.StrokeIndices.get() + character.StrokeCount);
     std::sort(list.begin(), list.end());
@@ -183,10 +187,16 @@ std::optional<qins::CharRef> ReviewCommands::Target() {
 }
 
 bool ReviewCommands::Decide(ReviewEntry decision) {
+    if (const qins::PageDamage& damage = View.Store().Damage;
+        damage.Fault != qins::ReadFault::None) {
+        Refuse(QStringLiteral("The page is damaged (%1): decisions are made on whole pages only.")
+                   .arg(QString::fromStdString(qins::DescribePageDamage(damage))));
+        return false;
+    }
     if (!EnsureReview())
         return false;
     QString error;
-    if (!Review.Decide(std::move(decision), View.ShownFile(), View.Store(), error)) {
+    if (!Review.Decide(std::move(decision), View.ShownFile(), View.Store(), Reviewed(), error)) {
         Refuse(error);
         return false;
     }

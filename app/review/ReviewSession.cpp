@@ -80,7 +80,7 @@ bool ReviewSession::Describe(const std::string& samplePath, qins::dataset::Revie
 }
 
 bool ReviewSession::Decide(ReviewEntry decision, const std::string& samplePath,
-                           const qins::PageStore& page, QString& error) {
+                           const qins::PageStore& page, ReviewedPage& reviewed, QString& error) {
     if (!Writable()) {
         error = IsOpen() ? QStringLiteral("The review is open read-only: %1 is writing it.")
                                .arg(Text(Log->Holder()))
@@ -91,8 +91,6 @@ bool ReviewSession::Decide(ReviewEntry decision, const std::string& samplePath,
         return false;
     decision.Page = page.PageCounter;
     decision.PageNumber = page.PageNumber;
-    ReviewedPage reviewed;
-    reviewed.Build(page, DecisionsOn(samplePath, page.PageCounter));
     if (std::string problem; !reviewed.Fits(decision, problem)) {
         error = QStringLiteral("The decision does not fit the page: %1.").arg(Text(problem));
         return false;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class ReviewedPage;
+
 namespace qins {
 struct PageStore;
 }
@@ -37,10 +39,11 @@ public:
 
     // Makes the decision on the character of the page the store shows (the file at path): its
     // sample named relative to the review's folder, checked against the page as the earlier
-    // decisions left it, and appended. False, with why in error and nothing written, when
-    // there is no writable review, the decision does not fit the page or cannot be written.
+    // decisions left it (reviewed), and appended. False, with why in error and nothing
+    // written, when there is no writable review, the decision does not fit the page or cannot
+    // be written.
     bool Decide(qins::dataset::ReviewEntry decision, const std::string& samplePath,
-                const qins::PageStore& page, QString& error);
+                const qins::PageStore& page, ReviewedPage& reviewed, QString& error);
     // Undo and Redo, as above; false with why in error when there is nothing to undo or redo,
     // or the undo cannot be written.
     bool Undo(QString& error);

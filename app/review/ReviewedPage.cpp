@@ -15,6 +15,8 @@ using qins::dataset::ReviewEntry;
 namespace {
 
 std::vector<std::int16_t> ListOf(const qins::CharRecord& character) {
+    if (character.StrokeIndices == nullptr || character.StrokeCount <= 0)
+        return {};
     std::vector<std::int16_t> list(character.StrokeIndices.get(),
                                    character.StrokeIndices.get() + character.StrokeCount);
     std::sort(list.begin(), list.end());
@@ -29,9 +31,27 @@ qins::StrokeIndexList CopyList(const std::int16_t* list, std::int16_t count) {
     return copy;
 }
 
-} // namespace
+// Whether the line's characters are those read: the same codes and stroke lists, in order.
+bool SameCharacters(const qins::TextLine& line, const qins::TextLine& read) {
+    if (line.CharCount != read.CharCount)
+        return false;
+    for (std::int32_t c = 0; c < line.CharCount; ++c) {
+        const qins::CharRecord& a = line.Chars[static_cast<std::size_t>(c)];
+        const qins::CharRecord& b = read.Chars[static_cast<std::size_t>(c)];
+        if (a.Code[0] != b.Code[0] || a.Code[1] != b.Code[1] || a.StrokeCount != b.StrokeCount ||
+            (a.StrokeCount > 0 &&
+             (a.StrokeIndices == nullptr || b.StrokeIndices == nullptr ||
+              !std::equal(a.StrokeIndices.get(), a.StrokeIndices.get() + a.StrokeCount,
+                          b.StrokeIndices.get()))))
+            return false;
+    }
+    return true;
+}
 
-void CopyPageForReview(const PageStore& from, PageStore& to) {
+// Copies what the review's edits and the drawing of boxes read of a page: the strokes, their
+// points when withInk, the lines and characters with their codes and lists, the origin and
+// scale.
+void CopyPageForReview(const PageStore& from, PageStore& to, bool withInk) {
     for (qins::TextLine& line : to.TextLines) {
         line.StrokeIndices.reset();
         for (qins::CharRecord& character : line.Chars)
@@ -43,15 +63,17 @@ void CopyPageForReview(const PageStore& from, PageStore& to) {
     to.PageNumber = from.PageNumber;
     to.StrokeCount = from.StrokeCount;
     const auto strokes = static_cast<std::size_t>(std::max(from.StrokeCount, 0));
-    std::copy_n(from.StrokePointCounts.begin(), strokes, to.StrokePointCounts.begin());
-    std::copy_n(from.StrokeStarts.begin(), strokes, to.StrokeStarts.begin());
-    std::size_t points = 0;
-    for (std::size_t s = 0; s < strokes; ++s)
-        points = std::max<std::size_t>(
-            points, static_cast<std::size_t>(std::max(from.StrokeStarts[s], 0)) +
-                        static_cast<std::size_t>(std::max(from.StrokePointCounts[s], 0)));
-    std::copy_n(from.InkPoints.begin(), std::min<std::size_t>(points, qins::MaxPoints),
-                to.InkPoints.begin());
+    if (withInk) {
+        std::copy_n(from.StrokePointCounts.begin(), strokes, to.StrokePointCounts.begin());
+        std::copy_n(from.StrokeStarts.begin(), strokes, to.StrokeStarts.begin());
+        std::size_t points = 0;
+        for (std::size_t s = 0; s < strokes; ++s)
+            points = std::max<std::size_t>(
+                points, static_cast<std::size_t>(std::max(from.StrokeStarts[s], 0)) +
+                            static_cast<std::size_t>(std::max(from.StrokePointCounts[s], 0)));
+        std::copy_n(from.InkPoints.begin(), std::min<std::size_t>(points, qins::MaxPoints),
+                    to.InkPoints.begin());
+    }
     to.LineCount = from.LineCount;
     for (std::int32_t l = 0; l < from.LineCount; ++l) {
         const qins::TextLine& line = from.TextLines[static_cast<std::size_t>(l)];
@@ -73,15 +95,20 @@ void CopyPageForReview(const PageStore& from, PageStore& to) {
     to.SpacingApplied = from.SpacingApplied;
 }
 
+} // namespace
+
 ReviewedPage::ReviewedPage() : Copy(new PageStore), Trial(new PageStore) {}
 
 ReviewedPage::~ReviewedPage() = default;
 
 void ReviewedPage::Build(const PageStore& shown, const std::vector<const ReviewEntry*>& decisions) {
-    Shown = &shown;
-    CopyPageForReview(shown, *Copy);
+    CopyPageForReview(shown, *Copy, true);
     Refused.clear();
     Flags.clear();
+    Found.clear();
+    // Decisions are made on whole pages only, as apply reads them.
+    if (shown.Damage.Fault != qins::ReadFault::None)
+        return;
     for (const ReviewEntry* decision : decisions) {
         std::string problem;
         if (!qins::dataset::ApplyDecision(*Copy, *decision, problem))
@@ -93,24 +120,9 @@ void ReviewedPage::Build(const PageStore& shown, const std::vector<const ReviewE
 }
 
 bool ReviewedPage::Fits(const ReviewEntry& decision, std::string& problem) {
-    CopyPageForReview(*Copy, *Trial);
+    // The edits read the strokes' count and the lists, never the points.
+    CopyPageForReview(*Copy, *Trial, false);
     return qins::dataset::ApplyDecision(*Trial, decision, problem);
-}
-
-bool ReviewedPage::Make(const ReviewEntry& decision, std::string& problem) {
-    if (!Fits(decision, problem))
-        return false;
-    std::swap(Copy, Trial);
-    if (decision.Action == ReviewAction::Flag || decision.Action == ReviewAction::Unflag) {
-        std::erase_if(Flags, [&](const ReviewEntry& flag) {
-            return flag.Line == decision.Line && flag.Char == decision.Char;
-        });
-        if (decision.Action == ReviewAction::Flag)
-            Flags.push_back(decision);
-    }
-    if (Shown != nullptr)
-        FindMarks(*Shown);
-    return true;
 }
 
 void ReviewedPage::FindMarks(const PageStore& shown) {
@@ -122,6 +134,13 @@ void ReviewedPage::FindMarks(const PageStore& shown) {
     for (std::int32_t l = 0; l < Copy->LineCount && l < shown.LineCount; ++l) {
         const qins::TextLine& line = Copy->TextLines[static_cast<std::size_t>(l)];
         const qins::TextLine& read = shown.TextLines[static_cast<std::size_t>(l)];
+        const bool flagged = std::any_of(Flags.begin(), Flags.end(),
+                                         [l](const ReviewEntry& flag) { return flag.Line == l; });
+        if (!flagged && SameCharacters(line, read))
+            continue;
+        std::vector<std::vector<std::int16_t>> readLists;
+        for (std::int32_t k = 0; k < read.CharCount; ++k)
+            readLists.push_back(ListOf(read.Chars[static_cast<std::size_t>(k)]));
         for (std::int32_t c = 0; c < line.CharCount; ++c) {
             const qins::CharRecord& character = line.Chars[static_cast<std::size_t>(c)];
             const std::vector<std::int16_t> strokes = ListOf(character);
@@ -129,8 +148,8 @@ void ReviewedPage::FindMarks(const PageStore& shown) {
             const qins::CharRecord* was = nullptr;
             bool same = false;
             for (std::int32_t k = 0; k < read.CharCount && !same; ++k) {
+                const std::vector<std::int16_t>& listed = readLists[static_cast<std::size_t>(k)];
                 const qins::CharRecord& candidate = read.Chars[static_cast<std::size_t>(k)];
-                const std::vector<std::int16_t> listed = ListOf(candidate);
                 if (listed == strokes) {
                     was = &candidate;
                     same = true;

@@ -35,9 +35,6 @@ public:
     // fits is left out and named in Problems.
     void Build(const qins::PageStore& shown,
                const std::vector<const qins::dataset::ReviewEntry*>& decisions);
-    // Makes one more decision on the copy; false with why in problem, the copy unchanged, when
-    // it does not fit.
-    bool Make(const qins::dataset::ReviewEntry& decision, std::string& problem);
     // Whether the decision fits the copy, which it leaves as it is.
     bool Fits(const qins::dataset::ReviewEntry& decision, std::string& problem);
 
@@ -55,9 +52,4 @@ private:
     std::vector<ReviewMark> Found;
     std::vector<std::string> Refused;
     std::vector<qins::dataset::ReviewEntry> Flags;
-    const qins::PageStore* Shown = nullptr;
 };
-
-// Copies what the review's edits and the drawing of boxes read of a page: the strokes, their
-// points, the lines and characters with their codes and lists, the origin and scale.
-void CopyPageForReview(const qins::PageStore& from, qins::PageStore& to);

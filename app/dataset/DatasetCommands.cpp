@@ -7,7 +7,6 @@
 #include "app/dataset/GalleryWindow.h"
 #include "app/dataset/SuspectsDock.h"
 #include "app/inspect/PageInspector.h"
-#include "app/review/ReviewCommands.h"
 #include "browse/PathParts.h"
 #include "res/ResourceIds.h"
 #include "sample/PageStore.h"
@@ -52,8 +51,6 @@ void OpenGallery(CMainFrame& frame, CQINSViewView& view) {
         if (FolderShown(view) != gallery->Folder())
             gallery->CancelScan();
     });
-    if (auto* review = frame.findChild<ReviewCommands*>())
-        review->TakeDecisionsFrom(*gallery);
     gallery->show();
     gallery->Scan(false);
 }

@@ -18,6 +18,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,6 +83,18 @@ ReviewCommands::ReviewCommands(CMainFrame& frame, CQINSViewView& view)
     connect(&Review, &ReviewSession::changed, this, &ReviewCommands::Refresh);
     connect(&View, &CQINSViewView::fileShown, this, &ReviewCommands::Refresh);
     connect(&View, &CQINSViewView::viewStateChanged, this, &ReviewCommands::Refresh);
+    Frame.installEventFilter(this);
+}
+
+bool ReviewCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &Frame && event->type() == QEvent::ChildPolished) {
+        auto* gallery = qobject_cast<GalleryWindow*>(static_cast<QChildEvent*>(event)->child());
+        if (gallery != nullptr && !gallery->property("TakesDecisions").toBool()) {
+            gallery->setProperty("TakesDecisions", true);
+            TakeDecisionsFrom(*gallery);
+        }
+    }
+    return false;
 }
 
 QString ReviewCommands::OfferedReviewPath() const {

@@ -44,6 +44,7 @@ public:
     void OnShowDock();
     // Relabel (F2) and Flag (Ctrl+B) in the gallery, on the sample of its current cell.
     void TakeDecisionsFrom(GalleryWindow& gallery);
+
     // A Shift+click on a stroke of the page: moved between the selected character and its
     // neighbours, or split off the selected character into a new one after it.
     void OnStrokeClicked(std::int32_t stroke);
@@ -53,6 +54,10 @@ public:
     // The selected character on the reviewed page: the one holding the selected character's
     // first stroke.
     std::optional<qins::CharRef> SelectedOnReview();
+
+protected:
+    // A gallery opened over the frame takes the review's keys when it first shows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool EnsureReview();

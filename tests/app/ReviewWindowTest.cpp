@@ -120,6 +120,7 @@ private slots:
     void refusedDecisionsWriteNothing_data();
     void refusedDecisionsWriteNothing();
     void fullDiskRefusesTheDecision();
+    void damagedPageTakesNoDecision();
     void badLinesAreNamedAndTheRestShown();
     void reviewDockOpensTheDecisionsPage();
     void applyAndDiffShowTheWindowsDecisions();
@@ -434,6 +435,29 @@ void ReviewWindowTest::fullDiskRefusesTheDecision() {
     QCOMPARE(Pane(), QStringLiteral("1 decision on this page"));
     QCOMPARE(Review().Reviewed().Marks().size(), std::size_t{1}); // the flag alone
     QVERIFY(!Review().Reviewed().Marks()[0].Relabelled);
+}
+
+void ReviewWindowTest::damagedPageTakesNoDecision() {
+    // The second page, with a second line, cut short in that line's character: the first line
+    // is shown, but apply would not read the page.
+    qins::fixture::Sample sample = ThreeCharacters();
+    sample.pages[1].lines.push_back({{0}, {qins::fixture::Char{{0xB0, 0xA1}, {0}}}});
+    std::vector<unsigned char> bytes = qins::fixture::Encode(sample);
+    bytes.resize(bytes.size() - 1);
+    const QString cut = Samples->Path(QStringLiteral("set/cut.qins"));
+    qins::fixture::WriteFile(QFile::encodeName(cut).toStdString(), bytes);
+    QVERIFY(Window->View().OpenPath(cut));
+    QTest::keyClick(&Window->View(), Qt::Key_Down);
+    const qins::PageStore& store = Window->View().Store();
+    QCOMPARE(store.PageCounter, 2);
+    QVERIFY(store.Damage.Fault != qins::ReadFault::None);
+    QVERIFY(store.LineCount == 1 && store.TextLines[0].CharCount >= 1);
+    Select({0, 0});
+    Run("ID_REVIEW_FLAG");
+    QCOMPARE(Given->Told.size(), 1);
+    QVERIFY2(Given->Told[0].startsWith(QStringLiteral("The page is damaged")),
+             qPrintable(Given->Told[0]));
+    QVERIFY(!QFile::exists(ReviewFile) || EntriesOf(ReviewFile).empty());
 }
 
 void ReviewWindowTest::badLinesAreNamedAndTheRestShown() {

@@ -382,17 +382,28 @@ void ReviewCommands::TakeDecisionsFrom(GalleryWindow& gallery) {
 
 void ReviewCommands::Refresh() {
     PageCurrent = false;
-    if (!Review.IsOpen() || View.ShownFile().empty()) {
-        Pane->setText(Review.IsOpen() ? QStringLiteral("Review open") : QString());
-    } else {
+    QString text;
+    QString problems;
+    if (Review.IsOpen() && !View.ShownFile().empty()) {
         const std::size_t count =
             Review.DecisionsOn(View.ShownFile(), View.Store().PageCounter).size();
-        QString text = count == 1 ? QStringLiteral("1 decision on this page")
-                                  : QStringLiteral("%1 decisions on this page").arg(count);
+        text = count == 1 ? QStringLiteral("1 decision on this page")
+                          : QStringLiteral("%1 decisions on this page").arg(count);
+        // Decisions that no longer fit (the sample changed since) are named, not drawn.
+        if (count > 0) {
+            const std::vector<std::string>& refused = Reviewed().Problems();
+            if (!refused.empty())
+                text += QStringLiteral(", %1 no longer fitting").arg(refused.size());
+            for (const std::string& problem : refused)
+                problems += QString::fromStdString(problem) + QLatin1Char('\n');
+        }
         if (!Review.Writable())
             text += QStringLiteral(" (review read-only)");
-        Pane->setText(text);
+    } else if (Review.IsOpen()) {
+        text = QStringLiteral("Review open");
     }
+    Pane->setText(text);
+    Pane->setToolTip(problems.trimmed());
     View.viewport()->update();
 }
 

@@ -168,10 +168,7 @@ void ReviewedPage::FindMarks(const PageStore& shown) {
                 mark.Old[1] = was->Code[1];
             }
             for (const ReviewEntry& flag : Flags)
-                if (flag.Line == l && flag.Char == c) {
-                    mark.Flagged = true;
-                    mark.Category = flag.Category;
-                }
+                mark.Flagged = mark.Flagged || (flag.Line == l && flag.Char == c);
             if (mark.Recut || mark.Relabelled || mark.Flagged)
                 Found.push_back(mark);
         }

@@ -18,7 +18,6 @@ struct ReviewMark {
     bool Recut = false;      // its strokes are not those read at its place
     bool Flagged = false;
     unsigned char Old[2]{};
-    std::string Category; // of the flag
 };
 
 // A copy of the page shown with the review's decisions on it made, in a spare store: the page

@@ -466,9 +466,13 @@ void ReviewWindowTest::badLinesAreNamedAndTheRestShown() {
     Run("ID_REVIEW_RELABEL");
     Window.reset();
     {
+        // Two lines that are no decision, and a decision written by hand that no longer
+        // fits: the code it relabels is not the character's.
         QFile file(ReviewFile);
-        QVERIFY(file.open(QIODevice::Append));
-        file.write("not json\n{\"seq\":9,\"action\":\"erase\"}\n");
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray stale = file.readLine();
+        stale.replace("\"seq\":1", "\"seq\":2").replace("\"char\":0", "\"char\":2");
+        file.write("not json\n{\"seq\":9,\"action\":\"erase\"}\n" + stale);
     }
     QStringList told;
     Window = std::make_unique<AppWindow>(QStringList{SampleFile});
@@ -480,12 +484,14 @@ void ReviewWindowTest::badLinesAreNamedAndTheRestShown() {
     QVERIFY2(told[0].contains(QStringLiteral("Line 2: ")) &&
                  told[0].contains(QStringLiteral("Line 3: ")),
              qPrintable(told[0]));
-    QCOMPARE(Pane(), QStringLiteral("1 decision on this page"));
+    QCOMPARE(Pane(), QStringLiteral("2 decisions on this page, 1 no longer fitting"));
+    QCOMPARE(Review().Reviewed().Marks().size(), std::size_t{1});
     Run("ID_REVIEW_DOCK");
     auto* list = Window->Frame().findChild<QTreeWidget*>(QStringLiteral("ReviewList"));
-    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(list->topLevelItemCount(), 4);
     QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("relabel"));
-    QVERIFY(list->topLevelItem(2)->text(6).startsWith(QStringLiteral("line 3: ")));
+    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("relabel"));
+    QVERIFY(list->topLevelItem(3)->text(6).startsWith(QStringLiteral("line 3: ")));
 }
 
 void ReviewWindowTest::reviewDockOpensTheDecisionsPage() {

@@ -19,6 +19,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -534,12 +536,23 @@ void ReviewWindowTest::applyAndDiffShowTheWindowsDecisions() {
                 QStringLiteral("--format"), QStringLiteral("jsonl")});
     QVERIFY(diff.waitForFinished(qins::apptest::EventWaitMs));
     QCOMPARE(diff.exitCode(), 1);
-    const QString said = QString::fromUtf8(diff.readAllStandardOutput());
-    QVERIFY2(said.contains(QStringLiteral("b0a1")) && said.contains(QStringLiteral("b0c9")),
-             qPrintable(said));
-    QVERIFY2(said.contains(QStringLiteral("\"page\":1")) &&
-                 !said.contains(QStringLiteral("\"page\":2")),
-             qPrintable(said));
+    // Each difference as "what page line char -> new char [old new]": the relabel, the stroke
+    // moved, and nothing for the flag.
+    QStringList said;
+    for (const QByteArray& line : diff.readAllStandardOutput().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject d = QJsonDocument::fromJson(line).object();
+        said << QStringLiteral("%1 %2 %3 %4 -> %5 %6 %7")
+                    .arg(d[QStringLiteral("what")].toString())
+                    .arg(d[QStringLiteral("page")].toInt())
+                    .arg(d[QStringLiteral("line")].toInt())
+                    .arg(d[QStringLiteral("char")].toInt())
+                    .arg(d[QStringLiteral("new_char")].toInt())
+                    .arg(d[QStringLiteral("old")].toString(), d[QStringLiteral("new")].toString())
+                    .trimmed();
+    }
+    QCOMPARE(said, (QStringList{"code 1 0 0 -> 0 b0a1 b0c9", "cut 1 0 2 -> 1"}));
 }
 
 void ReviewWindowTest::galleryAndSuspectsTakeRelabelAndFlag() {

@@ -10,6 +10,7 @@
 #include "app/ViewCommands.h"
 #include "app/WindowNames.h"
 #include "app/dataset/DatasetCommands.h"
+#include "app/review/ReviewCommands.h"
 #include "res/ResourceIds.h"
 #include "version/Version.h"
 
@@ -166,6 +167,7 @@ void CQINSViewApp::BindCommands() {
     }
     BindViewCommands(commands, *ViewWidget, [this]() -> QPrinter& { return Printer(); });
     BindDatasetCommands(*Frame, *ViewWidget);
+    BindReviewCommands(*Frame, *ViewWidget);
 }
 
 void CQINSViewApp::AddRecentFile(const QString& path) {
@@ -193,6 +195,10 @@ bool CQINSViewApp::ProcessShellCommand(const CommandLineInfo& info) {
     }
     Frame->resize(DefaultFrameSize(Frame->screen()));
     Frame->show();
+    if (!info.ReviewFile.isEmpty()) {
+        // A review that cannot be opened has said why; the window works without one.
+        Frame->findChild<ReviewCommands*>()->OpenReview(QFile::decodeName(info.ReviewFile));
+    }
     if (info.Shell == Command::FileOpen) {
         // A file that cannot be opened has shown its message; the window stays up, empty.
         ViewWidget->OpenLocalPath(info.FileName);

@@ -30,8 +30,14 @@ CommandLineInfo ParseCommandLine(const QByteArrayList& arguments) {
         QStringLiteral("print-to"),
         QStringLiteral("Print the file's first page on PRINTER and end."),
         QStringLiteral("PRINTER"));
+    const QCommandLineOption review(
+        QStringLiteral("review"),
+        QStringLiteral("Keep the decisions made in the window in the review file FILE (JSON "
+                       "Lines; made by the first decision when missing)."),
+        QStringLiteral("FILE"));
     parser.addOption(print);
     parser.addOption(printTo);
+    parser.addOption(review);
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("A sample file (.qins or .qinl) to show."),
                                  QStringLiteral("[file]"));
@@ -79,6 +85,9 @@ CommandLineInfo ParseCommandLine(const QByteArrayList& arguments) {
     }
     if (!files.isEmpty()) {
         info.FileName = bytesOf(files.constFirst());
+    }
+    if (parser.isSet(review)) {
+        info.ReviewFile = bytesOf(parser.value(review));
     }
     if (parser.isSet(printTo)) {
         info.Shell = CommandLineInfo::Command::FilePrintTo;

@@ -13,6 +13,8 @@ struct CommandLineInfo {
     // The file's path as the command line gave its bytes: names need not be valid UTF-8.
     QByteArray FileName;
     QString PrinterName;
+    // The review file the window's decisions go to (--review FILE), as its bytes; empty: none.
+    QByteArray ReviewFile;
     // Why the command line cannot be carried out; empty when it can.
     QString Error;
     // The options and arguments, for --help and after an error.
@@ -24,7 +26,8 @@ struct CommandLineInfo {
     }
 };
 
-// Reads "qinsview [PATH]", "qinsview --print PATH", "qinsview --print-to PRINTER PATH",
+// Reads "qinsview [--review FILE] [PATH]", "qinsview --print PATH", "qinsview --print-to PRINTER
+// PATH",
 // "--help" and "--version" (the arguments as the program got their bytes, the program first;
 // "--" ends the options). The help text needs a QCoreApplication.
 CommandLineInfo ParseCommandLine(const QByteArrayList& arguments);

@@ -34,6 +34,21 @@ constexpr CommandHelp Commands[] = {
     {ID_DATASET_FIND_NEXT, "Find the next occurrence again"},
     {ID_DATASET_FIND_PREVIOUS, "Find the previous occurrence again"},
     {ID_DATASET_GALLERY, "Every sample of the selected character's code in the folder"},
+    {ID_REVIEW_RELABEL, "Relabel the selected character: its character or four hex digits"},
+    {ID_REVIEW_FLAG, "Flag the selected character with a category and a note"},
+    {ID_REVIEW_MERGE, "Merge the selected character with the next"},
+    {ID_REVIEW_UNDO, "Undo the last decision of the review"},
+    {ID_REVIEW_REDO, "Make the last decision undone again"},
+};
+
+struct MouseHelp {
+    const char* Keys;
+    const char* Does;
+};
+
+constexpr MouseHelp ReviewClicks[] = {
+    {"Shift+click", "On a neighbour's stroke: give it to the selected character; on one of its "
+                    "own: split it off"},
 };
 
 struct Row {
@@ -56,6 +71,7 @@ QList<Row> ShortcutRows() {
         rows.append({AcceleratorTable::KeysOf(command.Id).join(QStringLiteral(", ")),
                      QString::fromLatin1(command.Does)});
     }
+    AddRows(rows, ReviewClicks);
     AddRows(rows, InspectKeyBindings());
     AddRows(rows, ReplayKeyBindings());
     return rows;

@@ -83,7 +83,7 @@ private:
     std::string& Problem;
 };
 
-bool ParseSample(EntryFields& fields, const Parsed& object, SampleIdentity& sample,
+bool ParseSample(EntryFields& fields, const Parsed& object, ReviewedSample& sample,
                  std::string& problem) {
     const auto found = object.find("sample");
     if (found == object.end() || !found->is_object())

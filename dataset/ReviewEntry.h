@@ -17,7 +17,7 @@ std::string_view ActionName(ReviewAction action);
 
 // The sample a decision is about: its path relative to the review file's folder, and its size
 // and SHA-256 when the decision was made, so that a sample changed since is noticed.
-struct SampleIdentity {
+struct ReviewedSample {
     std::string Path;
     std::uint64_t Size = 0;
     std::string Sha256; // lower-case hex
@@ -33,7 +33,7 @@ struct ReviewEntry {
     std::string Time;     // UTC, "2027-01-02T01:02:03Z"
     std::string User;
     ReviewAction Action = ReviewAction::Flag;
-    SampleIdentity Sample;
+    ReviewedSample Sample;
     std::int64_t Page = 0;
     std::int32_t PageNumber = 0;
     std::int32_t Line = 0;

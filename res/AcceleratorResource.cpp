@@ -28,6 +28,13 @@ constexpr Accelerator Accelerators[] = {
     {"F3", ID_DATASET_FIND_NEXT, false},
     {"Shift+F3", ID_DATASET_FIND_PREVIOUS, false},
     {"Ctrl+E", ID_DATASET_GALLERY, false},
+    // Reviewing; Ctrl+Z stays Edit > Undo's, which does nothing.
+    {"F2", ID_REVIEW_RELABEL, false},
+    {"Ctrl+B", ID_REVIEW_FLAG, false},
+    {"Ctrl+M", ID_REVIEW_MERGE, false},
+    {"Ctrl+Alt+Z", ID_REVIEW_UNDO, false},
+    {"Ctrl+Y", ID_REVIEW_REDO, false},
+    {"Ctrl+Shift+Z", ID_REVIEW_REDO, false},
 };
 
 } // namespace

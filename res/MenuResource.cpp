@@ -20,6 +20,8 @@ constexpr MenuItem FileItems[] = {
     {ID_FILE_MRU_FILE1, "Recent File"},
     {ID_SEPARATOR, ""},
     {ID_APP_EXIT, "E&xit"},
+    {ID_SEPARATOR, ""},
+    {ID_FILE_OPEN_REVIEW, "Open re&view..."},
 };
 
 constexpr MenuItem EditItems[] = {
@@ -66,6 +68,13 @@ constexpr MenuItem DatasetItems[] = {
     {ID_SEPARATOR, ""},
     {ID_DATASET_GALLERY, "&Gallery of this code\tCtrl+E"},
     {ID_DATASET_SUSPECTS, "&Suspects of this folder"},
+    {ID_SEPARATOR, ""},
+    {ID_REVIEW_RELABEL, "&Relabel...\tF2"},
+    {ID_REVIEW_FLAG, "F&lag...\tCtrl+B"},
+    {ID_REVIEW_MERGE, "&Merge with next\tCtrl+M"},
+    {ID_REVIEW_UNDO, "&Undo decision\tCtrl+Alt+Z"},
+    {ID_REVIEW_REDO, "Re&do decision\tCtrl+Y"},
+    {ID_REVIEW_DOCK, "Re&view decisions"},
 };
 
 constexpr MenuPopup Popups[] = {

@@ -47,6 +47,14 @@ inline constexpr int ID_DATASET_FIND_NEXT = 32811;
 inline constexpr int ID_DATASET_FIND_PREVIOUS = 32812;
 inline constexpr int ID_DATASET_GALLERY = 32813;
 inline constexpr int ID_DATASET_SUSPECTS = 32814;
+// Reviewing: decisions on the selected character, kept in a review file.
+inline constexpr int ID_FILE_OPEN_REVIEW = 32820;
+inline constexpr int ID_REVIEW_RELABEL = 32821;
+inline constexpr int ID_REVIEW_FLAG = 32822;
+inline constexpr int ID_REVIEW_MERGE = 32823;
+inline constexpr int ID_REVIEW_UNDO = 32824;
+inline constexpr int ID_REVIEW_REDO = 32825;
+inline constexpr int ID_REVIEW_DOCK = 32826;
 
 inline constexpr int ID_INDICATOR_EXT = 59136;
 inline constexpr int ID_INDICATOR_CAPS = 59137;

@@ -59,6 +59,16 @@ constexpr StringEntry Strings[] = {
      "Show every sample of the selected character's code in the folder\nGallery of this code"},
     {ID_DATASET_SUSPECTS,
      "List the characters of the folder most likely labelled wrongly\nSuspects of this folder"},
+    {ID_FILE_OPEN_REVIEW,
+     "Open a review file: the decisions made go there, never into a sample file\nOpen review"},
+    {ID_REVIEW_RELABEL, "Give the selected character another code\nRelabel"},
+    {ID_REVIEW_FLAG, "Flag the selected character with a category and a note\nFlag"},
+    {ID_REVIEW_MERGE,
+     "Give the next character's strokes to the selected one and remove the next\nMerge with "
+     "next"},
+    {ID_REVIEW_UNDO, "Undo the last decision of the review\nUndo decision"},
+    {ID_REVIEW_REDO, "Make the last decision undone again\nRedo decision"},
+    {ID_REVIEW_DOCK, "List every decision of the review file\nReview decisions"},
 };
 
 } // namespace

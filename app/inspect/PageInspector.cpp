@@ -72,6 +72,11 @@ void PageInspector::Paint(QPainter& painter, const QRegion& region) {
                   View.viewport()->devicePixelRatioF(), Overlays(),
                   [this](QPainter& over) { DrawOverlays(over); });
     bool drewOver = false;
+    // The review's marks are drawn over the picture, as the highlights are.
+    if (PageShown() && ReviewOverlay) {
+        ReviewOverlay(painter);
+        drewOver = true;
+    }
     if (PageShown()) {
         if (SelectedChar) {
             qins::DrawCharacterHighlight(painter, Store, *SelectedChar, qins::SelectColour);
@@ -157,7 +162,7 @@ bool PageInspector::eventFilter(QObject* watched, QEvent* event) {
         // A press and release in one place is a click; moving farther is a drag of the page.
         if (mouse->button() == Qt::LeftButton && PressedAt &&
             (at - *PressedAt).manhattanLength() < QApplication::startDragDistance())
-            Clicked(at);
+            Clicked(at, mouse->modifiers());
         PressedAt.reset();
         break;
     }
@@ -369,7 +374,13 @@ void PageInspector::HoverStroke(std::optional<std::int32_t> stroke) {
         View.viewport()->update(qins::DeviceRectOfStroke(Store, *HoveredInk).translated(-Scroll()));
 }
 
-void PageInspector::Clicked(QPoint position) {
+void PageInspector::Clicked(QPoint position, Qt::KeyboardModifiers modifiers) {
+    if ((modifiers & Qt::ShiftModifier) && StrokeClick) {
+        if (const std::optional<std::int32_t> stroke = StrokeAt(position)) {
+            StrokeClick(*stroke);
+            return;
+        }
+    }
     Select(CharacterAt(position));
 }
 

@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QAbstractScrollArea;
@@ -69,6 +70,11 @@ public:
     void StartReplay();
     const StrokeReplay& Replay() const { return Replayer; }
 
+    // What the review draws over the page, after the page and before the selection.
+    void SetReviewOverlay(std::function<void(QPainter&)> draw) { ReviewOverlay = std::move(draw); }
+    // Who takes a Shift+click on a stroke (re-cutting) in place of a selection.
+    void SetStrokeClick(std::function<void(std::int32_t)> take) { StrokeClick = std::move(take); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -77,7 +83,7 @@ private:
     bool ReplayKeyPressed(const QKeyEvent& key);
     void ReplayFrame();
     void MouseMoved(QPoint position);
-    void Clicked(QPoint position);
+    void Clicked(QPoint position, Qt::KeyboardModifiers modifiers);
     std::optional<qins::CharRef> CharacterAt(QPoint position);
     std::optional<std::int32_t> StrokeAt(QPoint position);
     void HoverStroke(std::optional<std::int32_t> stroke);
@@ -127,4 +133,6 @@ private:
     // The screen shows the picture as last drawn, everywhere in the viewport: the last paint
     // to reach all of it drew nothing over the picture, nor did any paint since.
     bool ShowsPicture = false;
+    std::function<void(QPainter&)> ReviewOverlay;
+    std::function<void(std::int32_t)> StrokeClick;
 };

@@ -72,6 +72,7 @@ void CommandLineTest::readsWhatTheCommandLineAsks() {
         QByteArray file;
         QString printer;
         bool error;
+        QByteArray review = {};
     };
     const QByteArray odd("a\xff\xfe.qins");
     const Case cases[] = {
@@ -89,6 +90,9 @@ void CommandLineTest::readsWhatTheCommandLineAsks() {
         {{"-x.qins"}, Command::FileNew, {}, {}, true},
         {{"--print"}, Command::FilePrint, {}, {}, true},
         {{"a.qins", "b.qins"}, Command::FileNew, {}, {}, true},
+        {{"--review", odd, "x.qins"}, Command::FileOpen, "x.qins", {}, false, odd},
+        {{"--review", "r.jsonl"}, Command::FileNew, {}, {}, false, "r.jsonl"},
+        {{"--review"}, Command::FileNew, {}, {}, true},
     };
     for (const Case& c : cases) {
         const CommandLineInfo info = ParseCommandLine(QByteArrayList{"qinsview"} + c.arguments);
@@ -96,6 +100,7 @@ void CommandLineTest::readsWhatTheCommandLineAsks() {
         QVERIFY2(info.Shell == c.shell, shown.constData());
         QCOMPARE(info.FileName, c.file);
         QCOMPARE(info.PrinterName, c.printer);
+        QCOMPARE(info.ReviewFile, c.review);
         QVERIFY2(info.Error.isEmpty() != c.error, shown.constData());
         QCOMPARE(info.NeedsNoWindow(),
                  c.error || c.shell == Command::ShowHelp || c.shell == Command::ShowVersion);
@@ -112,7 +117,7 @@ void CommandLineTest::helpVersionAndErrorsNeedNoWindow() {
     const Run help = RunProgram({QStringLiteral("--help")}, none);
     QCOMPARE(help.Exit, 0);
     for (const char* part : {"Usage: ", "[options] [file]", "--print ", "--print-to <PRINTER>",
-                             "-h, --help", "-v, --version", "file "}) {
+                             "--review <FILE>", "-h, --help", "-v, --version", "file "}) {
         QVERIFY2(help.Out.contains(QLatin1String(part)), qPrintable(part + help.Out));
     }
     QVERIFY(help.Err.isEmpty());

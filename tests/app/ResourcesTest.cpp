@@ -61,18 +61,15 @@ void ResourcesTest::menuHoldsEveryItemAsWritten_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("items");
     QTest::newRow("File") << 0 << "&File"
-                          << QStringList{"ID_FILE_NEW &New\tCtrl+N",
-                                         "ID_FILE_OPEN &Open...\tCtrl+O",
-                                         "ID_FILE_SAVE &Save\tCtrl+S",
-                                         "ID_FILE_SAVE_AS Save &As...",
-                                         "-",
-                                         "ID_FILE_PRINT &Print...\tCtrl+P",
-                                         "ID_FILE_PRINT_PREVIEW Print Pre&view",
-                                         "ID_FILE_PRINT_SETUP P&rint Setup...",
-                                         "-",
-                                         "ID_FILE_MRU_FILE1 Recent File",
-                                         "-",
-                                         "ID_APP_EXIT E&xit"};
+                          << QStringList{
+                                 "ID_FILE_NEW &New\tCtrl+N", "ID_FILE_OPEN &Open...\tCtrl+O",
+                                 "ID_FILE_SAVE &Save\tCtrl+S", "ID_FILE_SAVE_AS Save &As...", "-",
+                                 "ID_FILE_PRINT &Print...\tCtrl+P",
+                                 "ID_FILE_PRINT_PREVIEW Print Pre&view",
+                                 "ID_FILE_PRINT_SETUP P&rint Setup...", "-",
+                                 "ID_FILE_MRU_FILE1 Recent File", "-", "ID_APP_EXIT E&xit",
+                                 // The review's, after the items as they first were.
+                                 "-", "ID_FILE_OPEN_REVIEW Open re&view..."};
     QTest::newRow("Edit") << 1 << "&Edit"
                           << QStringList{"ID_EDIT_UNDO &Undo\tCtrl+Z", "-",
                                          "ID_EDIT_CUT Cu&t\tCtrl+X", "ID_EDIT_COPY &Copy\tCtrl+C",
@@ -104,7 +101,14 @@ void ResourcesTest::menuHoldsEveryItemAsWritten_data() {
                                             "ID_DATASET_FIND_PREVIOUS Find &previous\tShift+F3",
                                             "-",
                                             "ID_DATASET_GALLERY &Gallery of this code\tCtrl+E",
-                                            "ID_DATASET_SUSPECTS &Suspects of this folder"};
+                                            "ID_DATASET_SUSPECTS &Suspects of this folder",
+                                            "-",
+                                            "ID_REVIEW_RELABEL &Relabel...\tF2",
+                                            "ID_REVIEW_FLAG F&lag...\tCtrl+B",
+                                            "ID_REVIEW_MERGE &Merge with next\tCtrl+M",
+                                            "ID_REVIEW_UNDO &Undo decision\tCtrl+Alt+Z",
+                                            "ID_REVIEW_REDO Re&do decision\tCtrl+Y",
+                                            "ID_REVIEW_DOCK Re&view decisions"};
 }
 
 void ResourcesTest::menuHoldsEveryItemAsWritten() {
@@ -128,14 +132,30 @@ void ResourcesTest::acceleratorsSendTheirCommands() {
         table << shortcut->key().toString(QKeySequence::PortableText) + QLatin1Char(' ') +
                      shortcut->objectName();
     }
-    QCOMPARE(table,
-             (QStringList{"Ctrl+C ID_EDIT_COPY", "Ctrl+Ins ID_EDIT_COPY", "Shift+Del ID_EDIT_CUT",
-                          "Ctrl+X ID_EDIT_CUT", "Ctrl+V ID_EDIT_PASTE", "Shift+Ins ID_EDIT_PASTE",
-                          "Alt+Backspace ID_EDIT_UNDO", "Ctrl+Z ID_EDIT_UNDO", "Ctrl+N ID_FILE_NEW",
-                          "Ctrl+O ID_FILE_OPEN", "Ctrl+P ID_FILE_PRINT", "Ctrl+S ID_FILE_SAVE",
-                          "F6 ID_NEXT_PANE", "Shift+F6 ID_PREV_PANE", "Ctrl+F ID_DATASET_FIND",
-                          "F3 ID_DATASET_FIND_NEXT", "Shift+F3 ID_DATASET_FIND_PREVIOUS",
-                          "Ctrl+E ID_DATASET_GALLERY"}));
+    QCOMPARE(table, (QStringList{"Ctrl+C ID_EDIT_COPY",
+                                 "Ctrl+Ins ID_EDIT_COPY",
+                                 "Shift+Del ID_EDIT_CUT",
+                                 "Ctrl+X ID_EDIT_CUT",
+                                 "Ctrl+V ID_EDIT_PASTE",
+                                 "Shift+Ins ID_EDIT_PASTE",
+                                 "Alt+Backspace ID_EDIT_UNDO",
+                                 "Ctrl+Z ID_EDIT_UNDO",
+                                 "Ctrl+N ID_FILE_NEW",
+                                 "Ctrl+O ID_FILE_OPEN",
+                                 "Ctrl+P ID_FILE_PRINT",
+                                 "Ctrl+S ID_FILE_SAVE",
+                                 "F6 ID_NEXT_PANE",
+                                 "Shift+F6 ID_PREV_PANE",
+                                 "Ctrl+F ID_DATASET_FIND",
+                                 "F3 ID_DATASET_FIND_NEXT",
+                                 "Shift+F3 ID_DATASET_FIND_PREVIOUS",
+                                 "Ctrl+E ID_DATASET_GALLERY",
+                                 "F2 ID_REVIEW_RELABEL",
+                                 "Ctrl+B ID_REVIEW_FLAG",
+                                 "Ctrl+M ID_REVIEW_MERGE",
+                                 "Ctrl+Alt+Z ID_REVIEW_UNDO",
+                                 "Ctrl+Y ID_REVIEW_REDO",
+                                 "Ctrl+Shift+Z ID_REVIEW_REDO"}));
     // No accelerator for the spacing commands or the browsing keys.
     for (const QShortcut* shortcut : Window->Frame().findChildren<QShortcut*>()) {
         QVERIFY(!shortcut->objectName().startsWith(QLatin1String("ID_SPACING")));

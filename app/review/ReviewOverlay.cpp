@@ -1,0 +1,76 @@
+#include "app/review/ReviewOverlay.h"
+
+#include "app/review/ReviewedPage.h"
+#include "display/qt/CodeText.h"
+#include "display/qt/PageOverlays.h"
+#include "sample/PageStore.h"
+
+#include <QFontMetrics>
+
+namespace {
+
+QRectF DeviceRectOfLabel(const qins::PageStore& page, const qins::LabelBox& box) {
+    const double scale = page.ViewScale;
+    return QRectF(
+               QPointF(page.DrawOrigin.x + box.Left * scale, page.DrawOrigin.y - box.Top * scale),
+               QPointF(page.DrawOrigin.x + box.Right * scale,
+                       page.DrawOrigin.y - box.Bottom * scale))
+        .normalized();
+}
+
+// The code's text centred in its cell; its bytes in hex condensed to the cell's width.
+void DrawInCell(QPainter& painter, const QRectF& cell, const qins::CodeLabel& label) {
+    const double wide = QFontMetricsF(painter.font()).horizontalAdvance(label.Text);
+    if (!label.InHex || wide <= cell.width()) {
+        painter.drawText(cell, Qt::AlignCenter, label.Text);
+        return;
+    }
+    painter.save();
+    painter.translate(cell.center());
+    painter.scale(cell.width() / wide, 1);
+    painter.drawText(QRectF(-wide / 2, -cell.height() / 2, wide, cell.height()), Qt::AlignCenter,
+                     label.Text);
+    painter.restore();
+}
+
+} // namespace
+
+void DrawReviewMarks(QPainter& painter, ReviewedPage& reviewed, const QFont& font) {
+    qins::PageStore& page = reviewed.Page();
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    for (const ReviewMark& mark : reviewed.Marks()) {
+        const qins::CharRecord& character = page.TextLines[static_cast<std::size_t>(mark.Char.Line)]
+                                                .Chars[static_cast<std::size_t>(mark.Char.Char)];
+        const QRect box = qins::DeviceRectOfBox(page, character.Box);
+        if (mark.Recut) {
+            painter.setPen(QPen(RecutColour, 2, Qt::DashLine));
+            painter.drawRect(box.adjusted(1, 1, -1, -1));
+        }
+        if (mark.Flagged) {
+            painter.setPen(QPen(FlagColour, 3));
+            painter.drawRect(box.adjusted(-2, -2, 2, 2));
+        }
+        if (mark.Relabelled) {
+            const QRectF cell =
+                DeviceRectOfLabel(page, page.LabelBoxes[static_cast<std::size_t>(mark.Char.Line)]
+                                                       [static_cast<std::size_t>(mark.Char.Char)]);
+            QFont face = font;
+            face.setPixelSize(std::max(8, static_cast<int>(cell.height() * 0.8)));
+            painter.setFont(face);
+            painter.fillRect(cell, Qt::white);
+            painter.setPen(RelabelColour);
+            DrawInCell(painter, cell, qins::CodeLabelOf(character.Code, 2));
+            QFont small = face;
+            small.setPixelSize(std::max(7, face.pixelSize() * 2 / 3));
+            small.setStrikeOut(true);
+            painter.setFont(small);
+            painter.setPen(OldCodeColour);
+            const QString old = qins::CodeLabelText(mark.Old, 2);
+            painter.drawText(QRectF(cell.right() + 2, cell.top(),
+                                    QFontMetrics(small).horizontalAdvance(old) + 2, cell.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, old);
+        }
+    }
+    painter.restore();
+}

@@ -1,0 +1,166 @@
+#include "app/review/ReviewSession.h"
+
+#include "app/review/ReviewedPage.h"
+#include "dataset/CorrectionPlan.h"
+#include "dataset/FileDigest.h"
+#include "dataset/ReviewState.h"
+#include "sample/PageStore.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+using qins::dataset::ReviewAction;
+using qins::dataset::ReviewEntry;
+
+namespace {
+
+std::string Normal(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::absolute(path, error).lexically_normal().string();
+}
+
+QString Text(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+ReviewSession::ReviewSession(QObject* parent) : QObject(parent) {}
+
+ReviewSession::~ReviewSession() = default;
+
+bool ReviewSession::Open(const std::string& path, QString& note) {
+    auto log = std::make_unique<qins::dataset::ReviewLog>();
+    std::string error;
+    if (!log->Open(path, true, error)) {
+        note = Text(error);
+        return false;
+    }
+    QStringList said;
+    if (!log->Writable())
+        said << QStringLiteral("%1 is open read-only: %2 is writing it.")
+                    .arg(Text(path), Text(log->Holder()));
+    for (const qins::dataset::BadLine& bad : log->BadLines())
+        said << QStringLiteral("Line %1: %2").arg(bad.Line).arg(Text(bad.Problem));
+    if (!log->TornLine().empty())
+        said << Text(log->TornLine());
+    note = said.join(QLatin1Char('\n'));
+    Log = std::move(log);
+    FilePath = path;
+    Redoable.clear();
+    emit changed();
+    return true;
+}
+
+bool ReviewSession::Describe(const std::string& samplePath, qins::dataset::ReviewedSample& sample,
+                             QString& error) {
+    const std::string absolute = Normal(samplePath);
+    struct stat status {};
+    if (::stat(absolute.c_str(), &status) != 0) {
+        error = QStringLiteral("%1 cannot be read").arg(Text(samplePath));
+        return false;
+    }
+    Known& known = Samples[absolute];
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    const std::int64_t modified = status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec;
+    if (known.Sample.Sha256.empty() || known.Size != size || known.Modified != modified) {
+        std::string digest;
+        std::string why;
+        if (!qins::dataset::Sha256OfFile(absolute, digest, why)) {
+            error = Text(why);
+            return false;
+        }
+        const std::filesystem::path relative =
+            std::filesystem::path(absolute).lexically_relative(Normal(Log->Folder()));
+        known = {size, modified, {relative.empty() ? absolute : relative.string(), size, digest}};
+    }
+    sample = known.Sample;
+    return true;
+}
+
+bool ReviewSession::Decide(ReviewEntry decision, const std::string& samplePath,
+                           const qins::PageStore& page, ReviewedPage& reviewed, QString& error) {
+    if (!Writable()) {
+        error = IsOpen() ? QStringLiteral("The review is open read-only: %1 is writing it.")
+                               .arg(Text(Log->Holder()))
+                         : QStringLiteral("No review is open.");
+        return false;
+    }
+    if (!Describe(samplePath, decision.Sample, error))
+        return false;
+    decision.Page = page.PageCounter;
+    decision.PageNumber = page.PageNumber;
+    if (std::string problem; !reviewed.Fits(decision, problem)) {
+        error = QStringLiteral("The decision does not fit the page: %1.").arg(Text(problem));
+        return false;
+    }
+    if (!Append(std::move(decision), error))
+        return false;
+    Redoable.clear();
+    return true;
+}
+
+bool ReviewSession::Append(ReviewEntry entry, QString& error) {
+    std::string why;
+    if (!Log->Append(std::move(entry), why)) {
+        error = QStringLiteral("The decision was not made: %1.").arg(Text(why));
+        return false;
+    }
+    emit changed();
+    return true;
+}
+
+bool ReviewSession::Undo(QString& error) {
+    if (!Writable()) {
+        error = QStringLiteral("No writable review is open.");
+        return false;
+    }
+    const std::vector<const ReviewEntry*> inForce = qins::dataset::DecisionsInForce(Log->Entries());
+    if (inForce.empty()) {
+        error = QStringLiteral("No decision to undo.");
+        return false;
+    }
+    ReviewEntry undo;
+    undo.Action = ReviewAction::Undo;
+    undo.Sample = inForce.back()->Sample;
+    undo.Undoes = inForce.back()->Seq;
+    if (!Append(std::move(undo), error))
+        return false;
+    Redoable.push_back(Log->Entries().back().Seq);
+    return true;
+}
+
+bool ReviewSession::Redo(QString& error) {
+    if (!Writable() || Redoable.empty()) {
+        error = QStringLiteral("No decision to redo.");
+        return false;
+    }
+    ReviewEntry redo;
+    redo.Action = ReviewAction::Undo;
+    redo.Undoes = Redoable.back();
+    const auto undone = std::find_if(Log->Entries().begin(), Log->Entries().end(),
+                                     [&](const ReviewEntry& e) { return e.Seq == redo.Undoes; });
+    if (undone != Log->Entries().end())
+        redo.Sample = undone->Sample;
+    if (!Append(std::move(redo), error))
+        return false;
+    Redoable.pop_back();
+    return true;
+}
+
+std::string ReviewSession::SamplePathOf(const ReviewEntry& entry) const {
+    return Normal(qins::dataset::SamplePath(Log->Folder(), entry.Sample.Path));
+}
+
+std::vector<const ReviewEntry*> ReviewSession::DecisionsOn(const std::string& samplePath,
+                                                           std::int64_t page) const {
+    if (!Log)
+        return {};
+    const std::string wanted = Normal(samplePath);
+    std::vector<const ReviewEntry*> onPage;
+    for (const ReviewEntry* entry : qins::dataset::DecisionsInForce(Log->Entries()))
+        if (entry->Page == page && SamplePathOf(*entry) == wanted)
+            onPage.push_back(entry);
+    return onPage;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "dataset/ReviewEntry.h"
+#include "dataset/ReviewLog.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ReviewedPage;
+
+namespace qins {
+struct PageStore;
+}
+
+// The review file the window's decisions go to: opened once, appended to by each decision
+// (a decision that cannot be written is not made), and read back for what the page shows.
+// Undo appends an undo of the window's last decision in force; Redo undoes the last such undo,
+// which makes the decision again. Another decision ends what Redo can bring back.
+class ReviewSession : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ReviewSession(QObject* parent);
+    ~ReviewSession() override;
+
+    // Opens the review file at path (made by the first decision when missing). When another
+    // program holds its lock the review opens read-only and note says who holds it; bad lines
+    // are named in note too. False, with why in note, when it cannot be read at all.
+    bool Open(const std::string& path, QString& note);
+    bool IsOpen() const { return Log != nullptr; }
+    bool Writable() const { return Log && Log->Writable(); }
+    const std::string& Path() const { return FilePath; }
+    const qins::dataset::ReviewLog* File() const { return Log.get(); }
+
+    // Makes the decision on the character of the page the store shows (the file at path): its
+    // sample named relative to the review's folder, checked against the page as the earlier
+    // decisions left it (reviewed), and appended. False, with why in error and nothing
+    // written, when there is no writable review, the decision does not fit the page or cannot
+    // be written.
+    bool Decide(qins::dataset::ReviewEntry decision, const std::string& samplePath,
+                const qins::PageStore& page, ReviewedPage& reviewed, QString& error);
+    // Undo and Redo, as above; false with why in error when there is nothing to undo or redo,
+    // or the undo cannot be written.
+    bool Undo(QString& error);
+    bool Redo(QString& error);
+
+    // The decisions in force on page (its 1-based position) of the file at samplePath, in the
+    // order they were made.
+    std::vector<const qins::dataset::ReviewEntry*> DecisionsOn(const std::string& samplePath,
+                                                               std::int64_t page) const;
+    // The absolute path of a decision's sample.
+    std::string SamplePathOf(const qins::dataset::ReviewEntry& entry) const;
+
+signals:
+    // The review was opened or a decision appended.
+    void changed();
+
+private:
+    bool Append(qins::dataset::ReviewEntry entry, QString& error);
+    bool Describe(const std::string& samplePath, qins::dataset::ReviewedSample& sample,
+                  QString& error);
+
+    std::unique_ptr<qins::dataset::ReviewLog> Log;
+    std::string FilePath;
+    // The undo entries this window wrote, newest last, that Redo may take back.
+    std::vector<std::int64_t> Redoable;
+    // Each sample's size and digest, by its absolute path, while its size and time stay.
+    struct Known {
+        std::uint64_t Size = 0;
+        std::int64_t Modified = 0;
+        qins::dataset::ReviewedSample Sample;
+    };
+    std::map<std::string, Known> Samples;
+};

@@ -1,0 +1,618 @@
+// The review in the window driven through its actions: each decision lands in the review file
+// as the log writes it, undo and redo, the reviewed state drawn over the page, the lock, the
+// refusals, and qinstool apply and diff on the window's review.
+
+#include "app/dataset/GalleryWindow.h"
+#include "app/dataset/SuspectsDock.h"
+#include "app/inspect/PageInspector.h"
+#include "app/review/ReviewCommands.h"
+#include "app/review/ReviewDock.h"
+#include "app/review/ReviewOverlay.h"
+#include "dataset/ReviewLog.h"
+#include "dataset/ReviewState.h"
+#include "sample/PageStore.h"
+#include "tests/app/support/AppTestMain.h"
+#include "tests/app/support/AppWindow.h"
+#include "tests/app/support/EventWait.h"
+#include "tests/app/support/SampleFolder.h"
+#include "tests/support/HandwritingCorpus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+using qins::CharRef;
+using qins::apptest::AppWindow;
+using qins::apptest::SampleFolder;
+using qins::dataset::ReviewAction;
+using qins::dataset::ReviewEntry;
+
+namespace {
+
+// One line of three characters, 啊 阿 埃, each of two zigzag strokes: character c holds
+// strokes 2c and 2c + 1.
+qins::fixture::Sample ThreeCharacters() {
+    qins::fixture::Sample sample;
+    qins::fixture::Page page;
+    qins::fixture::Line line;
+    for (std::int16_t c = 0; c < 3; ++c) {
+        qins::fixture::Char character;
+        character.code[0] = 0xB0;
+        character.code[1] = static_cast<unsigned char>(0xA1 + c);
+        for (std::int16_t s = 0; s < 2; ++s) {
+            const auto x = static_cast<std::int16_t>(200 + 600 * c + 250 * s);
+            page.strokes.push_back({{{x, 1500},
+                                     {static_cast<std::int16_t>(x + 100), 1900},
+                                     {static_cast<std::int16_t>(x + 200), 1500}}});
+            const auto stroke = static_cast<std::int16_t>(2 * c + s);
+            character.strokes.push_back(stroke);
+            line.strokes.push_back(stroke);
+        }
+        line.chars.push_back(character);
+    }
+    page.lines = {line};
+    sample.pages = {page, page};
+    sample.pages[1].number = 2;
+    return sample;
+}
+
+// The answers the test gives the review's questions, and what it was told.
+struct Answers {
+    QString Code;
+    FlagAnswer Flag{QStringLiteral("wrong-cut"), QStringLiteral("two in one")};
+    bool DeleteEmpty = true;
+    QStringList Told;
+};
+
+std::vector<ReviewEntry> EntriesOf(const QString& path) {
+    qins::dataset::ReviewLog log;
+    std::string error;
+    if (!log.Open(QFile::encodeName(path).toStdString(), false, error))
+        qFatal("%s", error.c_str());
+    return log.Entries();
+}
+
+// A decision as the test tables write it: "relabel 0 1 b0a2>b0c9", "move-strokes 0 2 [4] to 1".
+QString Said(const ReviewEntry& e) {
+    QString text = QString::fromLatin1(ActionName(e.Action).data()) +
+                   QStringLiteral(" %1 %2").arg(e.Line).arg(e.Char);
+    if (e.Action == ReviewAction::Relabel)
+        text += QString::asprintf(" %02x%02x>%02x%02x", e.Old[0], e.Old[1], e.New[0], e.New[1]);
+    if (e.Action == ReviewAction::Flag)
+        text += QStringLiteral(" %1 %2").arg(QString::fromStdString(e.Category),
+                                             QString::fromStdString(e.Note));
+    if (!e.Strokes.empty()) {
+        QStringList strokes;
+        for (const std::int32_t s : e.Strokes)
+            strokes << QString::number(s);
+        text += QStringLiteral(" [%1]").arg(strokes.join(QLatin1Char(' ')));
+    }
+    if (e.To)
+        text += QStringLiteral(" to %1").arg(*e.To);
+    if (e.Action == ReviewAction::Split || (e.Action == ReviewAction::MoveStrokes && !e.To))
+        text += QString::asprintf(" new %02x%02x", e.New[0], e.New[1]);
+    return text;
+}
+
+} // namespace
+
+class ReviewWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void decisionsLandInTheReviewFile_data();
+    void decisionsLandInTheReviewFile();
+    void undoAndRedoAppendUndoEntries();
+    void reviewedStateIsDrawnOverThePage();
+    void firstDecisionStartsAReviewBesideTheFolder();
+    void secondWindowOpensTheReviewReadOnly();
+    void refusedDecisionsWriteNothing_data();
+    void refusedDecisionsWriteNothing();
+    void fullDiskRefusesTheDecision();
+    void damagedPageTakesNoDecision();
+    void badLinesAreNamedAndTheRestShown();
+    void reviewDockOpensTheDecisionsPage();
+    void applyAndDiffShowTheWindowsDecisions();
+    void galleryAndSuspectsTakeRelabelAndFlag();
+
+private:
+    ReviewCommands& Review() { return *Window->Frame().findChild<ReviewCommands*>(); }
+    QString Pane() {
+        return Window->Frame().findChild<QLabel*>(QStringLiteral("ReviewPane"))->text();
+    }
+    void Select(CharRef character) { Window->View().Inspector().SelectCharacter(character); }
+    // Shift+click on the middle point of a stroke, as the page shows it.
+    void ShiftClickStroke(std::int32_t stroke);
+    void Run(const char* command) { Window->Command(command).trigger(); }
+    QImage Grab() { return Window->View().viewport()->grab().toImage(); }
+
+    std::unique_ptr<SampleFolder> Samples;
+    QString SampleFile;
+    QString ReviewFile;
+    std::unique_ptr<AppWindow> Window;
+    std::shared_ptr<Answers> Given;
+};
+
+void ReviewWindowTest::init() {
+    Samples = std::make_unique<SampleFolder>();
+    QDir().mkpath(Samples->Path(QStringLiteral("set")));
+    SampleFile = Samples->Write(QStringLiteral("set/a.qins"), ThreeCharacters());
+    ReviewFile = Samples->Path(QStringLiteral("review.jsonl"));
+    Window = std::make_unique<AppWindow>(
+        QStringList{QStringLiteral("--review"), ReviewFile, SampleFile});
+    Given = std::make_shared<Answers>();
+    ReviewPrompts prompts;
+    prompts.ReviewPath = [this](const QString&) { return std::optional(ReviewFile); };
+    prompts.Code = [given = Given](const QString&) { return std::optional(given->Code); };
+    prompts.Flag = [given = Given] { return std::optional(given->Flag); };
+    prompts.DeleteEmpty = [given = Given](const QString& question) {
+        given->Told << question;
+        return given->DeleteEmpty;
+    };
+    prompts.Tell = [given = Given](const QString& why) { given->Told << why; };
+    Review().SetPrompts(prompts);
+    QVERIFY(Window->View().Store().PageCounter == 1);
+}
+
+void ReviewWindowTest::cleanup() {
+    Window.reset();
+    Samples.reset();
+}
+
+void ReviewWindowTest::ShiftClickStroke(std::int32_t stroke) {
+    CQINSViewView& view = Window->View();
+    view.viewport()->repaint();
+    const qins::PageStore& store = view.Store();
+    const qins::InkPoint p = store.InkPoints[static_cast<std::size_t>(
+        store.StrokeStarts[static_cast<std::size_t>(stroke)] + 1)];
+    const QPoint at(static_cast<int>(store.DrawOrigin.x + p.x * store.ViewScale) -
+                        view.horizontalScrollBar()->value(),
+                    static_cast<int>(store.DrawOrigin.y - p.y * store.ViewScale) -
+                        view.verticalScrollBar()->value());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
+}
+
+void ReviewWindowTest::decisionsLandInTheReviewFile_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("strokes");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("relabel by character") << "ID_REVIEW_RELABEL" << QStringLiteral("吧")
+                                          << QList<int>{} << QStringList{"relabel 0 1 b0a2>b0c9"};
+    QTest::newRow("relabel by hex digits") << "ID_REVIEW_RELABEL" << QStringLiteral("B0c9")
+                                           << QList<int>{} << QStringList{"relabel 0 1 b0a2>b0c9"};
+    QTest::newRow("flag") << "ID_REVIEW_FLAG" << QString() << QList<int>{}
+                          << QStringList{"flag 0 1 wrong-cut two in one"};
+    QTest::newRow("merge with next")
+        << "ID_REVIEW_MERGE" << QString() << QList<int>{} << QStringList{"merge 0 1"};
+    QTest::newRow("stroke of the next given to the selected")
+        << QString() << QString() << QList<int>{4} << QStringList{"move-strokes 0 2 [4] to 1"};
+    QTest::newRow("stroke of the previous given to the selected")
+        << QString() << QString() << QList<int>{1} << QStringList{"move-strokes 0 0 [1] to 1"};
+    QTest::newRow("stroke of the selected split off")
+        << QString() << QString() << QList<int>{3} << QStringList{"split 0 1 [3] new b0a2"};
+    // The next character emptied and deleted: a merge into the selected.
+    QTest::newRow("both strokes of the next taken")
+        << QString() << QString() << QList<int>{4, 5}
+        << QStringList{"move-strokes 0 2 [4] to 1", "merge 0 1"};
+    // The previous one emptied and deleted: merged into it, which takes the selected's code.
+    QTest::newRow("both strokes of the previous taken")
+        << QString() << QString() << QList<int>{0, 1}
+        << QStringList{"move-strokes 0 0 [0] to 1", "merge 0 0", "relabel 0 0 b0a1>b0a2"};
+}
+
+void ReviewWindowTest::decisionsLandInTheReviewFile() {
+    QFETCH(QString, action);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, strokes);
+    QFETCH(QStringList, written);
+    Given->Code = typed;
+    Select({0, 1});
+    for (const int stroke : strokes)
+        ShiftClickStroke(stroke);
+    if (!action.isEmpty())
+        Run(action.toLatin1().constData());
+    // Only a re-cut that empties a character asks.
+    QCOMPARE(Given->Told.size(), written.size() > 1 ? 1 : 0);
+    QStringList found;
+    const std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
+    for (const ReviewEntry& entry : entries) {
+        found << Said(entry);
+        QCOMPARE(entry.Sample.Path, std::string("set/a.qins"));
+        QCOMPARE(entry.Sample.Size, static_cast<std::uint64_t>(QFileInfo(SampleFile).size()));
+        QCOMPARE(entry.Page, std::int64_t{1});
+    }
+    QCOMPARE(found, written);
+    QCOMPARE(Pane(), written.size() == 1
+                         ? QStringLiteral("1 decision on this page")
+                         : QStringLiteral("%1 decisions on this page").arg(written.size()));
+}
+
+void ReviewWindowTest::undoAndRedoAppendUndoEntries() {
+    // Through the keys, from the view: none of them is the view's or Edit > Undo's.
+    const auto press = [this](const char* keys) {
+        QTest::keySequence(&Window->View(), QKeySequence::fromString(QString::fromLatin1(keys)));
+    };
+    Given->Code = QStringLiteral("b0c9");
+    Select({0, 0});
+    press("F2");
+    Select({0, 2});
+    press("Ctrl+M"); // the last character: nothing to merge, refused
+    QCOMPARE(Given->Told.size(), 1);
+    QVERIFY2(Given->Told[0].contains(QStringLiteral("last character")), qPrintable(Given->Told[0]));
+    press("Ctrl+B");
+    QCOMPARE(Pane(), QStringLiteral("2 decisions on this page"));
+    press("Ctrl+Z"); // Edit > Undo, which does nothing
+    QCOMPARE(EntriesOf(ReviewFile).size(), std::size_t{2});
+
+    press("Ctrl+Alt+Z");
+    press("Ctrl+Alt+Z");
+    QCOMPARE(Pane(), QStringLiteral("0 decisions on this page"));
+    press("Ctrl+Shift+Z");
+    QCOMPARE(Pane(), QStringLiteral("1 decision on this page"));
+    std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
+    std::vector<const ReviewEntry*> inForce = qins::dataset::DecisionsInForce(entries);
+    QCOMPARE(inForce.size(), std::size_t{1});
+    QCOMPARE(inForce[0]->Action, ReviewAction::Relabel); // the last undone comes back first
+    press("Ctrl+Y");
+    QCOMPARE(Pane(), QStringLiteral("2 decisions on this page"));
+    press("Ctrl+Alt+Z");
+
+    // A new decision ends what Redo brings back.
+    press("Ctrl+B");
+    Given->Told.clear();
+    press("Ctrl+Y");
+    QCOMPARE(Given->Told, QStringList{QStringLiteral("No decision to redo.")});
+    entries = EntriesOf(ReviewFile);
+    // relabel, flag, undo 2, undo 1, undo of undo 1, undo of undo 2, undo 2, flag
+    QCOMPARE(entries.size(), std::size_t{8});
+    QCOMPARE(entries[4].Action, ReviewAction::Undo);
+    QCOMPARE(entries[4].Undoes, entries[3].Seq);
+    QCOMPARE(qins::dataset::DecisionsInForce(entries).size(), std::size_t{2});
+}
+
+void ReviewWindowTest::reviewedStateIsDrawnOverThePage() {
+    const auto count = [](const QImage& image, const QColor& colour) {
+        int found = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                found += image.pixelColor(x, y) == colour ? 1 : 0;
+        return found;
+    };
+    const QImage plain = Grab();
+    QCOMPARE(count(plain, RelabelColour) + count(plain, FlagColour) + count(plain, RecutColour), 0);
+
+    Given->Code = QStringLiteral("ffff"); // no glyph: written in hex
+    Select({0, 0});
+    Run("ID_REVIEW_RELABEL");
+    Select({0, 2});
+    Run("ID_REVIEW_FLAG");
+    Select({0, 1});
+    ShiftClickStroke(4);
+    Window->View().Inspector().SelectCharacter(std::nullopt);
+    QCOMPARE(Given->Told, QStringList());
+    const QImage reviewed = Grab();
+    QVERIFY(count(reviewed, RelabelColour) > 0);
+    QVERIFY(count(reviewed, FlagColour) > 0);
+    QVERIFY(count(reviewed, RecutColour) > 0);
+    QCOMPARE(Pane(), QStringLiteral("3 decisions on this page"));
+
+    // The next page has no decisions, and shows none.
+    QTest::keyClick(&Window->View(), Qt::Key_Down);
+    QCOMPARE(Window->View().Store().PageCounter, 2);
+    QCOMPARE(Pane(), QStringLiteral("0 decisions on this page"));
+    QCOMPARE(count(Grab(), RelabelColour), 0);
+}
+
+void ReviewWindowTest::firstDecisionStartsAReviewBesideTheFolder() {
+    Window = std::make_unique<AppWindow>(QStringList{SampleFile});
+    QString offered;
+    ReviewPrompts prompts;
+    prompts.ReviewPath = [&offered, this](const QString& path) {
+        offered = path;
+        return std::optional(ReviewFile);
+    };
+    prompts.Flag = [] { return std::optional(FlagAnswer{QStringLiteral("other"), QString()}); };
+    QStringList told;
+    prompts.Tell = [&told](const QString& why) { told << why; };
+    Review().SetPrompts(prompts);
+    QVERIFY(!Review().Session().IsOpen());
+    // A sample file is never taken as the review.
+    QVERIFY(!Review().OpenReview(SampleFile));
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told[0].contains(QStringLiteral("is a sample file")));
+    Select({0, 0});
+    Run("ID_REVIEW_FLAG");
+    QCOMPARE(QDir::cleanPath(offered), QDir::cleanPath(ReviewFile));
+    QCOMPARE(EntriesOf(ReviewFile).size(), std::size_t{1});
+}
+
+void ReviewWindowTest::secondWindowOpensTheReviewReadOnly() {
+    Given->Code = QStringLiteral("b0c9");
+    Select({0, 0});
+    Run("ID_REVIEW_RELABEL");
+    const QByteArray before = [&] {
+        QFile file(ReviewFile);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    ReviewCommands second(Window->Frame(), Window->View());
+    ReviewPrompts prompts;
+    QStringList told;
+    prompts.Tell = [&told](const QString& why) { told << why; };
+    prompts.Code = [](const QString&) { return std::optional(QStringLiteral("b0d0")); };
+    second.SetPrompts(prompts);
+    QVERIFY(second.OpenReview(ReviewFile));
+    QVERIFY(!second.Session().Writable());
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(
+        told[0].contains(QStringLiteral("read-only")) &&
+            told[0].contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())),
+        qPrintable(told[0]));
+    // The decisions already made are shown; a new one is refused.
+    QCOMPARE(second.Session().DecisionsOn(QFile::encodeName(SampleFile).toStdString(), 1).size(),
+             std::size_t{1});
+    second.OnRelabel();
+    QCOMPARE(told.size(), 2);
+    QVERIFY2(told[1].contains(QStringLiteral("read-only")), qPrintable(told[1]));
+    QFile file(ReviewFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+void ReviewWindowTest::refusedDecisionsWriteNothing_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stroke");
+    QTest::addColumn<bool>("deleteEmpty");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a character of one byte")
+        << QStringLiteral("a") << -1 << false << QStringLiteral("has no 2-byte code");
+    QTest::newRow("a character of four bytes")
+        << QStringLiteral("😀") << -1 << false << QStringLiteral("has no 2-byte code");
+    QTest::newRow("the code it has")
+        << QStringLiteral("啊") << -1 << false << QStringLiteral("has the code");
+    QTest::newRow("a stroke far off")
+        << QString() << 5 << false << QStringLiteral("not in a character beside");
+    QTest::newRow("emptying a neighbour, cancelled")
+        << QString() << 99 << false << QStringLiteral("with no stroke. Delete it?");
+}
+
+void ReviewWindowTest::refusedDecisionsWriteNothing() {
+    QFETCH(QString, typed);
+    QFETCH(int, stroke);
+    QFETCH(bool, deleteEmpty);
+    QFETCH(QString, told);
+    Given->Code = typed;
+    Given->DeleteEmpty = deleteEmpty;
+    if (stroke == 99) {
+        // The next character down to one stroke first: giving that one away empties it.
+        Select({0, 1});
+        ShiftClickStroke(4);
+        QCOMPARE(EntriesOf(ReviewFile).size(), std::size_t{1});
+        stroke = 5;
+    } else {
+        Select({0, 0});
+    }
+    const std::size_t before = QFile::exists(ReviewFile) ? EntriesOf(ReviewFile).size() : 0;
+    if (stroke >= 0)
+        ShiftClickStroke(stroke);
+    else
+        Run("ID_REVIEW_RELABEL");
+    QCOMPARE(Given->Told.size(), 1);
+    QVERIFY2(Given->Told[0].contains(told), qPrintable(Given->Told[0]));
+    QCOMPARE(QFile::exists(ReviewFile) ? EntriesOf(ReviewFile).size() : 0, before);
+}
+
+void ReviewWindowTest::fullDiskRefusesTheDecision() {
+    Given->Code = QStringLiteral("b0c9");
+    Select({0, 0});
+    Run("ID_REVIEW_FLAG");
+    const qint64 size = QFileInfo(ReviewFile).size();
+    // Files may grow no further: the append fails as on a full disk.
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit saved = limit;
+    limit.rlim_cur = static_cast<rlim_t>(size);
+    std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Run("ID_REVIEW_RELABEL");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QCOMPARE(Given->Told.size(), 1);
+    QVERIFY2(Given->Told[0].startsWith(QStringLiteral("The decision was not made")),
+             qPrintable(Given->Told[0]));
+    QCOMPARE(QFileInfo(ReviewFile).size(), size);
+    QCOMPARE(Pane(), QStringLiteral("1 decision on this page"));
+    QCOMPARE(Review().Reviewed().Marks().size(), std::size_t{1}); // the flag alone
+    QVERIFY(!Review().Reviewed().Marks()[0].Relabelled);
+}
+
+void ReviewWindowTest::damagedPageTakesNoDecision() {
+    // The second page, with a second line, cut short in that line's character: the first line
+    // is shown, but apply would not read the page.
+    qins::fixture::Sample sample = ThreeCharacters();
+    sample.pages[1].lines.push_back({{0}, {qins::fixture::Char{{0xB0, 0xA1}, {0}}}});
+    std::vector<unsigned char> bytes = qins::fixture::Encode(sample);
+    bytes.resize(bytes.size() - 1);
+    const QString cut = Samples->Path(QStringLiteral("set/cut.qins"));
+    qins::fixture::WriteFile(QFile::encodeName(cut).toStdString(), bytes);
+    QVERIFY(Window->View().OpenPath(cut));
+    QTest::keyClick(&Window->View(), Qt::Key_Down);
+    const qins::PageStore& store = Window->View().Store();
+    QCOMPARE(store.PageCounter, 2);
+    QVERIFY(store.Damage.Fault != qins::ReadFault::None);
+    QVERIFY(store.LineCount == 1 && store.TextLines[0].CharCount >= 1);
+    Select({0, 0});
+    Run("ID_REVIEW_FLAG");
+    QCOMPARE(Given->Told.size(), 1);
+    QVERIFY2(Given->Told[0].startsWith(QStringLiteral("The page is damaged")),
+             qPrintable(Given->Told[0]));
+    QVERIFY(!QFile::exists(ReviewFile) || EntriesOf(ReviewFile).empty());
+}
+
+void ReviewWindowTest::badLinesAreNamedAndTheRestShown() {
+    Given->Code = QStringLiteral("b0c9");
+    Select({0, 0});
+    Run("ID_REVIEW_RELABEL");
+    Window.reset();
+    {
+        // Two lines that are no decision, and a decision written by hand that no longer
+        // fits: the code it relabels is not the character's.
+        QFile file(ReviewFile);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray stale = file.readLine();
+        stale.replace("\"seq\":1", "\"seq\":2").replace("\"char\":0", "\"char\":2");
+        file.write("not json\n{\"seq\":9,\"action\":\"erase\"}\n" + stale);
+    }
+    QStringList told;
+    Window = std::make_unique<AppWindow>(QStringList{SampleFile});
+    ReviewPrompts prompts;
+    prompts.Tell = [&told](const QString& why) { told << why; };
+    Review().SetPrompts(prompts);
+    QVERIFY(Review().OpenReview(ReviewFile));
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QStringLiteral("Line 2: ")) &&
+                 told[0].contains(QStringLiteral("Line 3: ")),
+             qPrintable(told[0]));
+    QCOMPARE(Pane(), QStringLiteral("2 decisions on this page, 1 no longer fitting"));
+    QCOMPARE(Review().Reviewed().Marks().size(), std::size_t{1});
+    Run("ID_REVIEW_DOCK");
+    auto* list = Window->Frame().findChild<QTreeWidget*>(QStringLiteral("ReviewList"));
+    QCOMPARE(list->topLevelItemCount(), 4);
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("relabel"));
+    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("relabel"));
+    QVERIFY(list->topLevelItem(3)->text(6).startsWith(QStringLiteral("line 3: ")));
+}
+
+void ReviewWindowTest::reviewDockOpensTheDecisionsPage() {
+    QTest::keyClick(&Window->View(), Qt::Key_Down);
+    Select({0, 2});
+    Run("ID_REVIEW_FLAG");
+    QTest::keyClick(&Window->View(), Qt::Key_Up);
+    QCOMPARE(Window->View().Store().PageCounter, 1);
+    Run("ID_REVIEW_DOCK");
+    auto* list = Window->Frame().findChild<QTreeWidget*>(QStringLiteral("ReviewList"));
+    QCOMPARE(list->topLevelItemCount(), 1);
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(Window->View().Store().PageCounter, 2);
+    QCOMPARE(Window->View().Inspector().Selected(), std::optional(CharRef{0, 2}));
+    // Each decision made shows in the dock at once.
+    Select({0, 0});
+    Run("ID_REVIEW_FLAG");
+    QCOMPARE(list->topLevelItemCount(), 2);
+}
+
+void ReviewWindowTest::applyAndDiffShowTheWindowsDecisions() {
+    Given->Code = QStringLiteral("b0c9");
+    Select({0, 0});
+    Run("ID_REVIEW_RELABEL");
+    Select({0, 1});
+    ShiftClickStroke(4);
+    Run("ID_REVIEW_FLAG");
+    Window.reset();
+    const QString out = Samples->Path(QStringLiteral("fixed"));
+    QProcess apply;
+    apply.start(QStringLiteral(QINSTOOL_PROGRAM),
+                {QStringLiteral("apply"), ReviewFile, QStringLiteral("-o"), out});
+    QVERIFY(apply.waitForFinished(qins::apptest::EventWaitMs));
+    QVERIFY2(apply.exitCode() == 0, apply.readAllStandardError().constData());
+    QProcess diff;
+    diff.start(QStringLiteral(QINSTOOL_PROGRAM),
+               {QStringLiteral("diff"), SampleFile, out + QStringLiteral("/set/a.qins"),
+                QStringLiteral("--format"), QStringLiteral("jsonl")});
+    QVERIFY(diff.waitForFinished(qins::apptest::EventWaitMs));
+    QCOMPARE(diff.exitCode(), 1);
+    // Each difference as "what page line char -> new char [old new]": the relabel, the stroke
+    // moved, and nothing for the flag.
+    QStringList said;
+    for (const QByteArray& line : diff.readAllStandardOutput().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject d = QJsonDocument::fromJson(line).object();
+        said << QStringLiteral("%1 %2 %3 %4 -> %5 %6 %7")
+                    .arg(d[QStringLiteral("what")].toString())
+                    .arg(d[QStringLiteral("page")].toInt())
+                    .arg(d[QStringLiteral("line")].toInt())
+                    .arg(d[QStringLiteral("char")].toInt())
+                    .arg(d[QStringLiteral("new_char")].toInt())
+                    .arg(d[QStringLiteral("old")].toString(), d[QStringLiteral("new")].toString())
+                    .trimmed();
+    }
+    QCOMPARE(said, (QStringList{"code 1 0 0 -> 0 b0a1 b0c9", "cut 1 0 2 -> 1"}));
+}
+
+void ReviewWindowTest::galleryAndSuspectsTakeRelabelAndFlag() {
+    // The gallery of 啊: one sample on each page; F2 on the second relabels it there.
+    Select({0, 0});
+    Run("ID_DATASET_GALLERY");
+    auto* gallery = Window->Frame().findChild<GalleryWindow*>();
+    QSignalSpy scanned(gallery, &GalleryWindow::scanFinished);
+    if (gallery->Scanning())
+        QVERIFY(scanned.wait(qins::apptest::EventWaitMs));
+    QListWidget& cells = gallery->Cells();
+    QCOMPARE(cells.count(), 2);
+    const int second = gallery->PlaceOf(*cells.item(0)).PagePosition == 2 ? 0 : 1;
+    cells.setCurrentItem(cells.item(second));
+    Given->Code = QStringLiteral("b0c9");
+    QTest::keyClick(&cells, Qt::Key_F2);
+    QTest::keySequence(&cells, QKeySequence(QStringLiteral("Ctrl+B")));
+    QCOMPARE(Given->Told, QStringList());
+    std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
+    QCOMPARE(entries.size(), std::size_t{2});
+    for (const ReviewEntry& entry : entries)
+        QCOMPARE(entry.Page, std::int64_t{2});
+    QCOMPARE(Said(entries[0]), QStringLiteral("relabel 0 0 b0a1>b0c9"));
+
+    // The suspects list: Ctrl+B there flags its current sample, wherever the page has gone.
+    QTemporaryDir corpus;
+    const qins::fixture::Corpus made =
+        qins::fixture::MakeCorpus({}, {.CodesChanged = 3, .LabelSwaps = 1});
+    qins::fixture::WriteCorpus(made, corpus.path().toStdString());
+    const QString review = corpus.filePath(QStringLiteral("review.jsonl"));
+    Window = std::make_unique<AppWindow>(
+        QStringList{QStringLiteral("--review"), review,
+                    corpus.filePath(QString::fromStdString(made.FileName(0)))});
+    ReviewPrompts prompts;
+    prompts.Flag = [] {
+        return std::optional(FlagAnswer{QStringLiteral("wrong-code"), QString()});
+    };
+    prompts.Tell = [given = Given](const QString& why) { given->Told << why; };
+    Review().SetPrompts(prompts);
+    Run("ID_DATASET_SUSPECTS");
+    auto* dock = Window->Frame().findChild<SuspectsDock*>();
+    QSignalSpy ranked(dock, &SuspectsDock::scanFinished);
+    if (dock->Scanning())
+        QVERIFY(ranked.wait(qins::apptest::EventWaitMs));
+    QTreeWidget& list = dock->List();
+    QVERIFY(list.topLevelItemCount() >= 2);
+    list.setFocus();
+    list.setCurrentItem(list.topLevelItem(1));
+    const qins::dataset::SampleRef place = dock->PlaceOf(*list.topLevelItem(1));
+    Window->View().Inspector().SelectCharacter(std::nullopt);
+    QTest::keySequence(&list, QKeySequence(QStringLiteral("Ctrl+B")));
+    QCOMPARE(Given->Told, QStringList());
+    entries = EntriesOf(review);
+    QCOMPARE(entries.size(), std::size_t{1});
+    QCOMPARE(entries[0].Sample.Path,
+             QFileInfo(QString::fromStdString(place.Path)).fileName().toStdString());
+    QCOMPARE(entries[0].Page, place.PagePosition);
+    QCOMPARE(entries[0].Line, place.Line);
+    QCOMPARE(entries[0].Char, place.Char);
+}
+
+QINS_APP_TEST_MAIN(ReviewWindowTest)
+#include "ReviewWindowTest.moc"

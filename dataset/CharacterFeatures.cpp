@@ -35,8 +35,9 @@ float DirectionInEighths(float right, float up) {
     return up >= 0 ? 4 - inQuadrant : 4 + inQuadrant;
 }
 
-// Adds one pen segment, in grid units, to the cells it passes, in pieces of at most half a
-// cell so that a long segment lands in every cell it crosses.
+// Adds one pen segment, in grid units, to the cells it passes, in pieces of at most one cell
+// so that a long segment lands in every cell it crosses; the usual step, under a cell, is one
+// piece, at the cell of its middle.
 void AddSegment(PaddedSums& sums, float x0, float y0, float x1, float y1) {
     const float dx = x1 - x0;
     const float dy = y1 - y0;
@@ -48,7 +49,8 @@ void AddSegment(PaddedSums& sums, float x0, float y0, float x1, float y1) {
     const int low = static_cast<int>(bin) % ShapeDirections;
     const int high = (low + 1) % ShapeDirections;
     const float toHigh = bin - std::floor(bin);
-    const int pieces = static_cast<int>(length * 2) + 1;
+    const int whole = static_cast<int>(length);
+    const int pieces = std::max(1, whole + (static_cast<float>(whole) < length ? 1 : 0));
     const float share = 1 / static_cast<float>(pieces);
     const float piece = length * share;
     for (int p = 0; p < pieces; ++p) {
@@ -127,9 +129,9 @@ void DescribeInk(const PageStore& store, const std::vector<std::int32_t>& stroke
         const std::span<const InkPoint> points = PointsOfStroke(store, k);
         if (points.empty())
             continue;
-        // The pen is followed in steps of half a cell at least: the points between add
-        // nothing a step does not, and dense strokes cost no more than sparse ones.
-        constexpr float LeastStep = 0.5f * 0.5f; // squared
+        // The pen is followed in steps of three quarters of a cell at least: the points
+        // between add little a step does not, and dense strokes cost no more than sparse ones.
+        constexpr float LeastStep = 0.75f * 0.75f; // squared
         auto [x, y] = onGrid(points[0]);
         for (std::size_t i = 1; i < points.size(); ++i) {
             const auto [nextX, nextY] = onGrid(points[i]);

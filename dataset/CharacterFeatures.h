@@ -13,8 +13,8 @@ namespace qins::dataset {
 //
 // The character's points, in file coordinates, are scaled into a square of ShapeGrid x ShapeGrid
 // cells: the longer side of the box fills the square and the shorter side is centred in it, so
-// the aspect ratio is kept. The pen is followed in steps of half a cell or more (the points
-// between are passed over). Every step adds its length to the cells it passes, split
+// the aspect ratio is kept. The pen is followed in steps of three quarters of a cell or more (the
+// points between are passed over). Every step adds its length to the cells it passes, split
 // between its two nearest of ShapeDirections pen directions (0 is rightward, then counter-
 // clockwise in steps of 45 degrees, y growing up the page). The grid is then smoothed with a
 // 3 x 3 kernel per direction, so that a stroke drawn half a cell away still overlaps, and scaled

@@ -46,11 +46,13 @@ void AddSegment(PaddedSums& sums, float x0, float y0, float x1, float y1) {
         return;
     // Directions count with y growing up the page; grid rows grow down.
     const float bin = DirectionInEighths(dx, -dy);
-    const int low = static_cast<int>(bin) % ShapeDirections;
-    const int high = (low + 1) % ShapeDirections;
-    const float toHigh = bin - std::floor(bin);
-    const int whole = static_cast<int>(length);
-    const int pieces = std::max(1, whole + (static_cast<float>(whole) < length ? 1 : 0));
+    // bin is at least 0, so the cut to a whole number is its floor.
+    const auto whole = static_cast<unsigned>(bin);
+    const float toHigh = bin - static_cast<float>(whole);
+    const int low = static_cast<int>(whole % ShapeDirections);
+    const int high = static_cast<int>((whole + 1) % ShapeDirections);
+    const int cells = static_cast<int>(length);
+    const int pieces = std::max(1, cells + (static_cast<float>(cells) < length ? 1 : 0));
     const float share = 1 / static_cast<float>(pieces);
     const float piece = length * share;
     for (int p = 0; p < pieces; ++p) {
@@ -67,7 +69,7 @@ void AddSegment(PaddedSums& sums, float x0, float y0, float x1, float y1) {
 // row on; the border holds nothing.
 ShapeSums Smoothed(const PaddedSums& sums) {
     constexpr std::size_t next = ShapeDirections;
-    PaddedSums across{};
+    PaddedSums across; // only the values written here are read below
     for (std::size_t i = next; i < sums.size() - next; ++i)
         across[i] = sums[i - next] + 2 * sums[i] + sums[i + next];
     ShapeSums out;
@@ -95,7 +97,9 @@ ShapeDescriptor Quantized(const ShapeSums& sums) {
         return shape;
     const float scale = ShapeLength / std::sqrt(squares);
     for (std::size_t i = 0; i < sums.size(); ++i)
-        shape.Cells[i] = static_cast<std::uint8_t>(std::min(255.0f, sums[i] * scale + 0.5f));
+        // Through a 32-bit whole number, which the compiler converts four at a time.
+        shape.Cells[i] = static_cast<std::uint8_t>(
+            static_cast<std::int32_t>(std::min(255.0f, sums[i] * scale + 0.5f)));
     return shape;
 }
 

@@ -40,18 +40,22 @@ std::optional<FileBox> InkBox(const PageStore& store, std::span<const std::int32
     // box is found among the points as read and only its edges are turned.
     bool any = false;
     float left = 0, right = 0, low = 0, high = 0;
-    for (const std::int32_t k : strokes)
-        for (const InkPoint& ink : PointsOfStroke(store, k)) {
-            if (!any) {
-                left = right = ink.x;
-                low = high = ink.y;
-                any = true;
-            }
+    for (const std::int32_t k : strokes) {
+        const std::span<const InkPoint> points = PointsOfStroke(store, k);
+        if (points.empty())
+            continue;
+        if (!any) {
+            left = right = points[0].x;
+            low = high = points[0].y;
+            any = true;
+        }
+        for (const InkPoint& ink : points) {
             left = std::min(left, ink.x);
             right = std::max(right, ink.x);
             low = std::min(low, ink.y);
             high = std::max(high, ink.y);
         }
+    }
     if (!any)
         return std::nullopt;
     const FilePoint topLeft = FileCoordinates({left, high});

@@ -71,9 +71,12 @@ const CodeModel* CodeModels::Find(std::uint16_t code) const {
     return Modelled(model) ? &model : nullptr;
 }
 
-std::optional<CodeModels::SampleShape> CodeModels::ShapeOf(const CharacterFeatures& c) {
+std::optional<CodeModels::SampleShape> CodeModels::ShapeOf(const CharacterFeatures& c) const {
+    if (!Find(c.Code))
+        return std::nullopt;
     // As whole numbers of the means' width, which the compiler multiplies eight at a time.
     SampleShape shape;
+    shape.Code = c.Code;
     std::copy(c.Shape.Cells.begin(), c.Shape.Cells.end(), shape.Cells.begin());
     const std::int32_t squares = Dot(shape.Cells, shape.Cells);
     // Dots alone have no direction, so no shape to compare.
@@ -93,26 +96,24 @@ std::optional<float> CodeModels::Distance(const CodeModel& model, const SampleSh
 }
 
 std::optional<float> CodeModels::DistanceFromMean(const CharacterFeatures& character) const {
-    return DistanceFrom(character.Code, character);
+    const std::optional<SampleShape> shape = ShapeOf(character);
+    return shape ? DistanceFromMean(*shape) : std::nullopt;
 }
 
-std::optional<float> CodeModels::DistanceFrom(std::uint16_t code,
-                                              const CharacterFeatures& character) const {
-    const CodeModel* model = Find(code);
-    const std::optional<SampleShape> shape = model ? ShapeOf(character) : std::nullopt;
-    return shape ? Distance(*model, *shape) : std::nullopt;
+std::optional<float> CodeModels::DistanceFromMean(const SampleShape& shape) const {
+    const CodeModel* model = Find(shape.Code);
+    return model ? Distance(*model, shape) : std::nullopt;
 }
 
-std::optional<std::pair<std::uint16_t, float>>
-CodeModels::NearerCode(const CharacterFeatures& character, float ownDistance) const {
-    const CodeModel* own = Find(character.Code);
-    const std::optional<SampleShape> shape = own ? ShapeOf(character) : std::nullopt;
-    if (!shape)
+std::optional<std::pair<std::uint16_t, float>> CodeModels::NearerCode(const SampleShape& shape,
+                                                                      float ownDistance) const {
+    const CodeModel* own = Find(shape.Code);
+    if (!own)
         return std::nullopt;
     std::optional<std::pair<std::uint16_t, float>> nearest;
     for (const std::uint16_t code : own->Nearest) {
         const CodeModel* other = Find(code);
-        const std::optional<float> d = other ? Distance(*other, *shape) : std::nullopt;
+        const std::optional<float> d = other ? Distance(*other, shape) : std::nullopt;
         if (d && *d < ownDistance && (!nearest || *d < nearest->second))
             nearest = {{code, *d}};
     }

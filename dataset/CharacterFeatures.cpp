@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace qins::dataset {
 namespace {
@@ -21,46 +22,47 @@ std::size_t PaddedIndex(int row, int column, int direction) {
            static_cast<std::size_t>((column + 1) * ShapeDirections + direction);
 }
 
-// The pen's direction in eighths of a turn, from 0 (rightward) counter-clockwise, to within a
-// tenth of a degree: atan2 costs more than the rest of a segment.
-float DirectionInEighths(float right, float up) {
+// A pen segment as the sum of its two nearest of the 8 directions: along the nearer axis by
+// the difference of its extents, along the diagonal between by the smaller extent (times the
+// root of 2, the diagonal's length per unit of each axis). No angle or length is needed.
+struct DirectionParts {
+    int Axis;
+    int Diagonal;
+    float OnAxis;
+    float OnDiagonal;
+};
+
+DirectionParts PartsOf(float right, float up) {
     const float across = std::abs(right);
     const float along = std::abs(up);
-    const float t = std::min(across, along) / std::max(across, along);
-    // atan(t) over a quarter of pi, for t from 0 to 1.
-    const float octant = t + t * (1 - t) * (0.3116f + 0.0844f * t);
-    const float inQuadrant = along > across ? 2 - octant : octant;
-    if (right >= 0)
-        return up >= 0 ? inQuadrant : (inQuadrant == 0 ? 0 : 8 - inQuadrant);
-    return up >= 0 ? 4 - inQuadrant : 4 + inQuadrant;
+    const int axis = across >= along ? (right >= 0 ? 0 : 4) : (up >= 0 ? 2 : 6);
+    const int diagonal = right >= 0 ? (up >= 0 ? 1 : 7) : (up >= 0 ? 3 : 5);
+    return {axis, diagonal, std::abs(across - along),
+            std::min(across, along) * std::numbers::sqrt2_v<float>};
 }
 
 // Adds one pen segment, in grid units, to the cells it passes, in pieces of at most one cell
-// so that a long segment lands in every cell it crosses; the usual step, under a cell, is one
-// piece, at the cell of its middle.
+// along either axis, so that a long segment lands in every cell it crosses; the usual step,
+// under a cell, is one piece, at the cell of its middle.
 void AddSegment(PaddedSums& sums, float x0, float y0, float x1, float y1) {
     const float dx = x1 - x0;
     const float dy = y1 - y0;
-    const float length = std::sqrt(dx * dx + dy * dy);
-    if (length <= 0)
+    const float extent = std::max(std::abs(dx), std::abs(dy));
+    if (extent <= 0)
         return;
     // Directions count with y growing up the page; grid rows grow down.
-    const float bin = DirectionInEighths(dx, -dy);
-    // bin is at least 0, so the cut to a whole number is its floor.
-    const auto whole = static_cast<unsigned>(bin);
-    const float toHigh = bin - static_cast<float>(whole);
-    const int low = static_cast<int>(whole % ShapeDirections);
-    const int high = static_cast<int>((whole + 1) % ShapeDirections);
-    const int cells = static_cast<int>(length);
-    const int pieces = std::max(1, cells + (static_cast<float>(cells) < length ? 1 : 0));
+    const DirectionParts parts = PartsOf(dx, -dy);
+    const int cells = static_cast<int>(extent);
+    const int pieces = std::max(1, cells + (static_cast<float>(cells) < extent ? 1 : 0));
     const float share = 1 / static_cast<float>(pieces);
-    const float piece = length * share;
+    const float onAxis = parts.OnAxis * share;
+    const float onDiagonal = parts.OnDiagonal * share;
     for (int p = 0; p < pieces; ++p) {
         const float t = (static_cast<float>(p) + 0.5f) * share;
         const int column = std::clamp(static_cast<int>(x0 + dx * t), 0, ShapeGrid - 1);
         const int row = std::clamp(static_cast<int>(y0 + dy * t), 0, ShapeGrid - 1);
-        sums[PaddedIndex(row, column, low)] += piece * (1 - toHigh);
-        sums[PaddedIndex(row, column, high)] += piece * toHigh;
+        sums[PaddedIndex(row, column, parts.Axis)] += onAxis;
+        sums[PaddedIndex(row, column, parts.Diagonal)] += onDiagonal;
     }
 }
 

@@ -65,10 +65,9 @@ bool CodeModels::Modelled(const CodeModel& model) const {
 }
 
 const CodeModel* CodeModels::Find(std::uint16_t code) const {
-    if (IndexOfCode.empty() || IndexOfCode[code] < 0)
+    if (ModelledIndex.empty() || ModelledIndex[code] < 0)
         return nullptr;
-    const CodeModel& model = Models[static_cast<std::size_t>(IndexOfCode[code])];
-    return Modelled(model) ? &model : nullptr;
+    return &Models[static_cast<std::size_t>(ModelledIndex[code])];
 }
 
 std::optional<CodeModels::SampleShape> CodeModels::ShapeOf(const CharacterFeatures& c) const {
@@ -122,15 +121,16 @@ std::optional<std::pair<std::uint16_t, float>> CodeModels::NearerCode(const Samp
 
 void CodeModels::Prepare(int jobs) {
     FixedMeans.assign(Models.size(), {});
-    IndexOfCode.assign(std::size_t{1} << 16, -1);
+    ModelledIndex.assign(std::size_t{1} << 16, -1);
     std::vector<std::size_t> modelled;
     for (std::size_t m = 0; m < Models.size(); ++m) {
-        IndexOfCode[Models[m].Code] = static_cast<std::int32_t>(m);
         for (std::size_t i = 0; i < ShapeSize; ++i)
             FixedMeans[m][i] =
                 static_cast<std::int16_t>(std::lround(Models[m].MeanShape[i] * FixedOne));
-        if (Modelled(Models[m]))
+        if (Modelled(Models[m])) {
+            ModelledIndex[Models[m].Code] = static_cast<std::int32_t>(m);
             modelled.push_back(m);
+        }
     }
     std::vector<CoarseShape> coarse;
     std::vector<std::int64_t> coarseSquares, fullSquares;

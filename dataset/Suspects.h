@@ -51,8 +51,8 @@ public:
     // codes, on jobs threads (as RunOptions::Jobs), the same for any number.
     void Prepare(int jobs);
 
-    // The model of a code with at least MinSamples samples (and 2); null otherwise, and
-    // before Prepare.
+    // The model of a code with at least MinSamples samples (and 2) when Prepare ran; null
+    // otherwise, and before Prepare.
     const CodeModel* Find(std::uint16_t code) const;
     // A character's shape made ready to be measured against the codes' means, once for all
     // the means it is measured against.
@@ -86,7 +86,8 @@ private:
 
     // MeanShape in fixed point (1 is 32767), by model, for quick distances.
     std::vector<std::array<std::int16_t, ShapeSize>> FixedMeans;
-    std::vector<std::int32_t> IndexOfCode; // into Models, -1 for codes not seen
+    // Into Models by code, -1 for codes without a model (as MinSamples was at Prepare).
+    std::vector<std::int32_t> ModelledIndex;
 };
 
 // Outcome of reading one file in a pass, for the caller to report.

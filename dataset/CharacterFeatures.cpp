@@ -137,14 +137,17 @@ void DescribeInk(const PageStore& store, const std::vector<std::int32_t>& stroke
             continue;
         // The pen is followed in steps of three quarters of a cell at least: the points
         // between add little a step does not, and dense strokes cost no more than sparse ones.
-        constexpr float LeastStep = 0.75f * 0.75f; // squared
-        auto [x, y] = onGrid(points[0]);
+        // Measured as read, so that the points passed over are not turned onto the grid.
+        const float leastStep = 0.75f * 0.75f / (perPageUnit * perPageUnit); // squared
+        InkPoint from = points[0];
+        auto [x, y] = onGrid(from);
         for (std::size_t i = 1; i < points.size(); ++i) {
-            const auto [nextX, nextY] = onGrid(points[i]);
-            const float dx = nextX - x;
-            const float dy = nextY - y;
-            if (dx * dx + dy * dy < LeastStep && i + 1 < points.size())
+            const float dx = points[i].x - from.x;
+            const float dy = points[i].y - from.y;
+            if (dx * dx + dy * dy < leastStep && i + 1 < points.size())
                 continue;
+            from = points[i];
+            const auto [nextX, nextY] = onGrid(from);
             AddSegment(sums, x, y, nextX, nextY);
             x = nextX;
             y = nextY;

@@ -73,15 +73,19 @@ const CodeModel* CodeModels::Find(std::uint16_t code) const {
 std::optional<CodeModels::SampleShape> CodeModels::ShapeOf(const CharacterFeatures& c) const {
     if (!Find(c.Code))
         return std::nullopt;
-    // As whole numbers of the means' width, which the compiler multiplies eight at a time.
-    SampleShape shape;
-    shape.Code = c.Code;
-    std::copy(c.Shape.Cells.begin(), c.Shape.Cells.end(), shape.Cells.begin());
-    const std::int32_t squares = Dot(shape.Cells, shape.Cells);
+    // As whole numbers of the means' width, which the compiler multiplies eight at a time;
+    // widened from a copy of the bytes of its own, which the shape written cannot be, so that
+    // they too go eight at a time.
+    const std::array<std::uint8_t, ShapeSize> bytes = c.Shape.Cells;
+    std::optional<SampleShape> shape(std::in_place);
+    shape->Code = c.Code;
+    for (std::size_t i = 0; i < ShapeSize; ++i)
+        shape->Cells[i] = bytes[i];
+    const std::int32_t squares = Dot(shape->Cells, shape->Cells);
     // Dots alone have no direction, so no shape to compare.
     if (squares == 0)
         return std::nullopt;
-    shape.Length = std::sqrt(static_cast<double>(squares));
+    shape->Length = std::sqrt(static_cast<double>(squares));
     return shape;
 }
 

@@ -58,7 +58,7 @@ public:
     // the means it is measured against.
     struct SampleShape {
         std::uint16_t Code = 0;
-        std::array<std::int16_t, ShapeSize> Cells{};
+        std::array<std::int16_t, ShapeSize> Cells; // every one written by ShapeOf
         double Length = 0;
     };
     // None when its code has no model, or it has no shape (no ink, or dots alone).

@@ -40,15 +40,13 @@ CoarseShape Pooled(const FixedShape& shape) {
     CoarseShape pooled{};
     for (int row = 0; row < ShapeGrid; ++row)
         for (int column = 0; column < ShapeGrid; ++column)
-            for (int d = 0; d < ShapeDirections; ++d) {
-                std::int16_t& into = pooled[static_cast<std::size_t>(
-                    ((row / 2) * CoarseGrid + column / 2) * ShapeDirections + d)];
-                // Four quarters of values of at most 32767 fit.
-                into = static_cast<std::int16_t>(
-                    into + shape[static_cast<std::size_t>(
-                               (row * ShapeGrid + column) * ShapeDirections + d)] /
-                               4);
-            }
+            for (int d = 0; d < ShapeDirections; ++d)
+                pooled[static_cast<std::size_t>(
+                    ((row / 2) * CoarseGrid + column / 2) * ShapeDirections + d)] +=
+                    static_cast<std::int16_t>(
+                        shape[static_cast<std::size_t>(
+                            (row * ShapeGrid + column) * ShapeDirections + d)] /
+                        4);
     return pooled;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace qins::dataset {
 namespace {
@@ -21,42 +22,47 @@ std::size_t PaddedIndex(int row, int column, int direction) {
            static_cast<std::size_t>((column + 1) * ShapeDirections + direction);
 }
 
-// The pen's direction in eighths of a turn, from 0 (rightward) counter-clockwise, to within a
-// tenth of a degree: atan2 costs more than the rest of a segment.
-float DirectionInEighths(float right, float up) {
+// A pen segment as the sum of its two nearest of the 8 directions: along the nearer axis by
+// the difference of its extents, along the diagonal between by the smaller extent (times the
+// root of 2, the diagonal's length per unit of each axis). No angle or length is needed.
+struct DirectionParts {
+    int Axis;
+    int Diagonal;
+    float OnAxis;
+    float OnDiagonal;
+};
+
+DirectionParts PartsOf(float right, float up) {
     const float across = std::abs(right);
     const float along = std::abs(up);
-    const float t = std::min(across, along) / std::max(across, along);
-    // atan(t) over a quarter of pi, for t from 0 to 1.
-    const float octant = t + t * (1 - t) * (0.3116f + 0.0844f * t);
-    const float inQuadrant = along > across ? 2 - octant : octant;
-    if (right >= 0)
-        return up >= 0 ? inQuadrant : (inQuadrant == 0 ? 0 : 8 - inQuadrant);
-    return up >= 0 ? 4 - inQuadrant : 4 + inQuadrant;
+    const int axis = across >= along ? (right >= 0 ? 0 : 4) : (up >= 0 ? 2 : 6);
+    const int diagonal = right >= 0 ? (up >= 0 ? 1 : 7) : (up >= 0 ? 3 : 5);
+    return {axis, diagonal, std::abs(across - along),
+            std::min(across, along) * std::numbers::sqrt2_v<float>};
 }
 
-// Adds one pen segment, in grid units, to the cells it passes, in pieces of at most half a
-// cell so that a long segment lands in every cell it crosses.
+// Adds one pen segment, in grid units, to the cells it passes, in pieces of at most one cell
+// along either axis, so that a long segment lands in every cell it crosses; the usual step,
+// under a cell, is one piece, at the cell of its middle.
 void AddSegment(PaddedSums& sums, float x0, float y0, float x1, float y1) {
     const float dx = x1 - x0;
     const float dy = y1 - y0;
-    const float length = std::sqrt(dx * dx + dy * dy);
-    if (length <= 0)
+    const float extent = std::max(std::abs(dx), std::abs(dy));
+    if (extent <= 0)
         return;
     // Directions count with y growing up the page; grid rows grow down.
-    const float bin = DirectionInEighths(dx, -dy);
-    const int low = static_cast<int>(bin) % ShapeDirections;
-    const int high = (low + 1) % ShapeDirections;
-    const float toHigh = bin - std::floor(bin);
-    const int pieces = static_cast<int>(length * 2) + 1;
+    const DirectionParts parts = PartsOf(dx, -dy);
+    const int cells = static_cast<int>(extent);
+    const int pieces = std::max(1, cells + (static_cast<float>(cells) < extent ? 1 : 0));
     const float share = 1 / static_cast<float>(pieces);
-    const float piece = length * share;
+    const float onAxis = parts.OnAxis * share;
+    const float onDiagonal = parts.OnDiagonal * share;
     for (int p = 0; p < pieces; ++p) {
         const float t = (static_cast<float>(p) + 0.5f) * share;
         const int column = std::clamp(static_cast<int>(x0 + dx * t), 0, ShapeGrid - 1);
         const int row = std::clamp(static_cast<int>(y0 + dy * t), 0, ShapeGrid - 1);
-        sums[PaddedIndex(row, column, low)] += piece * (1 - toHigh);
-        sums[PaddedIndex(row, column, high)] += piece * toHigh;
+        sums[PaddedIndex(row, column, parts.Axis)] += onAxis;
+        sums[PaddedIndex(row, column, parts.Diagonal)] += onDiagonal;
     }
 }
 
@@ -65,7 +71,7 @@ void AddSegment(PaddedSums& sums, float x0, float y0, float x1, float y1) {
 // row on; the border holds nothing.
 ShapeSums Smoothed(const PaddedSums& sums) {
     constexpr std::size_t next = ShapeDirections;
-    PaddedSums across{};
+    PaddedSums across; // only the values written here are read below
     for (std::size_t i = next; i < sums.size() - next; ++i)
         across[i] = sums[i - next] + 2 * sums[i] + sums[i + next];
     ShapeSums out;
@@ -93,7 +99,9 @@ ShapeDescriptor Quantized(const ShapeSums& sums) {
         return shape;
     const float scale = ShapeLength / std::sqrt(squares);
     for (std::size_t i = 0; i < sums.size(); ++i)
-        shape.Cells[i] = static_cast<std::uint8_t>(std::min(255.0f, sums[i] * scale + 0.5f));
+        // Through a 32-bit whole number, which the compiler converts four at a time.
+        shape.Cells[i] = static_cast<std::uint8_t>(
+            static_cast<std::int32_t>(std::min(255.0f, sums[i] * scale + 0.5f)));
     return shape;
 }
 
@@ -127,16 +135,19 @@ void DescribeInk(const PageStore& store, const std::vector<std::int32_t>& stroke
         const std::span<const InkPoint> points = PointsOfStroke(store, k);
         if (points.empty())
             continue;
-        // The pen is followed in steps of half a cell at least: the points between add
-        // nothing a step does not, and dense strokes cost no more than sparse ones.
-        constexpr float LeastStep = 0.5f * 0.5f; // squared
-        auto [x, y] = onGrid(points[0]);
+        // The pen is followed in steps of three quarters of a cell at least: the points
+        // between add little a step does not, and dense strokes cost no more than sparse ones.
+        // Measured as read, so that the points passed over are not turned onto the grid.
+        const float leastStep = 0.75f * 0.75f / (perPageUnit * perPageUnit); // squared
+        InkPoint from = points[0];
+        auto [x, y] = onGrid(from);
         for (std::size_t i = 1; i < points.size(); ++i) {
-            const auto [nextX, nextY] = onGrid(points[i]);
-            const float dx = nextX - x;
-            const float dy = nextY - y;
-            if (dx * dx + dy * dy < LeastStep && i + 1 < points.size())
+            const float dx = points[i].x - from.x;
+            const float dy = points[i].y - from.y;
+            if (dx * dx + dy * dy < leastStep && i + 1 < points.size())
                 continue;
+            from = points[i];
+            const auto [nextX, nextY] = onGrid(from);
             AddSegment(sums, x, y, nextX, nextY);
             x = nextX;
             y = nextY;

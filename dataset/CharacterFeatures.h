@@ -13,14 +13,15 @@ namespace qins::dataset {
 //
 // The character's points, in file coordinates, are scaled into a square of ShapeGrid x ShapeGrid
 // cells: the longer side of the box fills the square and the shorter side is centred in it, so
-// the aspect ratio is kept. The pen is followed in steps of half a cell or more (the points
-// between are passed over). Every step adds its length to the cells it passes, split
-// between its two nearest of ShapeDirections pen directions (0 is rightward, then counter-
-// clockwise in steps of 45 degrees, y growing up the page). The grid is then smoothed with a
-// 3 x 3 kernel per direction, so that a stroke drawn half a cell away still overlaps, and scaled
-// to the length ShapeLength (the root of the sum of the squares), no cell above 255, so that the
-// sum of many shapes over their number and ShapeLength is close to the mean of the shapes each
-// scaled to length 1. Pen lifts add nothing. Cell index:
+// the aspect ratio is kept. The pen is followed in steps of three quarters of a cell or more (the
+// points between are passed over). Every step is taken as the sum of its two nearest of
+// ShapeDirections pen directions (0 is rightward, then counter-clockwise in steps of 45
+// degrees, y growing up the page), an axis and a diagonal, and adds each part's length to the
+// cells it passes in that direction. The grid is then smoothed with a 3 x 3 kernel per
+// direction, so that a stroke drawn half a cell away still overlaps, and scaled to the length
+// ShapeLength (the root of the sum of the squares), no cell above 255, so that the sum of many
+// shapes over their number and ShapeLength is close to the mean of the shapes each scaled to
+// length 1. Pen lifts add nothing. Cell index:
 // (row * ShapeGrid + column) * ShapeDirections + direction, row 0 at the top of the box.
 inline constexpr int ShapeGrid = 8;
 inline constexpr int ShapeDirections = 8;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 namespace qins::dataset {
 
@@ -40,18 +43,48 @@ std::optional<FileBox> InkBox(const PageStore& store, std::span<const std::int32
     // box is found among the points as read and only its edges are turned.
     bool any = false;
     float left = 0, right = 0, low = 0, high = 0;
-    for (const std::int32_t k : strokes)
-        for (const InkPoint& ink : PointsOfStroke(store, k)) {
-            if (!any) {
-                left = right = ink.x;
-                low = high = ink.y;
-                any = true;
-            }
-            left = std::min(left, ink.x);
-            right = std::max(right, ink.x);
-            low = std::min(low, ink.y);
-            high = std::max(high, ink.y);
+    for (const std::int32_t k : strokes) {
+        const std::span<const InkPoint> points = PointsOfStroke(store, k);
+        if (points.empty())
+            continue;
+        if (!any) {
+            left = right = points[0].x;
+            low = high = points[0].y;
+            any = true;
         }
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        // Two points a register, lanes x y x y: a stroke's extremes by lane, then across the
+        // two points. The tail as the last two points, one of them taken twice.
+        if (points.size() >= 2) {
+            const auto at = [&](std::size_t j) { return _mm_loadu_ps(&points[j].x); };
+            __m128 least = at(0);
+            __m128 most = least;
+            for (i = 2; i + 2 <= points.size(); i += 2) {
+                least = _mm_min_ps(least, at(i));
+                most = _mm_max_ps(most, at(i));
+            }
+            least = _mm_min_ps(least, at(points.size() - 2));
+            most = _mm_max_ps(most, at(points.size() - 2));
+            least = _mm_min_ps(least, _mm_movehl_ps(least, least));
+            most = _mm_max_ps(most, _mm_movehl_ps(most, most));
+            alignas(16) float lanes[2][4];
+            _mm_store_ps(lanes[0], least);
+            _mm_store_ps(lanes[1], most);
+            left = std::min(left, lanes[0][0]);
+            low = std::min(low, lanes[0][1]);
+            right = std::max(right, lanes[1][0]);
+            high = std::max(high, lanes[1][1]);
+            i = points.size();
+        }
+#endif
+        for (; i < points.size(); ++i) {
+            left = std::min(left, points[i].x);
+            right = std::max(right, points[i].x);
+            low = std::min(low, points[i].y);
+            high = std::max(high, points[i].y);
+        }
+    }
     if (!any)
         return std::nullopt;
     const FilePoint topLeft = FileCoordinates({left, high});

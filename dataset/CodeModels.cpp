@@ -66,21 +66,27 @@ bool CodeModels::Modelled(const CodeModel& model) const {
 }
 
 const CodeModel* CodeModels::Find(std::uint16_t code) const {
-    if (IndexOfCode.empty() || IndexOfCode[code] < 0)
+    if (ModelledIndex.empty() || ModelledIndex[code] < 0)
         return nullptr;
-    const CodeModel& model = Models[static_cast<std::size_t>(IndexOfCode[code])];
-    return Modelled(model) ? &model : nullptr;
+    return &Models[static_cast<std::size_t>(ModelledIndex[code])];
 }
 
-std::optional<CodeModels::SampleShape> CodeModels::ShapeOf(const CharacterFeatures& c) {
-    // As whole numbers of the means' width, which the compiler multiplies eight at a time.
-    SampleShape shape;
-    std::copy(c.Shape.Cells.begin(), c.Shape.Cells.end(), shape.Cells.begin());
-    const std::int32_t squares = Dot(shape.Cells, shape.Cells);
+std::optional<CodeModels::SampleShape> CodeModels::ShapeOf(const CharacterFeatures& c) const {
+    if (!Find(c.Code))
+        return std::nullopt;
+    // As whole numbers of the means' width, which the compiler multiplies eight at a time;
+    // widened from a copy of the bytes of its own, which the shape written cannot be, so that
+    // they too go eight at a time.
+    const std::array<std::uint8_t, ShapeSize> bytes = c.Shape.Cells;
+    std::optional<SampleShape> shape(std::in_place);
+    shape->Code = c.Code;
+    for (std::size_t i = 0; i < ShapeSize; ++i)
+        shape->Cells[i] = bytes[i];
+    const std::int32_t squares = Dot(shape->Cells, shape->Cells);
     // Dots alone have no direction, so no shape to compare.
     if (squares == 0)
         return std::nullopt;
-    shape.Length = std::sqrt(static_cast<double>(squares));
+    shape->Length = std::sqrt(static_cast<double>(squares));
     return shape;
 }
 
@@ -94,26 +100,24 @@ std::optional<float> CodeModels::Distance(const CodeModel& model, const SampleSh
 }
 
 std::optional<float> CodeModels::DistanceFromMean(const CharacterFeatures& character) const {
-    return DistanceFrom(character.Code, character);
+    const std::optional<SampleShape> shape = ShapeOf(character);
+    return shape ? DistanceFromMean(*shape) : std::nullopt;
 }
 
-std::optional<float> CodeModels::DistanceFrom(std::uint16_t code,
-                                              const CharacterFeatures& character) const {
-    const CodeModel* model = Find(code);
-    const std::optional<SampleShape> shape = model ? ShapeOf(character) : std::nullopt;
-    return shape ? Distance(*model, *shape) : std::nullopt;
+std::optional<float> CodeModels::DistanceFromMean(const SampleShape& shape) const {
+    const CodeModel* model = Find(shape.Code);
+    return model ? Distance(*model, shape) : std::nullopt;
 }
 
-std::optional<std::pair<std::uint16_t, float>>
-CodeModels::NearerCode(const CharacterFeatures& character, float ownDistance) const {
-    const CodeModel* own = Find(character.Code);
-    const std::optional<SampleShape> shape = own ? ShapeOf(character) : std::nullopt;
-    if (!shape)
+std::optional<std::pair<std::uint16_t, float>> CodeModels::NearerCode(const SampleShape& shape,
+                                                                      float ownDistance) const {
+    const CodeModel* own = Find(shape.Code);
+    if (!own)
         return std::nullopt;
     std::optional<std::pair<std::uint16_t, float>> nearest;
     for (const std::uint16_t code : own->Nearest) {
         const CodeModel* other = Find(code);
-        const std::optional<float> d = other ? Distance(*other, *shape) : std::nullopt;
+        const std::optional<float> d = other ? Distance(*other, shape) : std::nullopt;
         if (d && *d < ownDistance && (!nearest || *d < nearest->second))
             nearest = {{code, *d}};
     }
@@ -122,15 +126,16 @@ CodeModels::NearerCode(const CharacterFeatures& character, float ownDistance) co
 
 void CodeModels::Prepare(int jobs) {
     FixedMeans.assign(Models.size(), {});
-    IndexOfCode.assign(std::size_t{1} << 16, -1);
+    ModelledIndex.assign(std::size_t{1} << 16, -1);
     std::vector<std::size_t> modelled;
     for (std::size_t m = 0; m < Models.size(); ++m) {
-        IndexOfCode[Models[m].Code] = static_cast<std::int32_t>(m);
         for (std::size_t i = 0; i < ShapeSize; ++i)
             FixedMeans[m][i] =
                 static_cast<std::int16_t>(std::lround(Models[m].MeanShape[i] * FixedOne));
-        if (Modelled(Models[m]))
+        if (Modelled(Models[m])) {
+            ModelledIndex[Models[m].Code] = static_cast<std::int32_t>(m);
             modelled.push_back(m);
+        }
     }
     std::vector<CoarseShape> coarse;
     std::vector<std::int64_t> coarseSquares, fullSquares;

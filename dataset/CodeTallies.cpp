@@ -71,9 +71,14 @@ CodeTallies::Tally& CodeTallies::TallyOf(std::uint16_t code) {
 }
 
 void CodeTallies::Add(const CharacterFeatures& character) {
+    // Widened into an array of its own before the lock: the sums, written through, cannot be
+    // the descriptor's bytes, so the compiler adds them eight at a time.
+    std::array<std::uint32_t, ShapeSize> cells;
     std::uint64_t squares = 0;
-    for (const std::uint8_t v : character.Shape.Cells)
-        squares += static_cast<std::uint32_t>(v) * v;
+    for (std::size_t i = 0; i < ShapeSize; ++i) {
+        cells[i] = character.Shape.Cells[i];
+        squares += cells[i] * cells[i];
+    }
     Tally& tally = TallyOf(character.Code);
     const std::lock_guard lock(tally.Mutex);
     ++tally.Samples;

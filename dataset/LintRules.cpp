@@ -151,15 +151,17 @@ private:
     void LintStrokes() {
         for (std::size_t k = 0; k < LinesOfStroke.size(); ++k) {
             const auto stroke = static_cast<std::int32_t>(k);
-            const std::string points =
-                std::to_string(PointsOfStroke(Store, stroke).size()) + " points";
+            // Worded only for a finding: most strokes have none.
+            const auto points = [&] {
+                return std::to_string(PointsOfStroke(Store, stroke).size()) + " points";
+            };
             if (LinesOfStroke[k] == 0)
                 Add(-1, -1, stroke, lint::StrokeInNoLine,
-                    "no line lists stroke " + std::to_string(k) + " (" + points + ")");
+                    "no line lists stroke " + std::to_string(k) + " (" + points() + ")");
             else if (Store.FileKind == QINS && FirstCharOfStroke[k].Line < 0 &&
                      EmptyLinesOfStroke[k] < LinesOfStroke[k])
                 Add(-1, -1, stroke, lint::StrokeInNoCharacter,
-                    "no character lists stroke " + std::to_string(k) + " (" + points + ")");
+                    "no character lists stroke " + std::to_string(k) + " (" + points() + ")");
         }
     }
 

@@ -35,7 +35,8 @@ struct Reason {
 
 void JudgeShape(const CodeModels& models, const CodeModel& model, const CharacterFeatures& c,
                 std::vector<Reason>& reasons, SuspectScore& score) {
-    const std::optional<float> own = models.DistanceFromMean(c);
+    const std::optional<CodeModels::SampleShape> shape = models.ShapeOf(c);
+    const std::optional<float> own = shape ? models.DistanceFromMean(*shape) : std::nullopt;
     if (!own)
         return;
     const double spread = std::max(model.ShapeSpread, LeastShapeSpread);
@@ -48,7 +49,7 @@ void JudgeShape(const CodeModels& models, const CodeModel& model, const Characte
     // it says it is: another mean nearer still is a likeness of the two codes, not of it.
     if (deviations <= 1)
         return;
-    if (const auto nearer = models.NearerCode(c, *own)) {
+    if (const auto nearer = models.NearerCode(*shape, *own)) {
         score.LooksLike = nearer->first;
         reasons.push_back({LooksLikeWeight + (*own - nearer->second) / spread,
                            "looks like " + CodeLabel(*score.LooksLike) + " (" +

@@ -51,18 +51,27 @@ public:
     // codes, on jobs threads (as RunOptions::Jobs), the same for any number.
     void Prepare(int jobs);
 
-    // The model of a code with at least MinSamples samples (and 2); null otherwise, and
-    // before Prepare.
+    // The model of a code with at least MinSamples samples (and 2) when Prepare ran; null
+    // otherwise, and before Prepare.
     const CodeModel* Find(std::uint16_t code) const;
+    // A character's shape made ready to be measured against the codes' means, once for all
+    // the means it is measured against.
+    struct SampleShape {
+        std::uint16_t Code = 0;
+        std::array<std::int16_t, ShapeSize> Cells; // every one written by ShapeOf
+        double Length = 0;
+    };
+    // None when its code has no model, or it has no shape (no ink, or dots alone).
+    std::optional<SampleShape> ShapeOf(const CharacterFeatures& character) const;
+
     // How far the character's shape is from its own code's mean shape, in ShapeDistance's
     // terms; none when its code has no model, or it or its code's samples have no shape (no
     // ink, or dots alone). The sample of a code nearest its mean is its most typical one.
     std::optional<float> DistanceFromMean(const CharacterFeatures& character) const;
-    // The same from another code's mean.
-    std::optional<float> DistanceFrom(std::uint16_t code, const CharacterFeatures& character) const;
-    // Of the nearest codes of the character's code, the one whose mean is nearest the
-    // character, with its distance, when that is below ownDistance; none otherwise.
-    std::optional<std::pair<std::uint16_t, float>> NearerCode(const CharacterFeatures& character,
+    std::optional<float> DistanceFromMean(const SampleShape& shape) const;
+    // Of the nearest codes of the shape's code, the one whose mean is nearest the shape, with
+    // its distance, when that is below ownDistance; none otherwise.
+    std::optional<std::pair<std::uint16_t, float>> NearerCode(const SampleShape& shape,
                                                               float ownDistance) const;
 
     std::int64_t MinSamples = 5;
@@ -72,18 +81,13 @@ public:
     std::vector<CodeModel> Models;
 
 private:
-    // A character's shape ready to be measured against the means.
-    struct SampleShape {
-        std::array<std::int16_t, ShapeSize> Cells;
-        double Length;
-    };
-    static std::optional<SampleShape> ShapeOf(const CharacterFeatures& c);
     std::optional<float> Distance(const CodeModel& model, const SampleShape& shape) const;
     bool Modelled(const CodeModel& model) const;
 
     // MeanShape in fixed point (1 is 32767), by model, for quick distances.
     std::vector<std::array<std::int16_t, ShapeSize>> FixedMeans;
-    std::vector<std::int32_t> IndexOfCode; // into Models, -1 for codes not seen
+    // Into Models by code, -1 for codes without a model (as MinSamples was at Prepare).
+    std::vector<std::int32_t> ModelledIndex;
 };
 
 // Outcome of reading one file in a pass, for the caller to report.

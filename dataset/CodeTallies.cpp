@@ -89,9 +89,6 @@ void CodeTallies::Add(const CharacterFeatures& character) {
         return;
     ++tally.ShapeSamples;
     tally.SquareSum += squares;
-    // Through a copy of the cells that nothing else can reach, so that the sums are added a
-    // vector at a time rather than a cell at a time for fear that the two overlap.
-    const std::array<std::uint8_t, ShapeSize> cells = character.Shape.Cells;
     for (std::size_t i = 0; i < ShapeSize; ++i)
         tally.ShapeSums[i] += cells[i];
 }

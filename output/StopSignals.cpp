@@ -1,6 +1,7 @@
 #include "output/StopSignals.h"
 
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 
@@ -9,11 +10,13 @@ namespace {
 
 constexpr std::array<int, 3> StopSignals{SIGINT, SIGTERM, SIGHUP};
 
-volatile std::sig_atomic_t Caught = 0;
+// Set by the handler, read by every worker thread: a lock-free atomic serves both.
+std::atomic<int> Caught{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void NoteSignal(int signal) {
-    if (Caught == 0)
-        Caught = signal;
+    int none = 0;
+    Caught.compare_exchange_strong(none, signal);
 }
 
 std::array<struct sigaction, StopSignals.size()> Previous{};

@@ -4,6 +4,7 @@
 #include "python/Bindings.h"
 #include "python/PagedFile.h"
 #include "sample/FileKind.h"
+#include "sample/PointWidening.h"
 
 #include <cerrno>
 #include <memory>
@@ -165,11 +166,11 @@ void AddPageClass(py::module_& module) {
         .def(
             "page_points",
             [](const Page& p) {
-                py::array_t<float> points(
-                    {static_cast<py::ssize_t>(p->PagePoints.size()), py::ssize_t{2}});
-                if (!p->PagePoints.empty())
-                    std::memcpy(points.mutable_data(), p->PagePoints.data(),
-                                p->PagePoints.size() * sizeof(InkPoint));
+                const std::size_t count = p->FilePoints.size() / 2;
+                py::array_t<float> points({static_cast<py::ssize_t>(count), py::ssize_t{2}});
+                static_assert(sizeof(InkPoint) == 2 * sizeof(float));
+                WidenPoints(p->FilePoints.data(),
+                            reinterpret_cast<InkPoint*>(points.mutable_data()), count);
                 return points;
             },
             "The points as the viewer holds them, a new float32 array of shape (N, 2) in page\n"

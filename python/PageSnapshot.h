@@ -27,15 +27,13 @@ struct PageSnapshot {
     std::uint64_t Offset = 0;  // the byte at which its record begins
     // Every point of the page, x then y, in file units as stored.
     std::vector<std::int16_t> FilePoints;
-    // The same as the store holds them, in page units: x / 10 and -y / 10.
-    std::vector<InkPoint> PagePoints;
     std::vector<std::int32_t> StrokeStarts;
     std::vector<std::int32_t> StrokeCounts;
     std::vector<Line> Lines;
     PageDamage Damage;
 };
 
-// The page the store holds.
+// The page the store holds, read with PointReading::Stored.
 PageSnapshot SnapshotOfPage(const PageStore& store);
 
 } // namespace qins::python

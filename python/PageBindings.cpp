@@ -22,18 +22,21 @@ py::capsule Keeper(const Page& page) {
 }
 
 // A read-only view of count rows of width values (1: a vector) that lives as long as base.
+// Made with numpy's own call, as pybind11's array would make it, without the containers and
+// checks it spends on every array: a page's views are made once a page.
 template <class T>
 py::array ViewOf(const T* data, std::size_t count, std::size_t width, py::handle base) {
     // An empty view still needs an address of its own, not numpy's new memory.
     static const T none[2] = {};
-    std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(count)};
-    std::vector<py::ssize_t> strides{static_cast<py::ssize_t>(sizeof(T) * width)};
-    if (width > 1) {
-        shape.push_back(static_cast<py::ssize_t>(width));
-        strides.push_back(sizeof(T));
-    }
-    py::array view(py::dtype::of<T>(), shape, strides, count > 0 ? data : none, base);
-    py::detail::array_proxy(view.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
+    Py_intptr_t shape[2] = {static_cast<Py_intptr_t>(count), static_cast<Py_intptr_t>(width)};
+    Py_intptr_t strides[2] = {static_cast<Py_intptr_t>(sizeof(T) * width), sizeof(T)};
+    const auto& numpy = py::detail::npy_api::get();
+    // Flags 0: not writeable; numpy works out the others from the layout.
+    auto view = py::reinterpret_steal<py::array>(numpy.PyArray_NewFromDescr_(
+        numpy.PyArray_Type_, py::dtype::of<T>().release().ptr(), width > 1 ? 2 : 1, shape, strides,
+        const_cast<T*>(count > 0 ? data : none), 0, nullptr));
+    if (!view || numpy.PyArray_SetBaseObject_(view.ptr(), base.inc_ref().ptr()) != 0)
+        throw py::error_already_set();
     return view;
 }
 

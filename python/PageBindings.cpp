@@ -44,8 +44,18 @@ template <class T> py::array ViewOf(const Page& page, const std::vector<T>& valu
     return ViewOf(values.data(), values.size(), 1, Keeper(page));
 }
 
-py::array PointsOf(const Page& page) {
-    return ViewOf(page->FilePoints.data(), page->FilePoints.size() / 2, 2, Keeper(page));
+// The Python page itself holds its snapshot: its arrays keep it, rather than a capsule each.
+const PageSnapshot& SnapshotOf(const py::object& page) {
+    return page.cast<const PageSnapshot&>();
+}
+
+py::array PointsOf(const py::object& page) {
+    const PageSnapshot& snapshot = SnapshotOf(page);
+    return ViewOf(snapshot.FilePoints.data(), snapshot.FilePoints.size() / 2, 2, page);
+}
+
+template <class T> py::array ViewOf(const py::object& page, const std::vector<T>& values) {
+    return ViewOf(values.data(), values.size(), 1, page);
 }
 
 struct LineRef {
@@ -137,12 +147,13 @@ py::object DamageOf(const PageSnapshot& page) {
                           TextOf(DescribePageDamage(page.Damage)));
 }
 
-py::list StrokesOf(const Page& page) {
+py::list StrokesOf(const py::object& page) {
+    const PageSnapshot& snapshot = SnapshotOf(page);
     const py::array points = PointsOf(page);
     py::list strokes;
-    for (std::size_t s = 0; s < page->StrokeCounts.size(); ++s)
-        strokes.append(ViewOf(page->FilePoints.data() + 2 * page->StrokeStarts[s],
-                              static_cast<std::size_t>(page->StrokeCounts[s]), 2, points));
+    for (std::size_t s = 0; s < snapshot.StrokeCounts.size(); ++s)
+        strokes.append(ViewOf(snapshot.FilePoints.data() + 2 * snapshot.StrokeStarts[s],
+                              static_cast<std::size_t>(snapshot.StrokeCounts[s]), 2, points));
     return strokes;
 }
 
@@ -179,10 +190,12 @@ void AddPageClass(py::module_& module) {
             "The points as the viewer holds them, a new float32 array of shape (N, 2) in page\n"
             "units: x / 10 and -y / 10, so y grows upward.")
         .def_property_readonly(
-            "stroke_starts", [](const Page& p) { return ViewOf(p, p->StrokeStarts); },
+            "stroke_starts",
+            [](const py::object& p) { return ViewOf(p, SnapshotOf(p).StrokeStarts); },
             "int32: the row of points where each stroke begins.")
         .def_property_readonly(
-            "stroke_counts", [](const Page& p) { return ViewOf(p, p->StrokeCounts); },
+            "stroke_counts",
+            [](const py::object& p) { return ViewOf(p, SnapshotOf(p).StrokeCounts); },
             "int32: how many points each stroke has.")
         .def_property_readonly("strokes", &StrokesOf,
                                "One int16 (n, 2) view into points for each stroke, no copy.")

@@ -40,7 +40,7 @@ py::array ViewOf(const T* data, std::size_t count, std::size_t width, py::handle
     return view;
 }
 
-template <class T> py::array ViewOf(const Page& page, const std::vector<T>& values) {
+template <class T> py::array ViewOf(const Page& page, std::span<const T> values) {
     return ViewOf(values.data(), values.size(), 1, Keeper(page));
 }
 
@@ -51,10 +51,10 @@ const PageSnapshot& SnapshotOf(const py::object& page) {
 
 py::array PointsOf(const py::object& page) {
     const PageSnapshot& snapshot = SnapshotOf(page);
-    return ViewOf(snapshot.FilePoints.data(), snapshot.FilePoints.size() / 2, 2, page);
+    return ViewOf(snapshot.FilePoints().data(), snapshot.PointCount, 2, page);
 }
 
-template <class T> py::array ViewOf(const py::object& page, const std::vector<T>& values) {
+template <class T> py::array ViewOf(const py::object& page, std::span<const T> values) {
     return ViewOf(values.data(), values.size(), 1, page);
 }
 
@@ -68,7 +68,9 @@ struct CharRef {
     Page Owner;
     std::size_t LineIndex;
     std::size_t Index;
-    const PageSnapshot::Character& Char() const { return Owner->Lines[LineIndex].Chars[Index]; }
+    const PageSnapshot::Character& Char() const {
+        return Owner->CharsOf(Owner->Lines[LineIndex])[Index];
+    }
 };
 
 // An open sample file as Python holds it.
@@ -151,9 +153,11 @@ py::list StrokesOf(const py::object& page) {
     const PageSnapshot& snapshot = SnapshotOf(page);
     const py::array points = PointsOf(page);
     py::list strokes;
-    for (std::size_t s = 0; s < snapshot.StrokeCounts.size(); ++s)
-        strokes.append(ViewOf(snapshot.FilePoints.data() + 2 * snapshot.StrokeStarts[s],
-                              static_cast<std::size_t>(snapshot.StrokeCounts[s]), 2, points));
+    const auto starts = snapshot.StrokeStarts();
+    const auto counts = snapshot.StrokeCounts();
+    for (std::size_t s = 0; s < counts.size(); ++s)
+        strokes.append(ViewOf(snapshot.FilePoints().data() + 2 * starts[s],
+                              static_cast<std::size_t>(counts[s]), 2, points));
     return strokes;
 }
 
@@ -180,10 +184,10 @@ void AddPageClass(py::module_& module) {
         .def(
             "page_points",
             [](const Page& p) {
-                const std::size_t count = p->FilePoints.size() / 2;
+                const std::size_t count = p->PointCount;
                 py::array_t<float> points({static_cast<py::ssize_t>(count), py::ssize_t{2}});
                 static_assert(sizeof(InkPoint) == 2 * sizeof(float));
-                WidenPoints(p->FilePoints.data(),
+                WidenPoints(p->FilePoints().data(),
                             reinterpret_cast<InkPoint*>(points.mutable_data()), count);
                 return points;
             },
@@ -191,11 +195,11 @@ void AddPageClass(py::module_& module) {
             "units: x / 10 and -y / 10, so y grows upward.")
         .def_property_readonly(
             "stroke_starts",
-            [](const py::object& p) { return ViewOf(p, SnapshotOf(p).StrokeStarts); },
+            [](const py::object& p) { return ViewOf(p, SnapshotOf(p).StrokeStarts()); },
             "int32: the row of points where each stroke begins.")
         .def_property_readonly(
             "stroke_counts",
-            [](const py::object& p) { return ViewOf(p, SnapshotOf(p).StrokeCounts); },
+            [](const py::object& p) { return ViewOf(p, SnapshotOf(p).StrokeCounts()); },
             "int32: how many points each stroke has.")
         .def_property_readonly("strokes", &StrokesOf,
                                "One int16 (n, 2) view into points for each stroke, no copy.")
@@ -215,8 +219,8 @@ void AddPageClass(py::module_& module) {
             "was found at and a sentence. The page holds what the reader kept.")
         .def("__repr__", [](const Page& p) {
             return "<qins.Page " + std::to_string(p->Position) + ": number " +
-                   std::to_string(p->Number) + ", " + std::to_string(p->StrokeCounts.size()) +
-                   " strokes, " + std::to_string(p->FilePoints.size() / 2) + " points, " +
+                   std::to_string(p->Number) + ", " + std::to_string(p->StrokeCounts().size()) +
+                   " strokes, " + std::to_string(p->PointCount) + " points, " +
                    std::to_string(p->Lines.size()) + " lines" +
                    (p->Damage.Fault != ReadFault::None ? ", damaged>" : ">");
         });
@@ -225,7 +229,8 @@ void AddPageClass(py::module_& module) {
 void AddLineClasses(py::module_& module) {
     py::class_<LineRef>(module, "Line", "A text line of a page.")
         .def_property_readonly(
-            "strokes", [](const LineRef& l) { return ViewOf(l.Owner, l.Line().Strokes); },
+            "strokes",
+            [](const LineRef& l) { return ViewOf(l.Owner, l.Owner->Indices(l.Line().Strokes)); },
             "int16: the indices of its strokes in the page's strokes.")
         .def_property_readonly(
             "chars",
@@ -233,14 +238,14 @@ void AddLineClasses(py::module_& module) {
                 if (l.Owner->Kind != QINS)
                     return py::none();
                 py::list chars;
-                for (std::size_t c = 0; c < l.Line().Chars.size(); ++c)
+                for (std::size_t c = 0; c < l.Line().Chars.Count; ++c)
                     chars.append(CharRef{l.Owner, l.Index, c});
                 return chars;
             },
             "Its characters (QINS files); None in QINL files, whose lines have none.")
         .def("__repr__", [](const LineRef& l) {
-            return "<qins.Line of " + std::to_string(l.Line().Strokes.size()) + " strokes, " +
-                   std::to_string(l.Line().Chars.size()) + " characters>";
+            return "<qins.Line of " + std::to_string(l.Line().Strokes.Count) + " strokes, " +
+                   std::to_string(l.Line().Chars.Count) + " characters>";
         });
     py::class_<CharRef>(module, "Character", "A character of a text line, with its code.")
         .def_property_readonly(
@@ -253,7 +258,8 @@ void AddLineClasses(py::module_& module) {
                                "The code as the viewer writes it (GB18030; '' for a first byte\n"
                                "0), or None when its bytes do not decode.")
         .def_property_readonly(
-            "strokes", [](const CharRef& c) { return ViewOf(c.Owner, c.Char().Strokes); },
+            "strokes",
+            [](const CharRef& c) { return ViewOf(c.Owner, c.Owner->Indices(c.Char().Strokes)); },
             "int16: the indices of its strokes in the page's strokes.")
         .def("__repr__", [](const CharRef& c) {
             return "<qins.Character " + dataset::CodeHex(c.Char().Code.data()) + ">";

@@ -2,12 +2,30 @@
 
 #include "display/PageBounds.h"
 
+#include <algorithm>
+
 namespace qins::python {
 namespace {
 
-std::vector<std::int16_t> CopyOfList(const StrokeIndexList& list, std::int16_t count) {
-    const auto entries = StrokeList(list, count);
-    return {entries.begin(), entries.end()};
+struct ListSizes {
+    std::size_t Indices = 0; // of every line and character
+    std::size_t Chars = 0;
+};
+
+ListSizes SizesOfLists(const PageStore& store) {
+    ListSizes sizes;
+    for (std::int32_t l = 0; l < LinesInUse(store); ++l) {
+        const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
+        sizes.Indices += StrokeList(line.StrokeIndices, line.StrokeCount).size();
+        if (store.FileKind != QINS)
+            continue;
+        sizes.Chars += static_cast<std::size_t>(CharsInUse(line));
+        for (std::int32_t c = 0; c < CharsInUse(line); ++c) {
+            const CharRecord& character = line.Chars[static_cast<std::size_t>(c)];
+            sizes.Indices += StrokeList(character.StrokeIndices, character.StrokeCount).size();
+        }
+    }
+    return sizes;
 }
 
 } // namespace
@@ -19,25 +37,35 @@ PageSnapshot SnapshotOfPage(const PageStore& store) {
     page.Position = store.PageCounter;
     if (store.PageCounter > 0)
         page.Offset = store.PageOffsetTable[static_cast<std::size_t>(store.PageCounter - 1)];
-    const std::int32_t strokes = StrokesInUse(store);
-    const auto points = static_cast<std::size_t>(PointsInUse(store));
-    page.FilePoints.assign(store.StoredPoints.begin(),
-                           store.StoredPoints.begin() + static_cast<std::ptrdiff_t>(2 * points));
-    page.StrokeStarts.assign(store.StrokeStarts.begin(), store.StrokeStarts.begin() + strokes);
-    page.StrokeCounts.assign(store.StrokePointCounts.begin(),
-                             store.StrokePointCounts.begin() + strokes);
+    const auto strokes = static_cast<std::size_t>(StrokesInUse(store));
+    page.PointCount = static_cast<std::size_t>(PointsInUse(store));
+    const ListSizes lists = SizesOfLists(store);
+    page.Values.resize(2 * page.PointCount + lists.Indices);
+    page.Characters.reserve(lists.Chars);
+    std::copy_n(store.StoredPoints.begin(), 2 * page.PointCount, page.Values.data());
+    page.StrokeValues.resize(2 * strokes);
+    std::copy_n(store.StrokeStarts.begin(), strokes, page.StrokeValues.begin());
+    std::copy_n(store.StrokePointCounts.begin(), strokes, page.StrokeValues.data() + strokes);
+    std::size_t next = 2 * page.PointCount;
+    const auto copyList = [&](const StrokeIndexList& list, std::int16_t count) {
+        const auto entries = StrokeList(list, count);
+        std::copy(entries.begin(), entries.end(), page.Values.data() + next);
+        const PageSnapshot::Run run{next, entries.size()};
+        next += entries.size();
+        return run;
+    };
     page.Lines.resize(static_cast<std::size_t>(LinesInUse(store)));
     for (std::size_t l = 0; l < page.Lines.size(); ++l) {
         const TextLine& line = store.TextLines[l];
         PageSnapshot::Line& copy = page.Lines[l];
-        copy.Strokes = CopyOfList(line.StrokeIndices, line.StrokeCount);
+        copy.Strokes = copyList(line.StrokeIndices, line.StrokeCount);
         if (store.FileKind != QINS)
             continue;
-        copy.Chars.resize(static_cast<std::size_t>(CharsInUse(line)));
-        for (std::size_t c = 0; c < copy.Chars.size(); ++c) {
+        copy.Chars = {page.Characters.size(), static_cast<std::size_t>(CharsInUse(line))};
+        for (std::size_t c = 0; c < copy.Chars.Count; ++c) {
             const CharRecord& character = line.Chars[c];
-            copy.Chars[c].Code = {character.Code[0], character.Code[1], 0};
-            copy.Chars[c].Strokes = CopyOfList(character.StrokeIndices, character.StrokeCount);
+            page.Characters.push_back({{character.Code[0], character.Code[1], 0},
+                                       copyList(character.StrokeIndices, character.StrokeCount)});
         }
     }
     page.Damage = store.Damage;

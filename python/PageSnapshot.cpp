@@ -40,18 +40,22 @@ PageSnapshot SnapshotOfPage(const PageStore& store) {
     const auto strokes = static_cast<std::size_t>(StrokesInUse(store));
     page.PointCount = static_cast<std::size_t>(PointsInUse(store));
     const ListSizes lists = SizesOfLists(store);
-    page.Values.resize(2 * page.PointCount + lists.Indices);
+    // Reserved and appended, not resized, so that nothing is zeroed only to be overwritten.
+    page.Values.reserve(2 * page.PointCount + lists.Indices);
+    page.Values.assign(store.StoredPoints.begin(),
+                       store.StoredPoints.begin() +
+                           static_cast<std::ptrdiff_t>(2 * page.PointCount));
+    page.StrokeValues.reserve(2 * strokes);
+    page.StrokeValues.assign(store.StrokeStarts.begin(),
+                             store.StrokeStarts.begin() + static_cast<std::ptrdiff_t>(strokes));
+    page.StrokeValues.insert(page.StrokeValues.end(), store.StrokePointCounts.begin(),
+                             store.StrokePointCounts.begin() +
+                                 static_cast<std::ptrdiff_t>(strokes));
     page.Characters.reserve(lists.Chars);
-    std::copy_n(store.StoredPoints.begin(), 2 * page.PointCount, page.Values.data());
-    page.StrokeValues.resize(2 * strokes);
-    std::copy_n(store.StrokeStarts.begin(), strokes, page.StrokeValues.begin());
-    std::copy_n(store.StrokePointCounts.begin(), strokes, page.StrokeValues.data() + strokes);
-    std::size_t next = 2 * page.PointCount;
     const auto copyList = [&](const StrokeIndexList& list, std::int16_t count) {
         const auto entries = StrokeList(list, count);
-        std::copy(entries.begin(), entries.end(), page.Values.data() + next);
-        const PageSnapshot::Run run{next, entries.size()};
-        next += entries.size();
+        const PageSnapshot::Run run{page.Values.size(), entries.size()};
+        page.Values.insert(page.Values.end(), entries.begin(), entries.end());
         return run;
     };
     page.Lines.resize(static_cast<std::size_t>(LinesInUse(store)));

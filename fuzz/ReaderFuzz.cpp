@@ -175,7 +175,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ShowNext(*store, host);
     ShowPrevious(*store, host);
     if (const int counting = (options >> 3) & 3; counting != 0) {
-        const PointReading points = counting == 1 ? PointReading::Extremes : PointReading::Counted;
+        constexpr PointReading modes[] = {PointReading::Extremes, PointReading::Counted,
+                                          PointReading::Stored};
+        const PointReading points = modes[counting - 1];
         auto counted = std::make_unique<PageStore>();
         counted->FileKind = store->FileKind;
         if (OpenSampleFile(*counted, makeSource()))

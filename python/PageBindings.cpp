@@ -4,6 +4,7 @@
 #include "python/Bindings.h"
 #include "python/PagedFile.h"
 #include "sample/FileKind.h"
+#include "sample/PointWidening.h"
 
 #include <cerrno>
 #include <memory>
@@ -21,27 +22,40 @@ py::capsule Keeper(const Page& page) {
 }
 
 // A read-only view of count rows of width values (1: a vector) that lives as long as base.
+// Made with numpy's own call, as pybind11's array would make it, without the containers and
+// checks it spends on every array: a page's views are made once a page.
 template <class T>
 py::array ViewOf(const T* data, std::size_t count, std::size_t width, py::handle base) {
     // An empty view still needs an address of its own, not numpy's new memory.
     static const T none[2] = {};
-    std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(count)};
-    std::vector<py::ssize_t> strides{static_cast<py::ssize_t>(sizeof(T) * width)};
-    if (width > 1) {
-        shape.push_back(static_cast<py::ssize_t>(width));
-        strides.push_back(sizeof(T));
-    }
-    py::array view(py::dtype::of<T>(), shape, strides, count > 0 ? data : none, base);
-    py::detail::array_proxy(view.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
+    Py_intptr_t shape[2] = {static_cast<Py_intptr_t>(count), static_cast<Py_intptr_t>(width)};
+    Py_intptr_t strides[2] = {static_cast<Py_intptr_t>(sizeof(T) * width), sizeof(T)};
+    const auto& numpy = py::detail::npy_api::get();
+    // Flags 0: not writeable; numpy works out the others from the layout.
+    auto view = py::reinterpret_steal<py::array>(numpy.PyArray_NewFromDescr_(
+        numpy.PyArray_Type_, py::dtype::of<T>().release().ptr(), width > 1 ? 2 : 1, shape, strides,
+        const_cast<T*>(count > 0 ? data : none), 0, nullptr));
+    if (!view || numpy.PyArray_SetBaseObject_(view.ptr(), base.inc_ref().ptr()) != 0)
+        throw py::error_already_set();
     return view;
 }
 
-template <class T> py::array ViewOf(const Page& page, const std::vector<T>& values) {
+template <class T> py::array ViewOf(const Page& page, std::span<const T> values) {
     return ViewOf(values.data(), values.size(), 1, Keeper(page));
 }
 
-py::array PointsOf(const Page& page) {
-    return ViewOf(page->FilePoints.data(), page->FilePoints.size() / 2, 2, Keeper(page));
+// The Python page itself holds its snapshot: its arrays keep it, rather than a capsule each.
+const PageSnapshot& SnapshotOf(const py::object& page) {
+    return page.cast<const PageSnapshot&>();
+}
+
+py::array PointsOf(const py::object& page) {
+    const PageSnapshot& snapshot = SnapshotOf(page);
+    return ViewOf(snapshot.FilePoints().data(), snapshot.PointCount, 2, page);
+}
+
+template <class T> py::array ViewOf(const py::object& page, std::span<const T> values) {
+    return ViewOf(values.data(), values.size(), 1, page);
 }
 
 struct LineRef {
@@ -54,7 +68,9 @@ struct CharRef {
     Page Owner;
     std::size_t LineIndex;
     std::size_t Index;
-    const PageSnapshot::Character& Char() const { return Owner->Lines[LineIndex].Chars[Index]; }
+    const PageSnapshot::Character& Char() const {
+        return Owner->CharsOf(Owner->Lines[LineIndex])[Index];
+    }
 };
 
 // An open sample file as Python holds it.
@@ -133,12 +149,15 @@ py::object DamageOf(const PageSnapshot& page) {
                           TextOf(DescribePageDamage(page.Damage)));
 }
 
-py::list StrokesOf(const Page& page) {
+py::list StrokesOf(const py::object& page) {
+    const PageSnapshot& snapshot = SnapshotOf(page);
     const py::array points = PointsOf(page);
     py::list strokes;
-    for (std::size_t s = 0; s < page->StrokeCounts.size(); ++s)
-        strokes.append(ViewOf(page->FilePoints.data() + 2 * page->StrokeStarts[s],
-                              static_cast<std::size_t>(page->StrokeCounts[s]), 2, points));
+    const auto starts = snapshot.StrokeStarts();
+    const auto counts = snapshot.StrokeCounts();
+    for (std::size_t s = 0; s < counts.size(); ++s)
+        strokes.append(ViewOf(snapshot.FilePoints().data() + 2 * starts[s],
+                              static_cast<std::size_t>(counts[s]), 2, points));
     return strokes;
 }
 
@@ -165,20 +184,22 @@ void AddPageClass(py::module_& module) {
         .def(
             "page_points",
             [](const Page& p) {
-                py::array_t<float> points(
-                    {static_cast<py::ssize_t>(p->PagePoints.size()), py::ssize_t{2}});
-                if (!p->PagePoints.empty())
-                    std::memcpy(points.mutable_data(), p->PagePoints.data(),
-                                p->PagePoints.size() * sizeof(InkPoint));
+                const std::size_t count = p->PointCount;
+                py::array_t<float> points({static_cast<py::ssize_t>(count), py::ssize_t{2}});
+                static_assert(sizeof(InkPoint) == 2 * sizeof(float));
+                WidenPoints(p->FilePoints().data(),
+                            reinterpret_cast<InkPoint*>(points.mutable_data()), count);
                 return points;
             },
             "The points as the viewer holds them, a new float32 array of shape (N, 2) in page\n"
             "units: x / 10 and -y / 10, so y grows upward.")
         .def_property_readonly(
-            "stroke_starts", [](const Page& p) { return ViewOf(p, p->StrokeStarts); },
+            "stroke_starts",
+            [](const py::object& p) { return ViewOf(p, SnapshotOf(p).StrokeStarts()); },
             "int32: the row of points where each stroke begins.")
         .def_property_readonly(
-            "stroke_counts", [](const Page& p) { return ViewOf(p, p->StrokeCounts); },
+            "stroke_counts",
+            [](const py::object& p) { return ViewOf(p, SnapshotOf(p).StrokeCounts()); },
             "int32: how many points each stroke has.")
         .def_property_readonly("strokes", &StrokesOf,
                                "One int16 (n, 2) view into points for each stroke, no copy.")
@@ -198,8 +219,8 @@ void AddPageClass(py::module_& module) {
             "was found at and a sentence. The page holds what the reader kept.")
         .def("__repr__", [](const Page& p) {
             return "<qins.Page " + std::to_string(p->Position) + ": number " +
-                   std::to_string(p->Number) + ", " + std::to_string(p->StrokeCounts.size()) +
-                   " strokes, " + std::to_string(p->FilePoints.size() / 2) + " points, " +
+                   std::to_string(p->Number) + ", " + std::to_string(p->StrokeCounts().size()) +
+                   " strokes, " + std::to_string(p->PointCount) + " points, " +
                    std::to_string(p->Lines.size()) + " lines" +
                    (p->Damage.Fault != ReadFault::None ? ", damaged>" : ">");
         });
@@ -208,7 +229,8 @@ void AddPageClass(py::module_& module) {
 void AddLineClasses(py::module_& module) {
     py::class_<LineRef>(module, "Line", "A text line of a page.")
         .def_property_readonly(
-            "strokes", [](const LineRef& l) { return ViewOf(l.Owner, l.Line().Strokes); },
+            "strokes",
+            [](const LineRef& l) { return ViewOf(l.Owner, l.Owner->Indices(l.Line().Strokes)); },
             "int16: the indices of its strokes in the page's strokes.")
         .def_property_readonly(
             "chars",
@@ -216,14 +238,14 @@ void AddLineClasses(py::module_& module) {
                 if (l.Owner->Kind != QINS)
                     return py::none();
                 py::list chars;
-                for (std::size_t c = 0; c < l.Line().Chars.size(); ++c)
+                for (std::size_t c = 0; c < l.Line().Chars.Count; ++c)
                     chars.append(CharRef{l.Owner, l.Index, c});
                 return chars;
             },
             "Its characters (QINS files); None in QINL files, whose lines have none.")
         .def("__repr__", [](const LineRef& l) {
-            return "<qins.Line of " + std::to_string(l.Line().Strokes.size()) + " strokes, " +
-                   std::to_string(l.Line().Chars.size()) + " characters>";
+            return "<qins.Line of " + std::to_string(l.Line().Strokes.Count) + " strokes, " +
+                   std::to_string(l.Line().Chars.Count) + " characters>";
         });
     py::class_<CharRef>(module, "Character", "A character of a text line, with its code.")
         .def_property_readonly(
@@ -236,7 +258,8 @@ void AddLineClasses(py::module_& module) {
                                "The code as the viewer writes it (GB18030; '' for a first byte\n"
                                "0), or None when its bytes do not decode.")
         .def_property_readonly(
-            "strokes", [](const CharRef& c) { return ViewOf(c.Owner, c.Char().Strokes); },
+            "strokes",
+            [](const CharRef& c) { return ViewOf(c.Owner, c.Owner->Indices(c.Char().Strokes)); },
             "int16: the indices of its strokes in the page's strokes.")
         .def("__repr__", [](const CharRef& c) {
             return "<qins.Character " + dataset::CodeHex(c.Char().Code.data()) + ">";

@@ -44,7 +44,7 @@ bool PagedFile::ReadOn() {
         return false;
     const std::int32_t before = Store->PageCounter;
     ReleasePageLists(*Store);
-    ReadNextPage(*Store);
+    ReadNextPage(*Store, PointReading::Stored);
     if (Store->PageCounter == before) {
         // No record followed (the page held was emptied).
         AllLocated = true;

@@ -130,6 +130,9 @@ struct PageStore {
     // Each stroke's extremes, kept in place of its points when the page was read for counting
     // (PointReading::Extremes); not written otherwise.
     std::array<StrokeExtent, MaxStrokes> StrokeExtents;
+    // Every point's x then y in file units, in place of InkPoints when the page was read for
+    // its stored values (PointReading::Stored); not written otherwise.
+    std::array<std::int16_t, 2 * MaxPoints> StoredPoints;
     std::int32_t LineCount = 0;
     std::array<TextLine, MaxLines> TextLines; // every list null
     std::array<std::array<LabelBox, MaxCharsPerLine>, MaxLines> LabelBoxes;

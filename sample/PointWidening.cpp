@@ -50,6 +50,21 @@ void WidenPoints(const unsigned char* raw, InkPoint* points, std::size_t count) 
         points[j] = Widened(DecodeInt16(raw + 4 * j), DecodeInt16(raw + 4 * j + 2));
 }
 
+void WidenPoints(const std::int16_t* values, InkPoint* points, std::size_t count) {
+    for (std::size_t j = 0; j < count; ++j)
+        points[j] = Widened(values[2 * j], values[2 * j + 1]);
+}
+
+void StorePoints(const unsigned char* raw, std::int16_t* values, std::size_t count) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memmove(values, raw, 4 * count);
+    } else {
+        // Each value is read before its own two bytes are written.
+        for (std::size_t v = 0; v < 2 * count; ++v)
+            values[v] = DecodeInt16(raw + 2 * v);
+    }
+}
+
 StrokeExtent ExtentOfPoints(const unsigned char* raw, std::size_t count) {
     StrokeExtent extent = NoExtent;
     std::size_t j = 0;

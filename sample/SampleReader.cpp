@@ -154,6 +154,9 @@ private:
                 WidenPoints(raw, Store.InkPoints.data() + next, static_cast<std::size_t>(points));
             else if (Points == PointReading::Extremes)
                 Store.StrokeExtents[stroke] = ExtentOfPoints(raw, static_cast<std::size_t>(points));
+            else if (Points == PointReading::Stored)
+                StorePoints(raw, Store.StoredPoints.data() + 2 * next,
+                            static_cast<std::size_t>(points));
             Store.StrokePointCounts[stroke] = points;
             Store.StrokeStarts[stroke] = next;
             next += points;
@@ -242,12 +245,19 @@ private:
     }
 
     // Reads a stroke's points in one go into the back half of the slots they end up in, then
-    // widens them in place from the front (or keeps only their extremes).
+    // widens them in place from the front (or keeps only their extremes, or their stored values).
     bool ReadPoints(std::int32_t stroke, std::int32_t first, std::int32_t count) {
         static_assert(sizeof(InkPoint) == 8, "two raw points fit in the slot of one");
         const auto size = static_cast<std::size_t>(count);
         if (Points == PointReading::Counted)
             return Skip(4 * size);
+        if (Points == PointReading::Stored) {
+            auto* stored = reinterpret_cast<unsigned char*>(Store.StoredPoints.data() + 2 * first);
+            if (!Take(stored, 4 * size))
+                return false;
+            StorePoints(stored, Store.StoredPoints.data() + 2 * first, size);
+            return true;
+        }
         // data() + first: a stroke of no points may start at the end of a full store.
         InkPoint* slots = Store.InkPoints.data() + first;
         unsigned char* raw = reinterpret_cast<unsigned char*>(slots) + 4 * size;

@@ -24,6 +24,8 @@ enum class PointReading {
     Extremes, // each stroke's extremes into StrokeExtents, for counting; InkPoints is
               // left holding no usable points
     Counted,  // passed over: only the counts are kept (neither InkPoints nor StrokeExtents)
+    Stored,   // as the file stores them, 16-bit x then y, into StoredPoints at the slots
+              // InkPoints would use; InkPoints is left holding no usable points
 };
 
 // Reads the page record at the file position into the store, if there is one, and notes where

@@ -58,15 +58,15 @@ class DamagedRecordTest : public ::testing::TestWithParam<DamagedCase> {};
 
 // Each damaged page is followed by a sound page: the reader must keep what is whole, note the
 // fault, stay in step with the record and read the next page as if nothing had happened, the
-// same whether it widens the points, keeps their extremes or passes over them.
+// same whether it widens the points, keeps their extremes or stored values, or passes over them.
 TEST_P(DamagedRecordTest, KeepsWhatIsWholeAndStaysInStep) {
     const DamagedCase& c = GetParam();
     ByteWriter out;
     out.Bytes(EncodeHeader(54));
     c.record(out);
     out.Bytes(EncodePage(SoundPage(2), c.kind));
-    for (const PointReading points :
-         {PointReading::Widened, PointReading::Extremes, PointReading::Counted}) {
+    for (const PointReading points : {PointReading::Widened, PointReading::Extremes,
+                                      PointReading::Counted, PointReading::Stored}) {
         SCOPED_TRACE(static_cast<int>(points));
         auto store = StoreWithFile(out.Data(), c.kind);
         ReadNextRecord(*store, points);
@@ -104,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                         }
                         if (points == PointReading::Extremes) {
                             EXPECT_EQ(s.StrokeExtents[1].MaxY, 20);
+                        }
+                        if (points == PointReading::Stored) {
+                            EXPECT_EQ(s.StoredPoints[0], 10);
+                            EXPECT_EQ(s.StoredPoints[1], 20);
                         }
                     }},
         DamagedCase{

@@ -155,6 +155,35 @@ TEST(SampleReaderTest, ReadForExtremesAPageKeepsItsCountsAndEachStrokesExtremes)
     EXPECT_EQ(counted->EndOfFile, 1);
 }
 
+// Read for its stored values, the same page gives the same counts and lists, and every point's
+// x and y as the file holds them, at the slots of its widened point.
+TEST(SampleReaderTest, ReadForStoredValuesAPageKeepsItsCountsAndEveryPointAsStored) {
+    Page page = EveryValuePage();
+    page.strokes.push_back({});
+    page.lines = {{{0, 1}, {{{0xB0, 0xA1}, {1, 0}}}}};
+    const auto bytes = Encode({QINS, 54, {page}});
+    auto widened = StoreWithFile(bytes, QINS);
+    ReadNextRecord(*widened);
+    // The page is larger than the file's buffer: strokes are read both from the buffer and,
+    // where one crosses its end, field by field.
+    auto stored = StoreWithFile(bytes, QINS);
+    ReadNextRecord(*stored, PointReading::Stored);
+    ASSERT_EQ(stored->StrokeCount, widened->StrokeCount);
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < page.strokes.size(); ++k) {
+        ASSERT_EQ(stored->StrokePointCounts[k], widened->StrokePointCounts[k]);
+        ASSERT_EQ(stored->StrokeStarts[k], widened->StrokeStarts[k]);
+        for (const Point& p : page.strokes[k].points) {
+            ASSERT_EQ(stored->StoredPoints[2 * i], p.x) << "point " << i;
+            ASSERT_EQ(stored->StoredPoints[2 * i + 1], p.y) << "point " << i;
+            ++i;
+        }
+    }
+    ASSERT_EQ(stored->LineCount, 1);
+    EXPECT_EQ(stored->TextLines[0].Chars[0].StrokeIndices[0], 1);
+    EXPECT_EQ(stored->EndOfFile, 1);
+}
+
 // Every count at its capacity is whole: 10,000 strokes of 500,000 points in all, 100 lines of
 // 200 characters. Nothing is damaged and nothing is dropped.
 TEST(SampleReaderTest, APageFilledToEveryCapacityIsReadWhole) {

@@ -18,6 +18,16 @@ int UsageError(const std::string& problem, const char* usage) {
     return 2;
 }
 
+bool TakeFormatOption(dataset::ArgumentCursor& cursor, bool& jsonLines, std::string& problem) {
+    const auto format = cursor.Value("format", problem);
+    if (!format)
+        return false;
+    if (!problem.empty() || (*format != "text" && *format != "jsonl"))
+        problem = "--format takes text or jsonl";
+    jsonLines = *format == "jsonl";
+    return true;
+}
+
 std::optional<int> ParseDatasetArguments(const std::vector<std::string>& args,
                                          const DatasetCommand& command,
                                          dataset::DatasetOptions& options) {

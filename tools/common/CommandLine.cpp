@@ -28,6 +28,12 @@ bool TakeFormatOption(dataset::ArgumentCursor& cursor, bool& jsonLines, std::str
     return true;
 }
 
+std::function<bool(dataset::ArgumentCursor&, std::string& problem)> FormatOption(bool& jsonLines) {
+    return [&jsonLines](dataset::ArgumentCursor& cursor, std::string& problem) {
+        return TakeFormatOption(cursor, jsonLines, problem);
+    };
+}
+
 std::optional<int> ParseDatasetArguments(const std::vector<std::string>& args,
                                          const DatasetCommand& command,
                                          dataset::DatasetOptions& options) {

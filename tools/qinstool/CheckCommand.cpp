@@ -83,10 +83,7 @@ void WriteJsonLine(const dataset::FoundFile& file, const FileCheck& check) {
 int RunCheckCommand(const std::vector<std::string>& args) {
     dataset::DatasetOptions options;
     bool jsonLines = false;
-    const DatasetCommand command{CheckUsage, CheckHelp(),
-                                 [&](dataset::ArgumentCursor& cursor, std::string& problem) {
-                                     return TakeFormatOption(cursor, jsonLines, problem);
-                                 }};
+    const DatasetCommand command{CheckUsage, CheckHelp(), FormatOption(jsonLines)};
     if (const auto done = ParseDatasetArguments(args, command, options))
         return *done;
 

@@ -224,16 +224,12 @@ struct Tally {
 int RunDiffCommand(const std::vector<std::string>& args) {
     dataset::DatasetOptions options;
     bool jsonLines = false;
-    const DatasetCommand command{DiffUsage, DiffHelp(),
-                                 [&](dataset::ArgumentCursor& cursor, std::string& problem) {
-                                     return TakeFormatOption(cursor, jsonLines, problem);
-                                 },
-                                 [&]() -> std::string {
-                                     if (options.Search.Paths.size() != 2 ||
-                                         !options.Search.Lists.empty())
-                                         return "diff compares two files or two folders";
-                                     return {};
-                                 }};
+    const DatasetCommand command{
+        DiffUsage, DiffHelp(), FormatOption(jsonLines), [&]() -> std::string {
+            if (options.Search.Paths.size() != 2 || !options.Search.Lists.empty())
+                return "diff compares two files or two folders";
+            return {};
+        }};
     if (const auto done = ParseDatasetArguments(args, command, options))
         return *done;
 

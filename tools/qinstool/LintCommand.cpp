@@ -88,10 +88,7 @@ void WriteFinding(const std::string& path, const PageFindings& page,
 int RunLintCommand(const std::vector<std::string>& args) {
     dataset::DatasetOptions options;
     bool jsonLines = false;
-    const DatasetCommand command{LintUsage, LintHelp(),
-                                 [&](dataset::ArgumentCursor& cursor, std::string& problem) {
-                                     return TakeFormatOption(cursor, jsonLines, problem);
-                                 }};
+    const DatasetCommand command{LintUsage, LintHelp(), FormatOption(jsonLines)};
     if (const auto done = ParseDatasetArguments(args, command, options))
         return *done;
 

@@ -35,22 +35,9 @@ public:
     SlotRun(std::size_t count, std::size_t jobs, const Work& work)
         : Count(count), Window(WindowSize(jobs)), Ready(Window, 0), Failures(Window),
           WorkOfFile(work) {
-        // The stores are made here, so that one the system cannot give ends the run as a failed
-        // allocation of this thread rather than in a worker's.
-        try {
-            for (std::size_t i = 0; i < jobs; ++i)
-                Stores.push_back(std::make_unique<PageStore>());
-        } catch (const std::bad_alloc&) {
-            Stores.clear();
-            throw OutOfMemory("making the page stores of " + std::to_string(jobs) + " workers");
-        }
-        try {
-            for (std::size_t i = 0; i < jobs; ++i)
-                Threads.emplace_back([this, i] { RunWorker(i); });
-        } catch (const std::system_error& error) {
-            StopWorkers();
-            throw OutOfMemory("starting " + std::to_string(jobs) + " workers: " + error.what());
-        }
+        Stores = MakePageStores(jobs);
+        StartWorkers(
+            Threads, jobs, [this](std::size_t i) { RunWorker(i); }, [this] { StopWorkers(); });
     }
 
     ~SlotRun() { StopWorkers(); }
@@ -188,6 +175,30 @@ void RunOnThisThread(std::size_t count, const Work& work,
 
 std::size_t WindowSize(std::size_t jobs) {
     return std::max<std::size_t>(64, 16 * jobs);
+}
+
+std::vector<std::unique_ptr<PageStore>> MakePageStores(std::size_t jobs) {
+    std::vector<std::unique_ptr<PageStore>> stores;
+    try {
+        for (std::size_t i = 0; i < jobs; ++i)
+            stores.push_back(std::make_unique<PageStore>());
+    } catch (const std::bad_alloc&) {
+        stores.clear();
+        throw OutOfMemory("making the page stores of " + std::to_string(jobs) + " workers");
+    }
+    return stores;
+}
+
+void StartWorkers(std::vector<std::thread>& threads, std::size_t jobs,
+                  const std::function<void(std::size_t)>& runWorker,
+                  const std::function<void()>& stopWorkers) {
+    try {
+        for (std::size_t i = 0; i < jobs; ++i)
+            threads.emplace_back([runWorker, i] { runWorker(i); });
+    } catch (const std::system_error& error) {
+        stopWorkers();
+        throw OutOfMemory("starting " + std::to_string(jobs) + " workers: " + error.what());
+    }
 }
 
 void RunSlots(std::size_t count, const RunOptions& options, const Work& work,

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -23,6 +25,14 @@ std::size_t JobCount(int requested);
 namespace detail {
 // How many files may be taken ahead of the next one delivered.
 std::size_t WindowSize(std::size_t jobs);
+// A page store for each of jobs workers, made on the calling thread, so that one the system
+// cannot give ends the run as a failed allocation of this thread rather than in a worker's.
+std::vector<std::unique_ptr<PageStore>> MakePageStores(std::size_t jobs);
+// Starts jobs threads into threads, thread i running runWorker(i). When the system cannot start
+// one, stopWorkers ends those started and an OutOfMemory says so.
+void StartWorkers(std::vector<std::thread>& threads, std::size_t jobs,
+                  const std::function<void(std::size_t)>& runWorker,
+                  const std::function<void()>& stopWorkers);
 void RunSlots(std::size_t count, const RunOptions& options,
               const std::function<void(Worker&, std::size_t index, std::size_t slot)>& work,
               const std::function<void(std::size_t index, std::size_t slot)>& deliver);

@@ -43,22 +43,9 @@ template <class Part, class Work> class PagedSlots {
 public:
     PagedSlots(const std::vector<FoundFile>& files, std::size_t jobs, Work& work)
         : Files(files), Window(PagedWindow(jobs)), Slots(Window), WorkOfFile(work) {
-        // The stores are made here, so that one the system cannot give ends the run as a failed
-        // allocation of this thread rather than in a worker's.
-        try {
-            for (std::size_t i = 0; i < jobs; ++i)
-                Stores.push_back(std::make_unique<PageStore>());
-        } catch (const std::bad_alloc&) {
-            Stores.clear();
-            throw OutOfMemory("making the page stores of " + std::to_string(jobs) + " workers");
-        }
-        try {
-            for (std::size_t i = 0; i < jobs; ++i)
-                Threads.emplace_back([this, i] { RunWorker(i); });
-        } catch (const std::system_error& error) {
-            StopWorkers();
-            throw OutOfMemory("starting " + std::to_string(jobs) + " workers: " + error.what());
-        }
+        Stores = MakePageStores(jobs);
+        StartWorkers(
+            Threads, jobs, [this](std::size_t i) { RunWorker(i); }, [this] { StopWorkers(); });
     }
     ~PagedSlots() { StopWorkers(); }
     PagedSlots(const PagedSlots&) = delete;

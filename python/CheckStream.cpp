@@ -20,7 +20,7 @@ void CheckStream::Run(const dataset::RunOptions& options) {
     try {
         dataset::RunInPathOrder(
             Files, options,
-            [this](dataset::Worker& worker, const dataset::FoundFile& file) {
+            [](dataset::Worker& worker, const dataset::FoundFile& file) {
                 return dataset::CheckFile(worker, file);
             },
             [this](const dataset::FoundFile& file, dataset::FileCheck& check) {

@@ -283,7 +283,7 @@ void AddFileClass(py::module_& module) {
                      "located (by reading to the end, or by f.count()).")
         .def(
             "__iter__",
-            [](py::object self) {
+            [](const py::object& self) {
                 File& file = self.cast<File&>();
                 file.Open();
                 return PageIterator{self, &file, 0};
@@ -327,7 +327,7 @@ void AddFileClass(py::module_& module) {
         .def(
             "close", [](File& f) { f.Paged->Close(); }, "Closes the file; pages read stay valid.")
         .def("__enter__", [](py::object self) { return self; })
-        .def("__exit__", [](File& f, py::args) { f.Paged->Close(); })
+        .def("__exit__", [](File& f, const py::args&) { f.Paged->Close(); })
         .def("__repr__", [](File& f) {
             return "<qins.File " + py::repr(f.Path).cast<std::string>() + ", " +
                    dataset::KindKey(f.Paged->Kind()) + (f.Paged->Closed() ? ", closed>" : ">");

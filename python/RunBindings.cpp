@@ -90,7 +90,8 @@ FileResult ResultOf(const dataset::FoundFile& file, const dataset::FileCheck& ch
 class CheckIterator {
 public:
     explicit CheckIterator(std::unique_ptr<CheckStream> stream) : Stream(std::move(stream)) {}
-    ~CheckIterator() {
+    // Only a run that cannot be joined throws here, and the process cannot go on after that.
+    ~CheckIterator() { // NOLINT(bugprone-exception-escape)
         // Stopping the run waits for the files in hand, which need no GIL.
         py::gil_scoped_release release;
         Stream.reset();

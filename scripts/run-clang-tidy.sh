@@ -6,6 +6,11 @@
 set -euo pipefail
 build="${1:-build}"
 root=$(cd "$(dirname "$0")/.." && pwd)
-ours="(app|bench|browse|dataset|display|fuzz|output|platform|res|sample|tests|tools|version)"
-run-clang-tidy -p "$build" -j "${JOBS:-$(nproc)}" -quiet \
+ours="(app|bench|browse|dataset|display|fuzz|output|platform|python|res|sample|tests|tools|version)"
+# clang does not know GCC's vectoriser options (a few sources ask for one): the checks read the
+# build's commands without them.
+commands=$(mktemp -d)
+trap 'rm -rf "$commands"' EXIT
+sed -E 's/ -fvect-cost-model=[a-z-]+//g' "$build/compile_commands.json" >"$commands/compile_commands.json"
+run-clang-tidy -p "$commands" -j "${JOBS:-$(nproc)}" -quiet \
     -header-filter="^$root/$ours/" "^$root/$ours/.*\.cpp$"

@@ -1,13 +1,12 @@
 #include "app/dataset/SuspectsDock.h"
 
+#include "app/ListDockContent.h"
 #include "app/dataset/CodeName.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <memory>
 
 namespace {
@@ -28,23 +27,11 @@ QString Reasons(const qins::dataset::SuspectScore& score) {
 SuspectsDock::SuspectsDock(QWidget* parent)
     : QDockWidget(QStringLiteral("Suspects"), parent), Rows(new QTreeWidget(this)),
       Status(new QLabel(this)) {
-    setObjectName(QStringLiteral("SuspectsDock"));
-    Rows->setObjectName(QStringLiteral("SuspectsList"));
-    Rows->setRootIsDecorated(false);
-    Rows->setUniformRowHeights(true);
-    Rows->setAllColumnsShowFocus(true);
-    Rows->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Text"),
-                           QStringLiteral("Looks like"), QStringLiteral("Score"),
-                           QStringLiteral("Where"), QStringLiteral("Reasons")});
-    Rows->header()->setStretchLastSection(true);
-    Status->setObjectName(QStringLiteral("SuspectsStatus"));
-    Status->setWordWrap(true);
-    auto* content = new QWidget(this);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(Rows, 1);
-    layout->addWidget(Status);
-    setWidget(content);
+    SetListDockContent(*this, QStringLiteral("Suspects"), *Rows,
+                       {QStringLiteral("Code"), QStringLiteral("Text"),
+                        QStringLiteral("Looks like"), QStringLiteral("Score"),
+                        QStringLiteral("Where"), QStringLiteral("Reasons")},
+                       *Status);
     connect(Rows, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* row) { emit sampleChosen(PlaceOf(*row)); });
     connect(Rows, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* row) {

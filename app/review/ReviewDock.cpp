@@ -1,13 +1,12 @@
 #include "app/review/ReviewDock.h"
 
+#include "app/ListDockContent.h"
 #include "app/review/ReviewSession.h"
 #include "dataset/ReviewState.h"
 #include "display/qt/CodeText.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <set>
 
 using qins::dataset::ReviewAction;
@@ -65,23 +64,11 @@ QString What(const ReviewEntry& entry) {
 ReviewDock::ReviewDock(ReviewSession& review, QWidget* parent)
     : QDockWidget(QStringLiteral("Review"), parent), Review(review), Rows(new QTreeWidget(this)),
       Status(new QLabel(this)) {
-    setObjectName(QStringLiteral("ReviewDock"));
-    Rows->setObjectName(QStringLiteral("ReviewList"));
-    Rows->setRootIsDecorated(false);
-    Rows->setUniformRowHeights(true);
-    Rows->setAllColumnsShowFocus(true);
-    Rows->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Action"), QStringLiteral("Sample"),
-                           QStringLiteral("Page"), QStringLiteral("Line"), QStringLiteral("Char"),
-                           QStringLiteral("Decision"), QStringLiteral("By")});
-    Rows->header()->setStretchLastSection(true);
-    Status->setObjectName(QStringLiteral("ReviewStatus"));
-    Status->setWordWrap(true);
-    auto* content = new QWidget(this);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(Rows, 1);
-    layout->addWidget(Status);
-    setWidget(content);
+    SetListDockContent(*this, QStringLiteral("Review"), *Rows,
+                       {QStringLiteral("#"), QStringLiteral("Action"), QStringLiteral("Sample"),
+                        QStringLiteral("Page"), QStringLiteral("Line"), QStringLiteral("Char"),
+                        QStringLiteral("Decision"), QStringLiteral("By")},
+                       *Status);
     connect(Rows, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* row) {
         if (const QVariant seq = row->data(0, Qt::UserRole); seq.isValid())
             emit entryChosen(seq.toLongLong());

@@ -8,6 +8,7 @@
 #include "app/CQINSViewView.h"
 #include "app/inspect/PageInspector.h"
 #include "bench/app/MedianTiming.h"
+#include "bench/app/WindowBenchmarks.h"
 #include "display/CharacterIndex.h"
 #include "display/PageGeometry.h"
 #include "display/StrokeIndex.h"
@@ -169,15 +170,5 @@ BENCHMARK(FullRepaint)->Iterations(Times)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QTemporaryDir scratch;
     Scratch = &scratch;
-    qputenv("HOME", scratch.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (scratch.path() + QStringLiteral("/.config")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", scratch.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qins::bench::RunWindowBenchmarks(argc, argv, scratch);
 }

@@ -9,6 +9,7 @@
 #include "app/CQINSViewApp.h"
 #include "app/CQINSViewView.h"
 #include "bench/app/MedianTiming.h"
+#include "bench/app/WindowBenchmarks.h"
 #include "display/qt/PageDrawing.h"
 #include "sample/PageStore.h"
 #include "tests/support/SampleFixture.h"
@@ -233,10 +234,7 @@ BENCHMARK(ViewerResidentMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::
 int main(int argc, char** argv) {
     QTemporaryDir scratch;
     Scratch = &scratch;
-    // The settings the window writes go to the scratch folder, never the user's.
-    qputenv("HOME", scratch.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (scratch.path() + QStringLiteral("/.config")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", scratch.path().toLocal8Bit());
+    qins::bench::KeepSettingsIn(scratch);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         // A screen large enough for the window's usual size at a scale factor of 2 too, so that
         // a run at each ratio measures the same viewport.
@@ -249,8 +247,5 @@ int main(int argc, char** argv) {
     sinceStart.start();
     QApplication qt(argc, argv);
     std::printf("QApplication made in %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qins::bench::RunBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 // several runs.
 //
 //   qins_corrections_bench [FILES]   FILES sample files of 20 pages in the corpus (default 1000)
+#include "bench/ProgramRun.h"
 #include "bench/sample/BenchFiles.h"
 #include "dataset/FileDigest.h"
 #include "dataset/OrderedRun.h"
@@ -18,7 +19,6 @@
 
 #include <atomic>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -35,20 +35,11 @@ namespace qins::bench {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 constexpr int Repeats = 5;
 constexpr int CorpusPages = 20;
 
-template <class Step> double BestSeconds(Step&& step, const std::function<void()>& before = {}) {
-    double best = 1e300;
-    for (int r = 0; r < Repeats; ++r) {
-        if (before)
-            before();
-        const Clock::time_point start = Clock::now();
-        step();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
+double BestSeconds(const std::function<void()>& step, const std::function<void()>& before = {}) {
+    return qins::bench::BestSeconds(Repeats, step, before);
 }
 
 void Shell(const std::string& command) {
@@ -266,8 +257,7 @@ int main(int argc, char** argv) {
     const int files = argc > 1 && std::isdigit(static_cast<unsigned char>(argv[1][0]))
                           ? std::atoi(argv[1])
                           : 1000;
-    const std::string qinstool =
-        (fs::read_symlink("/proc/self/exe").parent_path() / "qinstool").string();
+    const std::string qinstool = (OwnFolder() / "qinstool").string();
     char pattern[] = "/tmp/qins-corrections-bench-XXXXXX";
     if (!::mkdtemp(pattern))
         return 1;

@@ -6,19 +6,19 @@
 //   qins_dataset_bench                      all figures
 //   qins_dataset_bench --tiny-folder DIR N  writes N tiny sample files into DIR (for measuring
 //                                           the memory of qinstool check on them)
+#include "bench/ProgramRun.h"
 #include "bench/sample/BenchFiles.h"
 #include "dataset/FileSearch.h"
 #include "dataset/OrderedRun.h"
 #include "tests/support/SampleFixture.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -27,12 +27,7 @@ namespace qins::bench {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 constexpr int Repeats = 5;
-
-fs::path OwnFolder() {
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
 
 std::vector<std::string> FilesOf(const fs::path& folder) {
     std::vector<std::string> files;
@@ -66,33 +61,8 @@ void Baseline(const std::vector<std::string>& files, std::size_t threads) {
         worker.join();
 }
 
-// Runs the program with its output thrown away; its exit status.
-int Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-template <class Step> double BestSeconds(Step&& step) {
-    double best = 1e300;
-    for (int r = 0; r < Repeats; ++r) {
-        const Clock::time_point start = Clock::now();
-        step();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
+double BestSeconds(const std::function<void()>& step) {
+    return qins::bench::BestSeconds(Repeats, step);
 }
 
 void CompareCheck(const char* name, const fs::path& folder, const std::string& qinstool) {
@@ -120,13 +90,14 @@ void CompareCheck(const char* name, const fs::path& folder, const std::string& q
             counts.push_back(jobs);
     for (const std::size_t jobs : counts) {
         Baseline(files, jobs); // the page cache holds every file from here on
-        if (Run({qinstool, "check", "-q", "-j", std::to_string(jobs), folder.string()}) != 0)
+        if (RunProgram({qinstool, "check", "-q", "-j", std::to_string(jobs), folder.string()})
+                .Status != 0)
             std::printf("  qinstool check did not find every file sound\n");
         const double check = BestSeconds([&] {
-            Run({qinstool, "check", "-q", "-j", std::to_string(jobs), folder.string()});
+            RunProgram({qinstool, "check", "-q", "-j", std::to_string(jobs), folder.string()});
         });
         const double stats = BestSeconds([&] {
-            Run({qinstool, "stats", "-q", "-j", std::to_string(jobs), folder.string()});
+            RunProgram({qinstool, "stats", "-q", "-j", std::to_string(jobs), folder.string()});
         });
         const double baseline = BestSeconds([&] { Baseline(files, jobs); });
         std::printf("  %-8zu %12.4f %12.4f %8.2f %10.0f %12.4f %8.2f\n", jobs, check, baseline,
@@ -146,7 +117,7 @@ void CompareStart(const fs::path& scratch, const std::string& qinstool) {
     const auto starts = [&](const std::vector<std::string>& args) {
         return BestSeconds([&] {
                    for (int i = 0; i < Starts; ++i)
-                       Run(args);
+                       RunProgram(args);
                }) /
                Starts;
     };
@@ -163,7 +134,7 @@ void CompareInfo(const fs::path& scratch, const std::string& qinstool) {
     const std::string file = (scratch / "long.qinl").string();
     fixture::WriteFile(file, bytes);
     std::vector<InkPoint> points(static_cast<std::size_t>(LongFilePage.points));
-    const double info = BestSeconds([&] { Run({qinstool, "info", file}); });
+    const double info = BestSeconds([&] { RunProgram({qinstool, "info", file}); });
     const double decode = BestSeconds([&] {
         const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         PlainFloatDecode(fd, bytes, points, QINL);

@@ -5,17 +5,14 @@
 //
 //   qins_suspects_bench [FILES]   FILES copies of the corpus's 20 writers (default 50: 1 million
 //                                 characters of 3000 codes)
+#include "bench/ProgramRun.h"
 #include "dataset/OrderedRun.h"
 #include "tests/support/HandwritingCorpus.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,45 +20,13 @@ namespace qins::bench {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 constexpr int Repeats = 3;
 constexpr int Codes = 3000;
 
-struct Outcome {
-    int Status = -1;
-    double Seconds = 0;
-    double PeakMB = 0;
-};
-
-// Runs the program with its output thrown away: its exit status, time and peak resident size.
-Outcome Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const Clock::time_point start = Clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    Outcome outcome;
-    outcome.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    outcome.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.PeakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    return outcome;
-}
-
-Outcome Best(const std::vector<std::string>& args) {
-    Outcome best = Run(args); // the first also fills the page cache
+ProgramOutcome Best(const std::vector<std::string>& args) {
+    ProgramOutcome best = RunProgram(args); // the first also fills the page cache
     for (int r = 0; r < Repeats; ++r) {
-        const Outcome next = Run(args);
+        const ProgramOutcome next = RunProgram(args);
         if (next.Seconds < best.Seconds)
             best = next;
     }
@@ -97,8 +62,7 @@ std::int64_t WriteCorpus(const fs::path& folder, int copies) {
 int main(int argc, char** argv) {
     using namespace qins::bench;
     const int copies = argc > 1 ? std::atoi(argv[1]) : 50;
-    const std::string qinstool =
-        (fs::read_symlink("/proc/self/exe").parent_path() / "qinstool").string();
+    const std::string qinstool = (OwnFolder() / "qinstool").string();
     char pattern[] = "/tmp/qins-suspects-bench-XXXXXX";
     if (!::mkdtemp(pattern))
         return 1;
@@ -114,9 +78,9 @@ int main(int argc, char** argv) {
     const std::size_t cores = qins::dataset::JobCount(0);
     for (const std::size_t jobs : {std::size_t{1}, cores}) {
         const std::string j = std::to_string(jobs);
-        const Outcome stats =
+        const ProgramOutcome stats =
             Best({qinstool, "stats", "-q", "-j", j, (folder / "corpus").string()});
-        const Outcome suspects =
+        const ProgramOutcome suspects =
             Best({qinstool, "suspects", "-q", "-j", j, (folder / "corpus").string()});
         if (stats.Status != 0 || suspects.Status != 0)
             std::printf("  a run failed: stats %d, suspects %d\n", stats.Status, suspects.Status);

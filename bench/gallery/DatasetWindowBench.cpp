@@ -11,6 +11,7 @@
 #include "app/dataset/CodeFind.h"
 #include "app/dataset/GalleryWindow.h"
 #include "bench/app/MedianTiming.h"
+#include "bench/app/WindowBenchmarks.h"
 #include "bench/gallery/GalleryCorpus.h"
 #include "dataset/CodeSamples.h"
 #include "display/qt/PageDrawing.h"
@@ -134,15 +135,5 @@ BENCHMARK(ScanToFirstSamples)->Iterations(20)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QTemporaryDir scratch;
     Scratch = &scratch;
-    // The settings the window writes go to the scratch folder, never the user's.
-    qputenv("HOME", scratch.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (scratch.path() + QStringLiteral("/.config")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", scratch.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qins::bench::RunWindowBenchmarks(argc, argv, scratch);
 }

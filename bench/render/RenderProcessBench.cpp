@@ -4,58 +4,30 @@
 //
 //   qins_render_process_bench                      the figures
 //   qins_render_process_bench --write-pages DIR    only writes the two pages into DIR
+#include "bench/ProgramRun.h"
 #include "tests/support/SampleFixture.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 constexpr int Runs = 15;
 
-// Runs the program with its output thrown away; false unless it exits with 0.
-bool Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
+// The best of several runs of the program, in milliseconds.
 double BestMilliseconds(const std::vector<std::string>& args) {
-    double best = 1e300;
-    for (int r = 0; r < Runs; ++r) {
-        const Clock::time_point start = Clock::now();
-        if (!Run(args))
-            std::printf("  %s failed\n", args.front().c_str());
-        best =
-            std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return best;
+    return 1000 * qins::bench::BestSeconds(Runs, [&] {
+               if (qins::bench::RunProgram(args).Status != 0)
+                   std::printf("  %s failed\n", args.front().c_str());
+           });
 }
 
 void Compare(const char* name, const fs::path& file, const fs::path& folder) {
-    const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path bin = qins::bench::OwnFolder();
     const double render = BestMilliseconds({(bin / "qinstool").string(), "render", file.string(),
                                             "-o", (folder / "render.png").string()});
     const double floor = BestMilliseconds(

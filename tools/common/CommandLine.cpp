@@ -18,6 +18,22 @@ int UsageError(const std::string& problem, const char* usage) {
     return 2;
 }
 
+bool TakeFormatOption(dataset::ArgumentCursor& cursor, bool& jsonLines, std::string& problem) {
+    const auto format = cursor.Value("format", problem);
+    if (!format)
+        return false;
+    if (!problem.empty() || (*format != "text" && *format != "jsonl"))
+        problem = "--format takes text or jsonl";
+    jsonLines = *format == "jsonl";
+    return true;
+}
+
+std::function<bool(dataset::ArgumentCursor&, std::string& problem)> FormatOption(bool& jsonLines) {
+    return [&jsonLines](dataset::ArgumentCursor& cursor, std::string& problem) {
+        return TakeFormatOption(cursor, jsonLines, problem);
+    };
+}
+
 std::optional<int> ParseDatasetArguments(const std::vector<std::string>& args,
                                          const DatasetCommand& command,
                                          dataset::DatasetOptions& options) {

@@ -26,6 +26,12 @@ struct DatasetCommand {
     std::function<std::string()> Missing = {};
 };
 
+// Takes --format text|jsonl when it is the option at hand and returns true, setting jsonLines,
+// or problem when the value is another; false when the option at hand is another.
+bool TakeFormatOption(dataset::ArgumentCursor& cursor, bool& jsonLines, std::string& problem);
+// The Option of a command whose one option of its own is --format text|jsonl.
+std::function<bool(dataset::ArgumentCursor&, std::string& problem)> FormatOption(bool& jsonLines);
+
 // Reads the arguments: --help, the dataset options, the command's own and the PATHs. Returns
 // the exit status when the command is done already (0 after --help, 2 after a wrong command
 // line, said with the usage), none when it is to run.

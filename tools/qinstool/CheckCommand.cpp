@@ -83,16 +83,7 @@ void WriteJsonLine(const dataset::FoundFile& file, const FileCheck& check) {
 int RunCheckCommand(const std::vector<std::string>& args) {
     dataset::DatasetOptions options;
     bool jsonLines = false;
-    const DatasetCommand command{
-        CheckUsage, CheckHelp(), [&](dataset::ArgumentCursor& cursor, std::string& problem) {
-            const auto format = cursor.Value("format", problem);
-            if (!format)
-                return false;
-            if (!problem.empty() || (*format != "text" && *format != "jsonl"))
-                problem = "--format takes text or jsonl";
-            jsonLines = *format == "jsonl";
-            return true;
-        }};
+    const DatasetCommand command{CheckUsage, CheckHelp(), FormatOption(jsonLines)};
     if (const auto done = ParseDatasetArguments(args, command, options))
         return *done;
 

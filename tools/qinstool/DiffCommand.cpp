@@ -225,17 +225,7 @@ int RunDiffCommand(const std::vector<std::string>& args) {
     dataset::DatasetOptions options;
     bool jsonLines = false;
     const DatasetCommand command{
-        DiffUsage, DiffHelp(),
-        [&](dataset::ArgumentCursor& cursor, std::string& problem) {
-            const auto format = cursor.Value("format", problem);
-            if (!format)
-                return false;
-            if (!problem.empty() || (*format != "text" && *format != "jsonl"))
-                problem = "--format takes text or jsonl";
-            jsonLines = *format == "jsonl";
-            return true;
-        },
-        [&]() -> std::string {
+        DiffUsage, DiffHelp(), FormatOption(jsonLines), [&]() -> std::string {
             if (options.Search.Paths.size() != 2 || !options.Search.Lists.empty())
                 return "diff compares two files or two folders";
             return {};

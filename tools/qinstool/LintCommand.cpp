@@ -88,16 +88,7 @@ void WriteFinding(const std::string& path, const PageFindings& page,
 int RunLintCommand(const std::vector<std::string>& args) {
     dataset::DatasetOptions options;
     bool jsonLines = false;
-    const DatasetCommand command{
-        LintUsage, LintHelp(), [&](dataset::ArgumentCursor& cursor, std::string& problem) {
-            const auto format = cursor.Value("format", problem);
-            if (!format)
-                return false;
-            if (!problem.empty() || (*format != "text" && *format != "jsonl"))
-                problem = "--format takes text or jsonl";
-            jsonLines = *format == "jsonl";
-            return true;
-        }};
+    const DatasetCommand command{LintUsage, LintHelp(), FormatOption(jsonLines)};
     if (const auto done = ParseDatasetArguments(args, command, options))
         return *done;
 

@@ -61,12 +61,8 @@ template <class Number> bool ParseNumber(const std::string& text, Number& value)
 }
 
 bool TakeOption(dataset::ArgumentCursor& cursor, SuspectsOptions& options, std::string& problem) {
-    if (const auto format = cursor.Value("format", problem)) {
-        if (!problem.empty() || (*format != "text" && *format != "jsonl"))
-            problem = "--format takes text or jsonl";
-        options.Json = *format == "jsonl";
+    if (TakeFormatOption(cursor, options.Json, problem))
         return true;
-    }
     if (const auto top = cursor.Value("top", problem)) {
         if (*top == "all")
             options.Top = 0; // keeps every suspect

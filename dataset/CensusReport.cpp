@@ -1,5 +1,6 @@
 #include "dataset/CensusReport.h"
 
+#include "dataset/CodeLabel.h"
 #include "dataset/CodeText.h"
 #include "output/JsonText.h"
 
@@ -30,17 +31,6 @@ std::vector<CodeCount> TopCodes(const Census& census, std::size_t limit) {
                       order);
     codes.resize(kept);
     return codes;
-}
-
-// The code's two bytes and the zero byte after them, as a character record holds them.
-std::array<unsigned char, 3> CodeBytes(std::uint16_t code) {
-    return {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF), 0};
-}
-
-// Control characters would act on a terminal rather than show.
-bool Printable(const std::u32string& text) {
-    return std::none_of(text.begin(), text.end(),
-                        [](char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
 }
 
 nlohmann::ordered_json Spread(const Histogram& histogram) {
@@ -129,7 +119,7 @@ std::string CensusText(const Census& census, std::size_t codeLimit) {
     for (const CodeCount& code : top) {
         const auto bytes = CodeBytes(code.Code);
         const auto decoded = CodeText(bytes.data());
-        const std::string shown = decoded && Printable(*decoded) ? Utf8Of(*decoded) : "";
+        const std::string shown = decoded && ShowsAsText(*decoded) ? Utf8Of(*decoded) : "";
         Append(text, "  %s %12lld  ", CodeHex(bytes.data()).c_str(),
                static_cast<long long>(code.Count));
         text += shown + "\n";

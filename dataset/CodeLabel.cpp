@@ -3,7 +3,6 @@
 #include "dataset/CodeText.h"
 #include "output/JsonText.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace qins::dataset {
@@ -18,9 +17,7 @@ std::string CodeHexOf(std::uint16_t code) {
 
 std::string CodeLabel(std::uint16_t code) {
     const auto text = CodeText(CodeBytes(code).data());
-    // Control characters would act on a terminal rather than show.
-    const auto control = [](char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); };
-    if (text && std::none_of(text->begin(), text->end(), control))
+    if (text && ShowsAsText(*text))
         return Utf8Of(*text);
     std::string hex = CodeHexOf(code);
     for (char& c : hex)

@@ -26,11 +26,14 @@ std::optional<std::string> CodeTextUtf8(const unsigned char* code) {
     return Utf8Of(*text);
 }
 
+bool ShowsAsText(std::u32string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
+}
+
 std::optional<std::string> ShownCodeTextUtf8(const unsigned char* code) {
     const auto text = CodeText(code);
-    if (!text || text->empty() || std::any_of(text->begin(), text->end(), [](char32_t c) {
-            return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-        }))
+    if (!text || text->empty() || !ShowsAsText(*text))
         return std::nullopt;
     return Utf8Of(*text);
 }

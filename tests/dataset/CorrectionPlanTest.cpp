@@ -75,7 +75,7 @@ TEST(CorrectionPlanTest, ADecisionBeyondACharactersStrokeListIsRefused) {
         const char* name;
         std::int16_t first, second;
         ReviewEntry decision;
-        std::string problem; // empty: made
+        std::string problem;     // empty: made
         std::int16_t listed = 0; // by char 0 once made
     } cases[] = {
         {"a merge up to the bound", 16384, 16383, Merge(0), "", 32767},
@@ -161,7 +161,7 @@ TEST(CorrectionPlanTest, RefusesSamplesItCannotTrust) {
     } cases[] = {
         {"a byte changed, the size and time kept",
          [](const Reviewed& r) {
-             const std::vector<ReviewEntry> entries = {r.On("a.qins", Relabel(1, 0, 0))};
+             std::vector<ReviewEntry> entries = {r.On("a.qins", Relabel(1, 0, 0))};
              const std::string path = r.data + "/a.qins";
              const struct timespec modified = ModifiedOf(path);
              FlipByte(path, static_cast<off_t>(fs::file_size(path)) - 3);

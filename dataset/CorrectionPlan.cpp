@@ -1,14 +1,14 @@
 #include "dataset/CorrectionPlan.h"
 
 #include "dataset/CodeText.h"
-#include "dataset/FileDigest.h"
+#include "dataset/HeldSample.h"
 #include "dataset/ReviewEdits.h"
 #include "dataset/WholeFile.h"
 #include "sample/FileKind.h"
 #include "sample/SampleWriter.h"
 
 #include <map>
-#include <sys/stat.h>
+#include <utility>
 
 namespace qins::dataset {
 namespace {
@@ -48,6 +48,7 @@ std::string Described(const ReviewEntry& d) {
 
 struct SamplePlan {
     CorrectedCopy Copy;
+    bool Opened = false; // Copy.Read names the file
     std::vector<std::string> Refusals;
     std::vector<std::string> Skipped;
 };
@@ -63,12 +64,20 @@ public:
     SamplePlan Plan(Worker& worker, const FoundFile& file) {
         Result.Copy.Relative = Relative;
         Result.Copy.Source = file.Path;
-        if (!SampleUnchanged(file.Path))
-            return std::move(Result);
+        // One descriptor for the hash and the read, so that both are of one file.
+        HeldSample sample;
         std::string error;
+        if (!sample.Open(file.Path, error)) {
+            Bad(nullptr, sample.Missing() ? "is gone" : "cannot be read: " + error);
+            return std::move(Result);
+        }
+        Result.Opened = true;
+        Result.Copy.Read = sample.Opened();
+        if (!SampleUnchanged(sample))
+            return std::move(Result);
         std::int64_t pages = 0;
         const bool read = ReadWholeFile(
-            worker, file,
+            worker, sample.Source(), file.Kind,
             [&](PageStore& store) {
                 ++pages;
                 CorrectPage(store);
@@ -77,6 +86,10 @@ public:
             error);
         if (!read) {
             Bad(nullptr, "cannot be read: " + error);
+            return std::move(Result);
+        }
+        if (const std::string change = sample.ChangeSinceOpened(); !change.empty()) {
+            Result.Refusals.push_back(Relative + ": changed while it was read: " + change);
             return std::move(Result);
         }
         for (const auto& [page, onPage] : ByPage)
@@ -91,28 +104,23 @@ public:
 
 private:
     // A sample that is gone can be skipped; one that changed cannot.
-    bool SampleUnchanged(const std::string& path) {
-        struct stat status {};
-        if (::stat(path.c_str(), &status) != 0) {
-            Bad(nullptr, "is gone");
-            return false;
-        }
+    bool SampleUnchanged(const HeldSample& sample) {
         std::string digest;
         std::string error;
-        if (!Sha256OfFile(path, digest, error)) {
+        if (!sample.Sha256(digest, error)) {
             Bad(nullptr, "cannot be read: " + error);
             return false;
         }
+        const std::uint64_t size = sample.Opened().Size;
         for (const ReviewEntry* d : All)
-            if (d->Sample.Size != static_cast<std::uint64_t>(status.st_size) ||
-                d->Sample.Sha256 != digest) {
+            if (d->Sample.Size != size || d->Sample.Sha256 != digest) {
                 Result.Refusals.push_back(
                     Relative + ": changed since entry " + std::to_string(d->Seq) + " was made (" +
-                    std::to_string(status.st_size) + " bytes, SHA-256 " + digest +
-                    "; the review has " + std::to_string(d->Sample.Size) + " bytes, " +
-                    d->Sample.Sha256 + ")");
+                    std::to_string(size) + " bytes, SHA-256 " + digest + "; the review has " +
+                    std::to_string(d->Sample.Size) + " bytes, " + d->Sample.Sha256 + ")");
                 return false;
             }
+        Result.Copy.Sha256 = digest;
         return true;
     }
 
@@ -181,6 +189,7 @@ CorrectionPlan PlanCorrections(const std::string& reviewFolder, const Decisions&
         relatives.push_back(&relative);
     }
     CorrectionPlan plan;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> named;
     RunInPathOrder(
         files, run,
         [&](Worker& worker, const FoundFile& file) {
@@ -192,6 +201,14 @@ CorrectionPlan PlanCorrections(const std::string& reviewFolder, const Decisions&
             plan.Refusals.insert(plan.Refusals.end(), sample.Refusals.begin(),
                                  sample.Refusals.end());
             plan.Skipped.insert(plan.Skipped.end(), sample.Skipped.begin(), sample.Skipped.end());
+            if (sample.Opened) {
+                const auto [first, fresh] = named.try_emplace(
+                    {sample.Copy.Read.Device, sample.Copy.Read.Inode}, sample.Copy.Relative);
+                if (!fresh)
+                    plan.Refusals.push_back(first->second + " and " + sample.Copy.Relative +
+                                            " are one sample under two names: the decisions on "
+                                            "it must all name it one way");
+            }
             if (sample.Refusals.empty() && !sample.Copy.Pages.empty())
                 plan.Copies.push_back(std::move(sample.Copy));
         });

@@ -1,24 +1,13 @@
 #pragma once
 
+#include "dataset/CorrectedCopy.h"
 #include "dataset/OrderedRun.h"
 #include "dataset/ReviewEntry.h"
-#include "sample/SampleCopy.h"
 
 #include <string>
 #include <vector>
 
 namespace qins::dataset {
-
-// A corrected copy to be written: the sample, where it is to go and the page records that
-// replace those of the original.
-struct CorrectedCopy {
-    std::string Relative; // the sample's path relative to the review's folder: also the copy's
-    std::string Source;   // the sample's path as opened
-    SampleHeader Header{};
-    RecordLayout Layout;
-    ReplacedPages Pages;
-    std::vector<std::string> Changes; // one line a decision made, for --dry-run
-};
 
 // Everything apply will do, found out before anything is written.
 struct CorrectionPlan {
@@ -32,7 +21,10 @@ struct CorrectionPlan {
 // decisions recorded, each page corrected must be read without damage, and each decision must
 // fit the page as the decisions before it left it. A decision that does not fit and a sample
 // that is gone are refusals, or with skipBad are left out and named in Skipped; a sample that
-// changed is always a refusal. Samples are read on the run's workers.
+// changed (also while it was read) and one sample named two ways (a link, or a path through
+// another folder: one copy would miss the other's decisions) are always refusals. Each sample
+// is hashed and read from one open descriptor, whose file each copy notes. Samples are read on
+// the run's workers.
 CorrectionPlan PlanCorrections(const std::string& reviewFolder,
                                const std::vector<const ReviewEntry*>& decisions, bool skipBad,
                                const RunOptions& run);

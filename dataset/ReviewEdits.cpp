@@ -3,6 +3,7 @@
 #include "dataset/CodeText.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace qins::dataset {
@@ -12,6 +13,11 @@ std::vector<std::int16_t> ListOf(const CharRecord& character) {
     return {character.StrokeIndices.get(), character.StrokeIndices.get() + character.StrokeCount};
 }
 
+// A character's stroke count is a 16-bit field of the page record: a longer list has no
+// count the file can hold, so a decision that would make one is refused, never cut short.
+constexpr std::size_t MaxListedStrokes = std::numeric_limits<std::int16_t>::max();
+
+// Only for a list of at most MaxListedStrokes strokes.
 void SetList(CharRecord& character, const std::vector<std::int16_t>& strokes) {
     character.StrokeIndices = StrokeIndexList(new std::int16_t[strokes.size()]);
     std::copy(strokes.begin(), strokes.end(), character.StrokeIndices.get());
@@ -82,6 +88,11 @@ bool MoveStrokes(PageStore& store, TextLine& line, const ReviewEntry& d, std::st
         CharRecord& to = line.Chars[static_cast<std::size_t>(*d.To)];
         std::vector<std::int16_t> taken = ListOf(to);
         taken.insert(taken.end(), moved.begin(), moved.end());
+        if (taken.size() > MaxListedStrokes)
+            return Refuse(problem, "char " + std::to_string(*d.To) + " of line " +
+                                       std::to_string(d.Line) +
+                                       " would list more strokes than a character can list (" +
+                                       std::to_string(MaxListedStrokes) + ")");
         SetList(to, taken);
         SetList(from, left);
         return true;
@@ -136,6 +147,10 @@ bool ApplyDecision(PageStore& store, const ReviewEntry& d, std::string& problem)
         const std::vector<std::int16_t> next =
             ListOf(line.Chars[static_cast<std::size_t>(d.Char + 1)]);
         merged.insert(merged.end(), next.begin(), next.end());
+        if (merged.size() > MaxListedStrokes)
+            return Refuse(problem, "the strokes of the merged character would be more than a "
+                                   "character can list (" +
+                                       std::to_string(MaxListedStrokes) + ")");
         SetList(character, merged);
         RemoveChar(line, d.Char + 1);
         return true;

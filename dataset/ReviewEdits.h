@@ -14,7 +14,9 @@ namespace qins::dataset {
 // character and removes the next. Flags change nothing. False, with why in problem and the
 // page unchanged, when the decision no longer fits the page: a line, character or stroke
 // beyond it, a code other than the one relabelled, a stroke the character does not list, no
-// room for another character.
+// room for another character, a character that would list more strokes than its 16-bit count
+// can hold. The problem reads as a sentence after the decision's place, in a message or a
+// status bar.
 bool ApplyDecision(PageStore& store, const ReviewEntry& decision, std::string& problem);
 
 } // namespace qins::dataset

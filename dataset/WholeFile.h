@@ -5,6 +5,7 @@
 #include "sample/SampleReader.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace qins::dataset {
@@ -17,6 +18,11 @@ namespace qins::dataset {
 // and bytes read into the worker. points says what the reader makes of the points: a command
 // that only counts asks for their extremes and saves widening them.
 bool ReadWholeFile(Worker& worker, const FoundFile& file,
+                   const std::function<bool(PageStore&)>& onPage, std::string& error,
+                   PointReading points = PointReading::Widened);
+
+// The same over a source its caller opened (a file it holds open), read as kind.
+bool ReadWholeFile(Worker& worker, std::unique_ptr<FileSource> source, std::int32_t kind,
                    const std::function<bool(PageStore&)>& onPage, std::string& error,
                    PointReading points = PointReading::Widened);
 

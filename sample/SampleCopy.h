@@ -41,4 +41,12 @@ bool WriteSampleCopy(const std::string& path, const SampleHeader& header,
                      const RecordLayout& layout, const ReplacedPages& replaced,
                      const ByteSink& sink, std::string& failure);
 
+// The same from a file already open, whose length must be the layout's: every byte of the
+// file is read once, in file order (the header and the records replaced too), and given to
+// read, so that the caller can check what the copy was made from; read returning false stops
+// the copy.
+bool WriteSampleCopy(CFile& file, const SampleHeader& header, const RecordLayout& layout,
+                     const ReplacedPages& replaced, const ByteSink& sink, const ByteSink& read,
+                     std::string& failure);
+
 } // namespace qins

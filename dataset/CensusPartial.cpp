@@ -310,18 +310,23 @@ bool CensusOfPartial(std::string_view text, Census& census, std::string& problem
 bool ReadCensusPartial(const std::string& path, Census& census, std::string& problem) {
     // A regular file only, looked at before it is opened, so that a FIFO or a device neither
     // blocks nor streams without end.
-    const std::unique_ptr<PosixFileSource> file = PosixFileSource::Open(path, problem);
-    if (!file)
+    std::string error;
+    const std::unique_ptr<PosixFileSource> file = PosixFileSource::Open(path, error);
+    if (!file) {
+        problem = "cannot read: " + error;
         return false;
+    }
     std::string text;
     text.reserve(
         static_cast<std::size_t>(std::min<std::uint64_t>(file->Length(), LargestCensusPartial)));
     // Up to the end, wherever it is now: a file that grew past the limit is refused.
     std::vector<char> buffer(std::size_t{1} << 16);
     for (;;) {
-        const std::int64_t got = file->Read(buffer.data(), buffer.size(), problem);
-        if (got < 0)
+        const std::int64_t got = file->Read(buffer.data(), buffer.size(), error);
+        if (got < 0) {
+            problem = "cannot read: " + error;
             return false;
+        }
         if (got == 0)
             break;
         if (text.size() + static_cast<std::size_t>(got) > LargestCensusPartial) {

@@ -135,7 +135,10 @@ bool ReadList(const std::string& name, char separator, std::vector<std::string>&
             problem = "cannot read the list " + name + ": it is a folder";
             return false;
         }
-        descriptor = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        // A FIFO waits here for its writer, until a signal that is to stop the command.
+        while ((descriptor = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)) < 0 &&
+               errno == EINTR)
+            ThrowIfStopped();
         if (descriptor < 0) {
             problem = "cannot read the list " + name + ": " + std::strerror(errno);
             return false;

@@ -36,6 +36,40 @@ StrokeExtent ExtentOfCharacter(const PageStore& store, const CharRecord& charact
     return extent;
 }
 
+constexpr Histogram Census::*Histograms[] = {&Census::PagesPerFile,    &Census::StrokesPerChar,
+                                             &Census::PointsPerStroke, &Census::CharsPerLine,
+                                             &Census::BoxWidth,        &Census::BoxHeight};
+
+std::array<std::int64_t, 7> Fields(const Census::KindTotals& totals) {
+    return {totals.Files,         totals.UnreadableFiles, totals.Pages,       totals.Counts.Strokes,
+            totals.Counts.Points, totals.Counts.Lines,    totals.Counts.Chars};
+}
+
+// Whether every count of a merged with b, and every total over both kinds, stays within
+// 2^63 - 1 (the counts of a census are at least 0).
+bool MergeFits(const Census& a, const Census& b) {
+    std::array<std::int64_t, 7> overKinds{};
+    for (std::size_t k = 0; k < a.ByKind.size(); ++k) {
+        const auto mine = Fields(a.ByKind[k]);
+        const auto theirs = Fields(b.ByKind[k]);
+        for (std::size_t f = 0; f < mine.size(); ++f) {
+            if (!SumFits(mine[f], theirs[f]) || !SumFits(overKinds[f], mine[f] + theirs[f]))
+                return false;
+            overKinds[f] += mine[f] + theirs[f];
+        }
+    }
+    for (const auto histogram : Histograms)
+        if (!(a.*histogram).CanMerge(b.*histogram))
+            return false;
+    for (std::size_t i = 0; i < std::min(a.Codes.size(), b.Codes.size()); ++i)
+        if (!SumFits(a.Codes[i], b.Codes[i]))
+            return false;
+    for (std::size_t s = 0; s < a.Statuses.Files.size(); ++s)
+        if (!SumFits(a.Statuses.Files[s], b.Statuses.Files[s]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void Census::AddPage(PageStore& store, PointReading points) {
@@ -89,14 +123,12 @@ void Census::AddUnreadableFile(std::int32_t kind) {
 }
 
 void Census::Merge(const Census& other) {
+    if (!MergeFits(*this, other))
+        throw CountOverflow();
     for (std::size_t k = 0; k < ByKind.size(); ++k)
         ByKind[k] += other.ByKind[k];
-    PagesPerFile.Merge(other.PagesPerFile);
-    StrokesPerChar.Merge(other.StrokesPerChar);
-    PointsPerStroke.Merge(other.PointsPerStroke);
-    CharsPerLine.Merge(other.CharsPerLine);
-    BoxWidth.Merge(other.BoxWidth);
-    BoxHeight.Merge(other.BoxHeight);
+    for (const auto histogram : Histograms)
+        (this->*histogram).Merge(other.*histogram);
     if (Codes.size() < other.Codes.size())
         Codes.resize(other.Codes.size());
     for (std::size_t i = 0; i < other.Codes.size(); ++i)

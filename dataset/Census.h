@@ -43,6 +43,8 @@ struct Census {
     // A file read whole; damaged when a page of it was.
     void AddFile(std::int32_t kind, std::int64_t pages, bool damaged);
     void AddUnreadableFile(std::int32_t kind);
+    // CountOverflow, with this census unchanged, when a count or a total over both kinds
+    // would pass 2^63 - 1.
     void Merge(const Census& other);
     Census& operator+=(const Census& other) {
         Merge(other);

@@ -1,8 +1,13 @@
 #include "dataset/CensusPartial.h"
 
+#include "platform/PosixFileSource.h"
+
+#include <algorithm>
 #include <limits>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -59,12 +64,47 @@ ordered_json PairList(const std::vector<std::int64_t>& counts) {
     return list;
 }
 
+// No census nests deeper than its per-kind counts, nor has a longer name; deeper levels and
+// longer names are not looked into.
+constexpr std::size_t DeepestName = 3;
+constexpr std::size_t LongestName = 32;
+// Nor does any document of ours nest this deep: one that does is refused at once.
+constexpr std::size_t DeepestNesting = 64;
+
+// The paths of the values a census has, by their keys joined with "/".
+const std::set<std::string, std::less<>>& ScalarPaths() {
+    static const std::set<std::string, std::less<>> paths = [] {
+        std::set<std::string, std::less<>> all{"format", "version"};
+        for (const char* kind : KindNames)
+            for (const char* field :
+                 {"files", "unreadable_files", "pages", "strokes", "points", "lines", "chars"})
+                all.insert(std::string("by_kind/") + kind + "/" + field);
+        for (const char* status : StatusNames)
+            all.insert(std::string("statuses/") + status);
+        return all;
+    }();
+    return paths;
+}
+
+const std::set<std::string, std::less<>>& ListPaths() {
+    static const std::set<std::string, std::less<>> paths = [] {
+        std::set<std::string, std::less<>> all{"codes"};
+        for (const NamedHistogram& histogram : Histograms)
+            all.insert(std::string("histograms/") + histogram.Name);
+        return all;
+    }();
+    return paths;
+}
+
 // Takes a kept census in as it is parsed, without building the document, so that the long
-// lists of values and counts go straight into vectors: a merge reads many of them.
+// lists of values and counts go straight into vectors: a merge reads many of them. Only the
+// values at a census's paths are kept, and the path in hand is kept as one string grown and
+// cut back key by key, so that the time taken grows with the document's length alone, however
+// its objects nest.
 class PartialReader final : public json::json_sax_t {
 public:
-    std::map<std::string, json> Scalars;                    // by their path of keys, "a/b"
-    std::map<std::string, std::vector<std::int64_t>> Lists; // the lists of whole numbers
+    std::map<std::string, json, std::less<>> Scalars;                    // by their paths
+    std::map<std::string, std::vector<std::int64_t>, std::less<>> Lists; // the lists of numbers
     std::string Problem;
 
     bool null() override { return Scalar(nullptr); }
@@ -73,37 +113,23 @@ public:
     bool number_unsigned(number_unsigned_t value) override {
         return value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
                    ? Whole(static_cast<std::int64_t>(value))
-                   : Fail("\"" + PathText() + "\" holds a value out of range");
+                   : Fail("\"" + Where + "\" holds a value out of range");
     }
     bool number_float(number_float_t value, const string_t&) override { return Scalar(value); }
     bool string(string_t& value) override { return Scalar(value); }
     bool binary(binary_t&) override { return Fail("binary data"); }
-    bool start_object(std::size_t) override {
-        if (List)
-            return Fail("\"" + PathText() + "\" is not a list of pairs");
-        Path.emplace_back();
-        return true;
-    }
+    bool start_object(std::size_t) override { return Open(false); }
     bool key(string_t& name) override {
-        Path.back() = name;
+        Level& level = Levels.back();
+        Where.resize(level.Start);
+        level.KeyKnown = level.Named && Levels.size() <= DeepestName && name.size() <= LongestName;
+        if (level.KeyKnown)
+            Where += (Levels.size() == 1 ? "" : "/") + name;
         return true;
     }
-    bool end_object() override {
-        Path.pop_back();
-        return true;
-    }
-    bool start_array(std::size_t) override {
-        if (List)
-            return Fail("\"" + PathText() + "\" is not a list of pairs");
-        List = &Lists[PathText()];
-        if (!List->empty())
-            return Fail("\"" + PathText() + "\" comes twice");
-        return true;
-    }
-    bool end_array() override {
-        List = nullptr;
-        return true;
-    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_array() override { return Close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
         NotJson = true;
         return false;
@@ -112,11 +138,34 @@ public:
     bool NotJson = false;
 
 private:
-    std::string PathText() const {
-        std::string text;
-        for (const std::string& name : Path)
-            text += (text.empty() ? "" : "/") + name;
-        return text;
+    struct Level {
+        std::size_t Start; // the length of Where before this level's keys (0 at the top)
+        bool Named;        // an object at a path that a census may have
+        bool KeyKnown;     // Where holds the path of the value after the last key
+    };
+
+    // Whether the value that comes now is at a path that Where holds.
+    bool AtKnownPath() const { return !Levels.empty() && Levels.back().KeyKnown; }
+
+    bool Open(bool array) {
+        if (List)
+            return Fail("\"" + Where + "\" is not a list of pairs");
+        if (Levels.size() >= DeepestNesting)
+            return Fail("nested deeper than any census");
+        const bool known = Levels.empty() || AtKnownPath();
+        if (array && AtKnownPath() && ListPaths().contains(Where)) {
+            List = &Lists[Where];
+            if (!List->empty())
+                return Fail("\"" + Where + "\" comes twice");
+        }
+        Levels.push_back({Where.size(), known && !array, false});
+        return true;
+    }
+    bool Close() {
+        List = nullptr;
+        Where.resize(Levels.back().Start);
+        Levels.pop_back();
+        return true;
     }
     bool Whole(std::int64_t value) {
         if (!List)
@@ -126,8 +175,9 @@ private:
     }
     bool Scalar(json value) {
         if (List)
-            return Fail("\"" + PathText() + "\" is not a list of pairs");
-        Scalars[PathText()] = std::move(value);
+            return Fail("\"" + Where + "\" is not a list of pairs");
+        if (AtKnownPath() && ScalarPaths().contains(Where))
+            Scalars[Where] = std::move(value);
         return true;
     }
     bool Fail(std::string problem) {
@@ -135,8 +185,9 @@ private:
         return false;
     }
 
-    std::vector<std::string> Path; // the keys of the objects open
-    std::vector<std::int64_t>* List = nullptr;
+    std::string Where; // the path of the value in hand, while it is short and shallow
+    std::vector<Level> Levels;
+    std::vector<std::int64_t>* List = nullptr; // the list of numbers open, at Where
 };
 
 // The count at path: a whole number of at least 0.
@@ -186,6 +237,11 @@ void ReadPairs(const PartialReader& read, const std::string& path, std::int64_t 
     }
 }
 
+std::string TooLarge() {
+    return "larger than a census part may be (" + std::to_string(LargestCensusPartial >> 20) +
+           " MiB)";
+}
+
 } // namespace
 
 std::string PartialOfCensus(const Census& census) {
@@ -203,6 +259,10 @@ std::string PartialOfCensus(const Census& census) {
 }
 
 bool CensusOfPartial(std::string_view text, Census& census, std::string& problem) {
+    if (text.size() > LargestCensusPartial) {
+        problem = TooLarge();
+        return false;
+    }
     PartialReader read;
     const bool parsed = json::sax_parse(text, &read);
     const auto format = read.Scalars.find("format");
@@ -213,7 +273,8 @@ bool CensusOfPartial(std::string_view text, Census& census, std::string& problem
     const auto version = read.Scalars.find("version");
     if (version == read.Scalars.end() || version->second != CensusPartialVersion) {
         problem = "a census of version " +
-                  (version != read.Scalars.end() ? version->second.dump() : std::string("none")) +
+                  (version != read.Scalars.end() ? version->second.dump().substr(0, 32)
+                                                 : std::string("none")) +
                   "; this qinstool reads version " + std::to_string(CensusPartialVersion);
         return false;
     }
@@ -240,7 +301,41 @@ bool CensusOfPartial(std::string_view text, Census& census, std::string& problem
     } catch (const std::invalid_argument& fault) {
         problem = std::string("a damaged census: ") + fault.what();
         return false;
+    } catch (const CountOverflow& fault) {
+        problem = std::string("a census beyond what one may count: ") + fault.what();
+        return false;
     }
+}
+
+bool ReadCensusPartial(const std::string& path, Census& census, std::string& problem) {
+    // A regular file only, looked at before it is opened, so that a FIFO or a device neither
+    // blocks nor streams without end.
+    std::string error;
+    const std::unique_ptr<PosixFileSource> file = PosixFileSource::Open(path, error);
+    if (!file) {
+        problem = "cannot read: " + error;
+        return false;
+    }
+    std::string text;
+    text.reserve(
+        static_cast<std::size_t>(std::min<std::uint64_t>(file->Length(), LargestCensusPartial)));
+    // Up to the end, wherever it is now: a file that grew past the limit is refused.
+    std::vector<char> buffer(std::size_t{1} << 16);
+    for (;;) {
+        const std::int64_t got = file->Read(buffer.data(), buffer.size(), error);
+        if (got < 0) {
+            problem = "cannot read: " + error;
+            return false;
+        }
+        if (got == 0)
+            break;
+        if (text.size() + static_cast<std::size_t>(got) > LargestCensusPartial) {
+            problem = TooLarge();
+            return false;
+        }
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    return CensusOfPartial(text, census, problem);
 }
 
 } // namespace qins::dataset

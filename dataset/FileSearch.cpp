@@ -1,5 +1,6 @@
 #include "dataset/FileSearch.h"
 
+#include "output/StopSignals.h"
 #include "platform/AsciiCase.h"
 #include "sample/FileKind.h"
 #include "sample/PageStore.h"
@@ -8,9 +9,10 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <fstream>
-#include <iostream>
+#include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qins::dataset {
 namespace {
@@ -95,43 +97,94 @@ private:
     std::vector<FoundFile>& Files;
 };
 
+// The list's bytes, piece by piece as they come (a pipe or a FIFO may wait for its writer),
+// from a descriptor owned while it is read.
+class ListSource {
+public:
+    explicit ListSource(int descriptor) : Descriptor(descriptor) {}
+    ~ListSource() {
+        if (Descriptor != STDIN_FILENO)
+            ::close(Descriptor);
+    }
+    ListSource(const ListSource&) = delete;
+    ListSource& operator=(const ListSource&) = delete;
+
+    // The next bytes, none at the end; -1 on an error, with errno. A signal that is to stop
+    // the command ends the wait.
+    ssize_t Read(char* buffer, std::size_t size) {
+        for (;;) {
+            ThrowIfStopped();
+            const ssize_t got = ::read(Descriptor, buffer, size);
+            if (got >= 0 || errno != EINTR)
+                return got;
+        }
+    }
+
+private:
+    int Descriptor;
+};
+
 bool ReadList(const std::string& name, char separator, std::vector<std::string>& paths,
               std::string& problem) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
+    int descriptor = STDIN_FILENO;
     if (name != "-") {
-        // A list names paths; it is read as bytes whatever it is, but only a regular file or a
-        // pipe makes sense, and a folder would read as empty.
+        // A list names paths; it is read as bytes whatever it is (a FIFO serves a script), but
+        // a folder would read as empty.
         struct stat status {};
         if (::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
             problem = "cannot read the list " + name + ": it is a folder";
             return false;
         }
-        file.open(name, std::ios::binary);
-        if (!file) {
+        // A FIFO waits here for its writer, until a signal that is to stop the command.
+        while ((descriptor = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)) < 0 &&
+               errno == EINTR)
+            ThrowIfStopped();
+        if (descriptor < 0) {
             problem = "cannot read the list " + name + ": " + std::strerror(errno);
             return false;
         }
-        in = &file;
     }
-    std::size_t line = 0;
-    for (std::string path; std::getline(*in, path, separator);) {
-        ++line;
-        // No path holds a NUL: one in a line means a list separated by NULs read without -0,
-        // or a damaged list, and the path before it would be read in its stead.
-        if (separator != '\0' && path.find('\0') != std::string::npos) {
-            problem = "the list " + name + " holds a NUL byte in line " + std::to_string(line) +
-                      " (a list separated by NULs needs -0)";
+    ListSource source(descriptor);
+    std::vector<char> buffer(std::size_t{1} << 16);
+    std::size_t line = 1;
+    std::string path;
+    for (;;) {
+        const ssize_t got = source.Read(buffer.data(), buffer.size());
+        if (got < 0) {
+            problem = "cannot read the list " + name + ": " + std::strerror(errno);
             return false;
         }
-        if (!path.empty())
-            paths.push_back(std::move(path));
+        if (got == 0) {
+            // The last entry needs no separator after it.
+            if (!path.empty())
+                paths.push_back(std::move(path));
+            return true;
+        }
+        for (const char byte : std::string_view(buffer.data(), static_cast<std::size_t>(got))) {
+            if (byte != separator) {
+                // No path holds a NUL: one in a line means a list separated by NULs read
+                // without -0, or a damaged list, and the path before it would be read in its
+                // stead.
+                if (byte == '\0') {
+                    problem = "the list " + name + " holds a NUL byte in line " +
+                              std::to_string(line) + " (a list separated by NULs needs -0)";
+                    return false;
+                }
+                if (path.size() == LongestListEntry) {
+                    problem = "the list " + name + ": " + (separator == '\0' ? "entry " : "line ") +
+                              std::to_string(line) + " is longer than " +
+                              std::to_string(LongestListEntry) + " bytes";
+                    return false;
+                }
+                path += byte;
+                continue;
+            }
+            ++line;
+            if (!path.empty())
+                paths.push_back(std::move(path));
+            path.clear();
+        }
     }
-    if (in->bad()) {
-        problem = "cannot read the list " + name;
-        return false;
-    }
-    return true;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,13 +13,16 @@ struct FileSearch {
     // Each a sample file (of any name) or a folder, which stands for its entries whose names end
     // in ".qins" or ".qinl" without regard to case.
     std::vector<std::string> Paths;
-    // Files that name more paths, one a line ("-" is standard input); folders in them are
-    // expanded like folder paths.
+    // Files that name more paths, one a line ("-" is standard input), each of at most
+    // LongestListEntry bytes; folders in them are expanded like folder paths.
     std::vector<std::string> Lists;
     bool NullSeparated = false;       // the lists separate their paths by NUL bytes, not new lines
     bool Recursive = false;           // descend into sub-folders, never through a symbolic link
     std::optional<std::int32_t> Kind; // QINS or QINL for every file, whatever its extension
 };
+
+// The longest path a list may name, in bytes: the system's own limit on a path.
+inline constexpr std::size_t LongestListEntry = 4096;
 
 // One file to read.
 struct FoundFile {

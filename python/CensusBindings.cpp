@@ -28,9 +28,24 @@ py::dict TotalsDict(const Census::KindTotals& totals) {
 Census CensusOfText(const std::string& text) {
     Census census;
     std::string problem;
-    if (!dataset::CensusOfPartial(text, census, problem))
+    bool read = false;
+    {
+        // A large part takes a while; other threads run meanwhile.
+        const py::gil_scoped_release released;
+        read = dataset::CensusOfPartial(text, census, problem);
+    }
+    if (!read)
         throw py::value_error(problem);
     return census;
+}
+
+// a += b, or ValueError, with a unchanged, when a count would pass 2^63 - 1.
+Census& AddTo(Census& a, const Census& b) {
+    try {
+        return a += b;
+    } catch (const dataset::CountOverflow& overflow) {
+        throw py::value_error(std::string("cannot add these censuses: ") + overflow.what());
+    }
 }
 
 std::size_t CodeLimit(std::optional<std::int64_t> codes) {
@@ -138,17 +153,17 @@ void AddCensusClass(py::module_& module) {
             },
             py::arg("text"),
             "The census a partial() or `qinstool stats --partial` holds; ValueError, with why,\n"
-            "for another version or what is no census.")
+            "for another version, what is no census, a text of more than 64 MiB, or counts\n"
+            "whose sums pass 2^63 - 1.")
         .def(
             "__add__",
             [](const Census& a, const Census& b) {
                 Census sum = a;
-                sum += b;
-                return sum;
+                return AddTo(sum, b);
             },
             py::is_operator())
         .def(
-            "__iadd__", [](Census& a, const Census& b) -> Census& { return a += b; },
+            "__iadd__", [](Census& a, const Census& b) -> Census& { return AddTo(a, b); },
             py::is_operator())
         .def(
             "__radd__",

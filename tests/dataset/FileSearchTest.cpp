@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace qins::dataset {
@@ -147,6 +148,58 @@ TEST_F(FileSearchTest, ANulInANewLineSeparatedListNamesItsLine) {
         List("nul-list", Root / "a.qins\n" + Root / "a.qins" + std::string(1, '\0') + "x\n")};
     EXPECT_FALSE(FindSampleFiles(search, files, problem));
     EXPECT_NE(problem.find("NUL byte in line 2"), std::string::npos) << problem;
+}
+
+// A list holds paths, and no path is longer than the system takes: a longer entry is refused
+// by its place, so that a list without separators (a device, a damaged file) cannot fill the
+// memory.
+TEST_F(FileSearchTest, AListEntryLongerThanAPathIsRefusedByItsPlace) {
+    const std::string longest = Root.Path() + "/" + std::string(4095 - Root.Path().size(), 'x');
+    struct Case {
+        const char* name;
+        std::string list;
+        bool nullSeparated;
+        const char* refusal; // none: the longest entry is found
+    };
+    const std::vector<Case> cases = {
+        {"the longest entry", Root / "b.qins\n" + longest + "\n", false, nullptr},
+        {"the longest entry, last and without a new line", Root / "b.qins\n" + longest, false,
+         nullptr},
+        {"one byte longer", Root / "b.qins\n\n" + longest + "y\n", false,
+         "line 3 is longer than 4096 bytes"},
+        {"one byte longer, separated by NULs", Root / "b.qins" + '\0' + longest + "y" + '\0', true,
+         "entry 2 is longer than 4096 bytes"},
+        {"a list of no separator", std::string(1 << 20, 'a'), false,
+         "line 1 is longer than 4096 bytes"},
+    };
+    for (const Case& c : cases) {
+        FileSearch search;
+        search.Lists = {List("long-list", c.list)};
+        search.NullSeparated = c.nullSeparated;
+        std::vector<FoundFile> files;
+        std::string problem;
+        const bool found = FindSampleFiles(search, files, problem);
+        if (!c.refusal) {
+            ASSERT_TRUE(found) << c.name << ": " << problem;
+            ASSERT_EQ(files.size(), 2u) << c.name;
+            EXPECT_EQ(files[1].Path, longest) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(found) << c.name;
+        EXPECT_NE(problem.find(Root / "long-list" + ": " + c.refusal), std::string::npos)
+            << c.name << ": " << problem;
+    }
+}
+
+// A script may hand its list through a FIFO: it is read as its writer writes it.
+TEST_F(FileSearchTest, AListIsReadFromAFifo) {
+    const std::string fifo = Root / "list-fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo) << Root / "b.qins\n" << Root / "Z.qins"; });
+    FileSearch search;
+    search.Lists = {fifo};
+    EXPECT_EQ(Found(search), (std::vector<std::string>{"Z.qins", "b.qins"}));
+    writer.join();
 }
 
 TEST_F(FileSearchTest, AFolderThatCannotBeListedIsAnUnreadableEntry) {

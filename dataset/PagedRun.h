@@ -3,6 +3,7 @@
 #include "dataset/OrderedRun.h"
 #include "dataset/OutOfMemory.h"
 #include "dataset/Progress.h"
+#include "output/StopSignals.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -41,11 +42,12 @@ struct RunAbandoned {};
 
 template <class Part, class Work> class PagedSlots {
 public:
-    PagedSlots(const std::vector<FoundFile>& files, std::size_t jobs, Work& work)
+    PagedSlots(const std::vector<FoundFile>& files, std::size_t jobs, Work& work,
+               const RunOptions& options)
         : Files(files), Window(PagedWindow(jobs)), Slots(Window), WorkOfFile(work) {
         Stores = MakePageStores(jobs);
         StartWorkers(
-            Threads, jobs, [this](std::size_t i) { RunWorker(i); }, [this] { StopWorkers(); });
+            Threads, jobs, [this](std::size_t i) { RunWorker(i); }, options);
     }
     ~PagedSlots() { StopWorkers(); }
     PagedSlots(const PagedSlots&) = delete;
@@ -90,6 +92,7 @@ public:
                 if (idle) {
                     const Tally now = Done;
                     lock.unlock();
+                    ThrowIfStopped();
                     progress.Update(now);
                     lock.lock();
                 }
@@ -245,6 +248,7 @@ void RunPartsInPathOrder(const std::vector<FoundFile>& files, const RunOptions& 
         Worker worker{0, *store};
         Tally done;
         for (const FoundFile& file : files) {
+            ThrowIfStopped();
             worker.Pages = 0;
             worker.Bytes = 0;
             detail::DirectSink<Part, Deliver> sink(file, deliver);
@@ -262,9 +266,11 @@ void RunPartsInPathOrder(const std::vector<FoundFile>& files, const RunOptions& 
         }
         return;
     }
-    detail::PagedSlots<Part, Work> run(files, jobs, work);
-    for (std::size_t index = 0; index < files.size(); ++index)
+    detail::PagedSlots<Part, Work> run(files, jobs, work, options);
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        ThrowIfStopped();
         run.DeliverFile(index, deliver, progress);
+    }
 }
 
 } // namespace qins::dataset

@@ -2,6 +2,7 @@
 
 #include "tools/common/DatasetOptions.h"
 
+#include <concepts>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -49,11 +50,19 @@ bool FindFilesOrSay(const dataset::FileSearch& search, bool oneAtLeast,
 // descriptor), so that the command does not end as though its result were delivered.
 bool StandardOutputWritten();
 
-// Runs a command that writes outputs. A SIGINT, SIGTERM or SIGHUP stops it at its next page: it
-// ends with 128 and the signal, saying how many outputs were written. An allocation that fails
-// ends it with 2 and "out of memory" with what was being done. Either way its unfinished
-// outputs are removed as it unwinds and its finished ones stay.
+// Runs a command that writes outputs. A SIGINT, SIGTERM or SIGHUP stops it at its next page, or
+// in a read that waits for input: it ends with 128 and the signal, saying how many outputs were
+// written. An allocation that fails ends it with 2 and "out of memory" with what was being done.
+// Either way its unfinished outputs are removed as it unwinds and its finished ones stay.
 int RunWritingCommand(const std::function<int()>& command, std::ostream& errors);
+// Runs a command that writes no outputs as RunWritingCommand does: a signal ends it with 128 and
+// the signal and "stopped by" it, a failed allocation with 2 and "out of memory".
+int RunCommand(const std::function<int()>& command, std::ostream& errors);
+
+// "1 file", "3 files": count and the noun for one or for many, for the summary lines.
+template <std::integral Count> std::string Counted(Count count, const char* one, const char* many) {
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
 
 // The lines of --help on the exit status of check and stats.
 extern const char* const DatasetExitStatusHelp;

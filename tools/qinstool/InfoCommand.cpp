@@ -1,6 +1,7 @@
 #include "tools/qinstool/InfoCommand.h"
 
 #include "dataset/PageCounts.h"
+#include "output/StopSignals.h"
 #include "sample/FileKind.h"
 #include "sample/SampleReader.h"
 #include "tools/common/Arguments.h"
@@ -62,12 +63,16 @@ int InfoOfFile(PageStore& store, const std::string& path, std::optional<std::int
 int RunInfo(const std::vector<std::string>& files, std::optional<std::int32_t> kind) {
     auto store = std::make_unique<PageStore>();
     int status = 0;
-    for (const std::string& path : files)
+    for (const std::string& path : files) {
+        ThrowIfStopped();
         status = std::max(status, InfoOfFile(*store, path, kind));
+    }
     return status;
 }
 
-int RunInfoCommand(const std::vector<std::string>& args) {
+namespace {
+
+int Info(const std::vector<std::string>& args) {
     dataset::ArgumentCursor cursor(args);
     std::optional<std::int32_t> kind;
     std::vector<std::string> files;
@@ -93,6 +98,12 @@ int RunInfoCommand(const std::vector<std::string>& args) {
         return UsageError("info needs at least one file", InfoUsage);
     const int status = RunInfo(files, kind);
     return StandardOutputWritten() ? status : 2;
+}
+
+} // namespace
+
+int RunInfoCommand(const std::vector<std::string>& args) {
+    return RunCommand([&] { return Info(args); }, std::cerr);
 }
 
 } // namespace qins

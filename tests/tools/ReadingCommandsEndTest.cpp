@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -111,6 +112,30 @@ TEST(ReadingCommandsEndTest, MemoryTooShortEndsWith2AndOneLine) {
         EXPECT_EQ(run.Err, "qinstool: out of memory while making the page stores of 300 workers\n")
             << command;
     }
+}
+
+// More workers than the memory limit lets the system start: the command goes on with those it
+// started, to the results of one worker, saying so in at most one line.
+TEST(ReadingCommandsEndTest, WorkersBeyondWhatStartsGiveTheSameResults) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit under a memory limit";
+#endif
+    ScratchFolder scratch;
+    for (int file = 0; file < 400; ++file)
+        scratch.Sample("in/f" + std::to_string(file) + ".qins");
+    const std::string check =
+        "'" + std::string(QINSTOOL_PATH) + "' check -q --format jsonl '" + scratch / "in" + "'";
+    const ToolRun one = RunProgram("/bin/sh", {"-c", check + " -j 1"});
+    ASSERT_EQ(one.Status, 0) << one.Err;
+    const ToolRun many =
+        RunProgram("/bin/sh", {"-c", "ulimit -v 4000000; exec " + check + " -j 1024"});
+    EXPECT_EQ(many.Status, 0) << many.Err;
+    EXPECT_EQ(many.Out, one.Out);
+    EXPECT_TRUE(many.Err.empty() ||
+                std::regex_match(many.Err, std::regex("qinstool: 400 workers asked for, [0-9]+ "
+                                                      "started \\(the system would start no "
+                                                      "more: [^\n]+\\)\n")))
+        << many.Err;
 }
 
 } // namespace

@@ -65,8 +65,11 @@ StopOnSignals::~StopOnSignals() {
 }
 
 EndAtOnceOnSignals::EndAtOnceOnSignals(const std::string& before, const std::string& after) {
-    for (std::size_t i = 0; i < StopSignals.size(); ++i)
-        AtOnceLines[i] = before + "stopped by " + SignalName(StopSignals[i]) + after + "\n";
+    for (std::size_t i = 0; i < StopSignals.size(); ++i) {
+        std::string& line = AtOnceLines[i];
+        line = before;
+        line.append("stopped by ").append(SignalName(StopSignals[i])).append(after) += '\n';
+    }
     AtOnce = true;
     // A signal caught before the wait began ends the process here, not after the wait.
     if (Caught != 0)

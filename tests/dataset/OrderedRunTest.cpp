@@ -105,7 +105,7 @@ private:
 // deliver the same, saying so in one line; none started ends the run as memory short does.
 TEST(OrderedRunTest, FewerWorkersThanAskedForGiveTheSameResults) {
     const std::vector<FoundFile> files = Numbered(300);
-    const auto paths = [&](RunOptions options, bool paged) {
+    const auto paths = [&](const RunOptions& options, bool paged) {
         std::vector<std::string> order;
         std::set<std::size_t> workers;
         std::mutex seen;

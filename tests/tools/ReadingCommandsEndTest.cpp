@@ -103,11 +103,13 @@ TEST(ReadingCommandsEndTest, MemoryTooShortEndsWith2AndOneLine) {
     for (int file = 0; file < 300; ++file)
         scratch.Sample("in/f" + std::to_string(file) + ".qins");
     const std::string in = "'" + scratch / "in" + "'";
+    const std::string limited = "ulimit -v 1000000; exec '" + std::string(QINSTOOL_PATH) + "' ";
+    const std::string options = " " + in + " -j 300 -q";
     for (const std::string& command :
-         {"check " + in, "lint " + in, "suspects " + in, "diff " + in + " " + in}) {
-        const ToolRun run =
-            RunProgram("/bin/sh", {"-c", "ulimit -v 1000000; exec '" + std::string(QINSTOOL_PATH) +
-                                             "' " + command + " -j 300 -q"});
+         std::vector<std::string>{"check", "lint", "suspects", "diff " + in}) {
+        std::string line = limited;
+        line.append(command).append(options);
+        const ToolRun run = RunProgram("/bin/sh", {"-c", line});
         EXPECT_EQ(run.Status, 2) << command << "\n" << run.Err;
         EXPECT_EQ(run.Err, "qinstool: out of memory while making the page stores of 300 workers\n")
             << command;

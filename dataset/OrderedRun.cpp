@@ -1,7 +1,6 @@
 #include "dataset/OrderedRun.h"
 
 #include "dataset/Progress.h"
-#include "output/StopSignals.h"
 
 #include <algorithm>
 #include <chrono>
@@ -56,7 +55,6 @@ public:
             if (ToMain.wait_for(lock, std::chrono::milliseconds(100)) == std::cv_status::timeout) {
                 const Tally now = Done;
                 lock.unlock();
-                ThrowIfStopped();
                 progress.Update(now);
                 lock.lock();
             }
@@ -165,7 +163,6 @@ void RunOnThisThread(std::size_t count, const Work& work,
     for (std::size_t index = 0; index < count; ++index) {
         worker.Pages = 0;
         worker.Bytes = 0;
-        ThrowIfStopped();
         work(worker, index, 0);
         deliver(index, 0);
         ++done.Files;
@@ -223,7 +220,6 @@ void RunSlots(std::size_t count, const RunOptions& options, const Work& work,
     }
     SlotRun run(count, jobs, work, options);
     for (std::size_t index = 0; index < count;) {
-        ThrowIfStopped();
         const std::size_t done = run.AwaitDone(index, progress);
         for (const std::size_t end = index + done; index < end; ++index)
             deliver(index, index % WindowSize(jobs));

@@ -3,7 +3,6 @@
 #include "dataset/OrderedRun.h"
 #include "dataset/OutOfMemory.h"
 #include "dataset/Progress.h"
-#include "output/StopSignals.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -92,7 +91,6 @@ public:
                 if (idle) {
                     const Tally now = Done;
                     lock.unlock();
-                    ThrowIfStopped();
                     progress.Update(now);
                     lock.lock();
                 }
@@ -248,7 +246,6 @@ void RunPartsInPathOrder(const std::vector<FoundFile>& files, const RunOptions& 
         Worker worker{0, *store};
         Tally done;
         for (const FoundFile& file : files) {
-            ThrowIfStopped();
             worker.Pages = 0;
             worker.Bytes = 0;
             detail::DirectSink<Part, Deliver> sink(file, deliver);
@@ -267,10 +264,8 @@ void RunPartsInPathOrder(const std::vector<FoundFile>& files, const RunOptions& 
         return;
     }
     detail::PagedSlots<Part, Work> run(files, jobs, work, options);
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        ThrowIfStopped();
+    for (std::size_t index = 0; index < files.size(); ++index)
         run.DeliverFile(index, deliver, progress);
-    }
 }
 
 } // namespace qins::dataset

@@ -24,6 +24,7 @@ const char* SignalName(int signal) {
 // and allocates nothing else.
 std::array<std::string, StopSignals.size()> AtOnceLines;
 std::atomic<bool> AtOnce{false};
+int AtOnceDepth = 0; // of the EndAtOnceOnSignals alive, the outermost making the lines
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 [[noreturn]] void EndNow(int signal) {
@@ -65,6 +66,8 @@ StopOnSignals::~StopOnSignals() {
 }
 
 EndAtOnceOnSignals::EndAtOnceOnSignals(const std::string& before, const std::string& after) {
+    if (AtOnceDepth++ > 0)
+        return;
     for (std::size_t i = 0; i < StopSignals.size(); ++i) {
         std::string& line = AtOnceLines[i];
         line = before;
@@ -77,7 +80,8 @@ EndAtOnceOnSignals::EndAtOnceOnSignals(const std::string& before, const std::str
 }
 
 EndAtOnceOnSignals::~EndAtOnceOnSignals() {
-    AtOnce = false;
+    if (--AtOnceDepth == 0)
+        AtOnce = false;
 }
 
 int CaughtSignal() {

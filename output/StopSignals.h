@@ -7,9 +7,9 @@
 namespace qins {
 
 // While one lives, SIGINT, SIGTERM and SIGHUP no longer end the process at once: the signal is
-// noted, the command stops at its next page or file (ThrowIfStopped), its unfinished outputs
-// are removed as they unwind, and it ends with StoppedExitStatus. The outputs finished before
-// stay. A signal that the process was started ignoring stays ignored.
+// noted, the command that writes stops at its next page (ThrowIfStopped), its unfinished
+// outputs are removed as they unwind, and it ends with StoppedExitStatus. The outputs finished
+// before stay. A signal that the process was started ignoring stays ignored.
 class StopOnSignals {
 public:
     StopOnSignals();
@@ -19,9 +19,10 @@ public:
 };
 
 // While one lives, within a StopOnSignals, a stop signal ends the process at once with 128 and
-// the signal, saying before + "stopped by SIGINT" + after on standard error: for a wait on input
-// (a list of paths on a FIFO or a terminal that sends nothing) before anything was written,
-// which the signal would not end otherwise, as the library restarts the read.
+// the signal, saying before + "stopped by SIGINT" + after on standard error: for a command that
+// writes no outputs, and for a wait on input (a list of paths on a FIFO or a terminal that sends
+// nothing) before anything was written, which the signal would not end otherwise, as the
+// library restarts the read. One made while another lives says the other's line.
 class EndAtOnceOnSignals {
 public:
     EndAtOnceOnSignals(const std::string& before, const std::string& after);

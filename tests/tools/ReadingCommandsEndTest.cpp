@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -90,6 +91,29 @@ TEST(ReadingCommandsEndTest, ASignalEndsACommandWaitingOnItsList) {
         const ToolRun run = SignalWhileWaiting(c.args, c.signal);
         EXPECT_EQ(run.Status, 128 + c.signal) << c.args[0] << " " << c.args[2] << ": " << run.Err;
         EXPECT_EQ(run.Err, std::string(c.line) + "\n") << c.args[0];
+    }
+}
+
+// A reading command that says more than the pipe holds, stopped while it runs (its workers
+// reading, its main thread writing): it ends at once with the signal's status and line. A
+// write of another thread blocked on the full pipe may end after that line.
+TEST(ReadingCommandsEndTest, ASignalEndsAReadingCommandAtOnce) {
+    ScratchFolder scratch;
+    const std::string longName(150, 'n');
+    for (int file = 0; file < 600; ++file) {
+        const std::string path = scratch.Sample("in/" + longName + std::to_string(file) + ".qins");
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1); // cut short
+    }
+    for (const auto& [command, signal] :
+         {std::pair{"lint", SIGTERM}, std::pair{"suspects", SIGINT}}) {
+        const ToolRun run =
+            RunAndSignal(QINSTOOL_PATH, {command, "-j", "4", scratch / "in"}, ": page 1", signal);
+        EXPECT_EQ(run.Status, 128 + signal) << command;
+        const std::string line =
+            std::string("qinstool: stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + "\n";
+        EXPECT_NE(run.Err.find(line), std::string::npos)
+            << command << ": "
+            << run.Err.substr(run.Err.size() - std::min<std::size_t>(run.Err.size(), 200));
     }
 }
 

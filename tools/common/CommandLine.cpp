@@ -127,7 +127,13 @@ int RunWritingCommand(const std::function<int()>& command, std::ostream& errors)
 }
 
 int RunCommand(const std::function<int()>& command, std::ostream& errors) {
-    return RunStoppable(command, errors, false);
+    // Nothing to remove: the command ends at once, in a read or a computation alike.
+    return RunStoppable(
+        [&] {
+            const EndAtOnceOnSignals atOnce("qinstool: ", "");
+            return command();
+        },
+        errors, false);
 }
 
 } // namespace qins

@@ -55,8 +55,9 @@ bool StandardOutputWritten();
 // written. An allocation that fails ends it with 2 and "out of memory" with what was being done.
 // Either way its unfinished outputs are removed as it unwinds and its finished ones stay.
 int RunWritingCommand(const std::function<int()>& command, std::ostream& errors);
-// Runs a command that writes no outputs as RunWritingCommand does: a signal ends it with 128 and
-// the signal and "stopped by" it, a failed allocation with 2 and "out of memory".
+// Runs a command that writes no outputs: a SIGINT, SIGTERM or SIGHUP ends it at once with 128
+// and the signal, saying "stopped by" it; a failed allocation ends it with 2 and "out of
+// memory" with what was being done.
 int RunCommand(const std::function<int()>& command, std::ostream& errors);
 
 // "1 file", "3 files": count and the noun for one or for many, for the summary lines.

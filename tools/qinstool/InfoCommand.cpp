@@ -1,7 +1,6 @@
 #include "tools/qinstool/InfoCommand.h"
 
 #include "dataset/PageCounts.h"
-#include "output/StopSignals.h"
 #include "sample/FileKind.h"
 #include "sample/SampleReader.h"
 #include "tools/common/Arguments.h"
@@ -63,10 +62,8 @@ int InfoOfFile(PageStore& store, const std::string& path, std::optional<std::int
 int RunInfo(const std::vector<std::string>& files, std::optional<std::int32_t> kind) {
     auto store = std::make_unique<PageStore>();
     int status = 0;
-    for (const std::string& path : files) {
-        ThrowIfStopped();
+    for (const std::string& path : files)
         status = std::max(status, InfoOfFile(*store, path, kind));
-    }
     return status;
 }
 

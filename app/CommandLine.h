@@ -20,6 +20,8 @@ struct CommandLineInfo {
     // The options and arguments, for --help and after an error.
     QString Usage;
 
+    bool Prints() const { return Shell == Command::FilePrint || Shell == Command::FilePrintTo; }
+
     // Help, version and a command line that cannot be carried out are answered without a window.
     bool NeedsNoWindow() const {
         return !Error.isEmpty() || Shell == Command::ShowHelp || Shell == Command::ShowVersion;

@@ -9,14 +9,18 @@
 namespace {
 
 QtMessageHandler QtMessages = nullptr;
+bool Printing = false;
 
 // Qt ends the program with a fatal message (and a core dump) when it reaches no display. Say
-// what is needed instead, and end as for a command line that cannot be carried out.
+// what is needed instead, and end as for a command line that cannot be carried out, or, for
+// --print, as printing that fails ends.
 void EndWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "qinsview: a display is needed to show the window (none could be "
-                             "reached: check DISPLAY or WAYLAND_DISPLAY)\n");
-        std::_Exit(2);
+        std::fprintf(stderr,
+                     "qinsview: a display is needed to %s (none could be reached: check DISPLAY "
+                     "or WAYLAND_DISPLAY)\n",
+                     Printing ? "print" : "show the window");
+        std::_Exit(Printing ? 1 : 2);
     }
     // Its note that the platform plugin would not load only hides the reason given before it.
     if (QLatin1String(context.category) != QLatin1String("qt.qpa.plugin")) {
@@ -43,6 +47,7 @@ int main(int argc, char* argv[]) {
 
     // Qt sees the program's name only: the arguments are ours, "--" and file names included.
     int qtArgc = 1;
+    Printing = info.Prints();
     QtMessages = qInstallMessageHandler(EndWithoutDisplay);
     QApplication qt(qtArgc, argv);
     qInstallMessageHandler(QtMessages);

@@ -149,20 +149,50 @@ private:
     }
 
     void LintStrokes() {
+        // A damaged page lost the records that list its strokes, so that most strokes are in no
+        // line: one finding for all of them says so without a line for each.
+        const bool damaged = Store.Damage.Fault != ReadFault::None;
+        std::vector<std::int32_t> inNoLine, inNoCharacter;
         for (std::size_t k = 0; k < LinesOfStroke.size(); ++k) {
             const auto stroke = static_cast<std::int32_t>(k);
             // Worded only for a finding: most strokes have none.
             const auto points = [&] {
                 return std::to_string(PointsOfStroke(Store, stroke).size()) + " points";
             };
-            if (LinesOfStroke[k] == 0)
-                Add(-1, -1, stroke, lint::StrokeInNoLine,
-                    "no line lists stroke " + std::to_string(k) + " (" + points() + ")");
-            else if (Store.FileKind == QINS && FirstCharOfStroke[k].Line < 0 &&
-                     EmptyLinesOfStroke[k] < LinesOfStroke[k])
-                Add(-1, -1, stroke, lint::StrokeInNoCharacter,
-                    "no character lists stroke " + std::to_string(k) + " (" + points() + ")");
+            if (LinesOfStroke[k] == 0) {
+                if (damaged)
+                    inNoLine.push_back(stroke);
+                else
+                    Add(-1, -1, stroke, lint::StrokeInNoLine,
+                        "no line lists stroke " + std::to_string(k) + " (" + points() + ")");
+            } else if (Store.FileKind == QINS && FirstCharOfStroke[k].Line < 0 &&
+                       EmptyLinesOfStroke[k] < LinesOfStroke[k]) {
+                if (damaged)
+                    inNoCharacter.push_back(stroke);
+                else
+                    Add(-1, -1, stroke, lint::StrokeInNoCharacter,
+                        "no character lists stroke " + std::to_string(k) + " (" + points() + ")");
+            }
         }
+        AddForDamagedPage(inNoLine, lint::StrokeInNoLine, "no line lists ");
+        AddForDamagedPage(inNoCharacter, lint::StrokeInNoCharacter, "no character lists ");
+    }
+
+    // One finding about the strokes of a damaged page, in order: "no line lists 490 strokes of
+    // the damaged page (strokes 10 to 499)".
+    void AddForDamagedPage(const std::vector<std::int32_t>& strokes, std::string_view rule,
+                           const char* lists) {
+        if (strokes.empty())
+            return;
+        if (strokes.size() == 1) {
+            Add(-1, -1, strokes[0], rule,
+                lists + ("stroke " + std::to_string(strokes[0]) + " of the damaged page"));
+            return;
+        }
+        Add(-1, -1, -1, rule,
+            lists +
+                (std::to_string(strokes.size()) + " strokes of the damaged page (strokes " +
+                 std::to_string(strokes.front()) + " to " + std::to_string(strokes.back()) + ")"));
     }
 
     const PageStore& Store;

@@ -32,7 +32,9 @@ struct LintFinding {
 
 // Every finding on the page held, as read (no line spacing): by line, then character, in file
 // order, the page's strokes last. A finding about two characters belongs to the later one (its
-// Detail names the earlier one).
+// Detail names the earlier one). On a damaged page, which lost the records that list its
+// strokes, the strokes in no line are one finding, and so are those in no character (Stroke -1
+// when they are more than one; Detail says how many).
 std::vector<LintFinding> LintPage(const PageStore& store);
 
 } // namespace qins::dataset

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <sched.h>
@@ -32,12 +33,12 @@ using Work = std::function<void(Worker&, std::size_t, std::size_t)>;
 
 class SlotRun {
 public:
-    SlotRun(std::size_t count, std::size_t jobs, const Work& work)
+    SlotRun(std::size_t count, std::size_t jobs, const Work& work, const RunOptions& options)
         : Count(count), Window(WindowSize(jobs)), Ready(Window, 0), Failures(Window),
           WorkOfFile(work) {
         Stores = MakePageStores(jobs);
         StartWorkers(
-            Threads, jobs, [this](std::size_t i) { RunWorker(i); }, [this] { StopWorkers(); });
+            Threads, jobs, [this](std::size_t i) { RunWorker(i); }, options);
     }
 
     ~SlotRun() { StopWorkers(); }
@@ -190,14 +191,20 @@ std::vector<std::unique_ptr<PageStore>> MakePageStores(std::size_t jobs) {
 }
 
 void StartWorkers(std::vector<std::thread>& threads, std::size_t jobs,
-                  const std::function<void(std::size_t)>& runWorker,
-                  const std::function<void()>& stopWorkers) {
+                  const std::function<void(std::size_t)>& runWorker, const RunOptions& options) {
+    const ThreadStart start =
+        options.StartThread ? options.StartThread
+                            : [](std::function<void()> run) { return std::thread(std::move(run)); };
     try {
         for (std::size_t i = 0; i < jobs; ++i)
-            threads.emplace_back([runWorker, i] { runWorker(i); });
+            threads.push_back(start([runWorker, i] { runWorker(i); }));
     } catch (const std::system_error& error) {
-        stopWorkers();
-        throw OutOfMemory("starting " + std::to_string(jobs) + " workers: " + error.what());
+        if (threads.empty())
+            throw OutOfMemory("starting " + std::to_string(jobs) + " workers: " + error.what());
+        // The workers take files one at a time, so fewer read the same files to the same
+        // results.
+        std::cerr << options.Program << ": " << jobs << " workers asked for, " << threads.size()
+                  << " started (the system would start no more: " << error.what() << ")\n";
     }
 }
 
@@ -211,7 +218,7 @@ void RunSlots(std::size_t count, const RunOptions& options, const Work& work,
         RunOnThisThread(count, work, deliver, progress);
         return;
     }
-    SlotRun run(count, jobs, work);
+    SlotRun run(count, jobs, work, options);
     for (std::size_t index = 0; index < count;) {
         const std::size_t done = run.AwaitDone(index, progress);
         for (const std::size_t end = index + done; index < end; ++index)

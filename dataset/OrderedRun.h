@@ -14,9 +14,16 @@
 
 namespace qins::dataset {
 
+// Starts a thread running the function, or throws std::system_error as std::thread does.
+using ThreadStart = std::function<std::thread(std::function<void()>)>;
+
 struct RunOptions {
     int Jobs = 0;          // workers; 0 or less: one for each core the process may run on
     bool Progress = false; // draw the progress line (see ProgressLine::Wanted)
+    // Names the program in the warning line said when fewer workers start than asked for.
+    const char* Program = "qinstool";
+    // How a worker's thread starts: the system's, unless a test stands in one that fails.
+    ThreadStart StartThread = {};
 };
 
 // The number of workers a run uses for jobs requested.
@@ -28,11 +35,11 @@ std::size_t WindowSize(std::size_t jobs);
 // A page store for each of jobs workers, made on the calling thread, so that one the system
 // cannot give ends the run as a failed allocation of this thread rather than in a worker's.
 std::vector<std::unique_ptr<PageStore>> MakePageStores(std::size_t jobs);
-// Starts jobs threads into threads, thread i running runWorker(i). When the system cannot start
-// one, stopWorkers ends those started and an OutOfMemory says so.
+// Starts up to jobs threads into threads, thread i running runWorker(i). When the system cannot
+// start them all, the run goes on with those started, said in one warning line on standard
+// error; when it can start none, an OutOfMemory says so.
 void StartWorkers(std::vector<std::thread>& threads, std::size_t jobs,
-                  const std::function<void(std::size_t)>& runWorker,
-                  const std::function<void()>& stopWorkers);
+                  const std::function<void(std::size_t)>& runWorker, const RunOptions& options);
 void RunSlots(std::size_t count, const RunOptions& options,
               const std::function<void(Worker&, std::size_t index, std::size_t slot)>& work,
               const std::function<void(std::size_t index, std::size_t slot)>& deliver);

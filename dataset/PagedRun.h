@@ -41,11 +41,12 @@ struct RunAbandoned {};
 
 template <class Part, class Work> class PagedSlots {
 public:
-    PagedSlots(const std::vector<FoundFile>& files, std::size_t jobs, Work& work)
+    PagedSlots(const std::vector<FoundFile>& files, std::size_t jobs, Work& work,
+               const RunOptions& options)
         : Files(files), Window(PagedWindow(jobs)), Slots(Window), WorkOfFile(work) {
         Stores = MakePageStores(jobs);
         StartWorkers(
-            Threads, jobs, [this](std::size_t i) { RunWorker(i); }, [this] { StopWorkers(); });
+            Threads, jobs, [this](std::size_t i) { RunWorker(i); }, options);
     }
     ~PagedSlots() { StopWorkers(); }
     PagedSlots(const PagedSlots&) = delete;
@@ -262,7 +263,7 @@ void RunPartsInPathOrder(const std::vector<FoundFile>& files, const RunOptions& 
         }
         return;
     }
-    detail::PagedSlots<Part, Work> run(files, jobs, work);
+    detail::PagedSlots<Part, Work> run(files, jobs, work, options);
     for (std::size_t index = 0; index < files.size(); ++index)
         run.DeliverFile(index, deliver, progress);
 }

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 namespace qins {
 namespace {
@@ -14,9 +16,29 @@ constexpr std::array<int, 3> StopSignals{SIGINT, SIGTERM, SIGHUP};
 std::atomic<int> Caught{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+const char* SignalName(int signal) {
+    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+}
+
+// The lines said by a signal that ends the process at once, made before, for the handler writes
+// and allocates nothing else.
+std::array<std::string, StopSignals.size()> AtOnceLines;
+std::atomic<bool> AtOnce{false};
+int AtOnceDepth = 0; // of the EndAtOnceOnSignals alive, the outermost making the lines
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+[[noreturn]] void EndNow(int signal) {
+    for (std::size_t i = 0; i < StopSignals.size(); ++i)
+        if (StopSignals[i] == signal)
+            (void)!::write(2, AtOnceLines[i].data(), AtOnceLines[i].size());
+    ::_exit(128 + signal);
+}
+
 void NoteSignal(int signal) {
     int none = 0;
     Caught.compare_exchange_strong(none, signal);
+    if (AtOnce)
+        EndNow(Caught);
 }
 
 std::array<struct sigaction, StopSignals.size()> Previous{};
@@ -43,6 +65,25 @@ StopOnSignals::~StopOnSignals() {
         sigaction(StopSignals[i], &Previous[i], nullptr);
 }
 
+EndAtOnceOnSignals::EndAtOnceOnSignals(const std::string& before, const std::string& after) {
+    if (AtOnceDepth++ > 0)
+        return;
+    for (std::size_t i = 0; i < StopSignals.size(); ++i) {
+        std::string& line = AtOnceLines[i];
+        line = before;
+        line.append("stopped by ").append(SignalName(StopSignals[i])).append(after) += '\n';
+    }
+    AtOnce = true;
+    // A signal caught before the wait began ends the process here, not after the wait.
+    if (Caught != 0)
+        EndNow(Caught);
+}
+
+EndAtOnceOnSignals::~EndAtOnceOnSignals() {
+    if (--AtOnceDepth == 0)
+        AtOnce = false;
+}
+
 int CaughtSignal() {
     return Caught;
 }
@@ -56,9 +97,12 @@ int StoppedExitStatus() {
     return 128 + Caught;
 }
 
+std::string StoppedLine() {
+    return std::string("stopped by ") + SignalName(Caught);
+}
+
 std::string StoppedLine(std::size_t outputsWritten) {
-    const char* name = Caught == SIGINT ? "SIGINT" : Caught == SIGTERM ? "SIGTERM" : "SIGHUP";
-    return std::string("stopped by ") + name + ": " + std::to_string(outputsWritten) +
+    return StoppedLine() + ": " + std::to_string(outputsWritten) +
            (outputsWritten == 1 ? " output written" : " outputs written");
 }
 

@@ -18,6 +18,19 @@ public:
     StopOnSignals& operator=(const StopOnSignals&) = delete;
 };
 
+// While one lives, within a StopOnSignals, a stop signal ends the process at once with 128 and
+// the signal, saying before + "stopped by SIGINT" + after on standard error: for a command that
+// writes no outputs, and for a wait on input (a list of paths on a FIFO or a terminal that sends
+// nothing) before anything was written, which the signal would not end otherwise, as the
+// library restarts the read. One made while another lives says the other's line.
+class EndAtOnceOnSignals {
+public:
+    EndAtOnceOnSignals(const std::string& before, const std::string& after);
+    ~EndAtOnceOnSignals();
+    EndAtOnceOnSignals(const EndAtOnceOnSignals&) = delete;
+    EndAtOnceOnSignals& operator=(const EndAtOnceOnSignals&) = delete;
+};
+
 // The signal caught, or 0.
 int CaughtSignal();
 
@@ -34,5 +47,7 @@ int StoppedExitStatus();
 
 // "stopped by SIGINT: 3 outputs written", for the line a stopped command ends with.
 std::string StoppedLine(std::size_t outputsWritten);
+// "stopped by SIGINT", for a command that writes no outputs.
+std::string StoppedLine();
 
 } // namespace qins

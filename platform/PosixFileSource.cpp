@@ -65,9 +65,11 @@ PosixFileSource::~PosixFileSource() {
 
 std::int64_t PosixFileSource::Read(void* destination, std::size_t count, std::string& error) {
     for (;;) {
-        const ssize_t got = ::read(Descriptor, destination, count);
-        if (got >= 0)
+        const ssize_t got = ::pread(Descriptor, destination, count, static_cast<off_t>(Position));
+        if (got >= 0) {
+            Position += static_cast<std::uint64_t>(got);
             return got;
+        }
         if (errno != EINTR) {
             error = std::strerror(errno);
             return -1;
@@ -76,12 +78,11 @@ std::int64_t PosixFileSource::Read(void* destination, std::size_t count, std::st
 }
 
 bool PosixFileSource::Seek(std::uint64_t offset, std::string& error) {
-    if (offset > static_cast<std::uint64_t>(INT64_MAX) ||
-        ::lseek(Descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) {
-        error = offset > static_cast<std::uint64_t>(INT64_MAX) ? "position out of range"
-                                                               : std::strerror(errno);
+    if (offset > static_cast<std::uint64_t>(INT64_MAX)) {
+        error = "position out of range";
         return false;
     }
+    Position = offset;
     return true;
 }
 

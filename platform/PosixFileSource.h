@@ -6,7 +6,9 @@
 
 namespace qins {
 
-// A regular file opened read-only through POSIX calls.
+// A regular file opened read-only through POSIX calls. It keeps its own position and reads from
+// it (pread), so that a process forked with it open, or another descriptor of the same open
+// file, does not move it.
 class PosixFileSource final : public FileSource {
 public:
     // Opens path for reading. Only regular files are accepted: a folder, a FIFO or a device
@@ -28,6 +30,7 @@ private:
 
     int Descriptor;
     std::uint64_t FileLength;
+    std::uint64_t Position = 0;
 };
 
 } // namespace qins

@@ -8,7 +8,11 @@ std::string PathBytes(py::handle path) {
     // Kept for the life of the process: nothing to release after the interpreter has gone.
     static const py::handle fsencode =
         py::object(py::module_::import("os").attr("fsencode")).release();
-    return fsencode(path).cast<std::string>();
+    std::string bytes = fsencode(path).cast<std::string>();
+    // The system would read the path only up to a NUL, and act on another file than named.
+    if (bytes.find('\0') != std::string::npos)
+        throw py::value_error("embedded null byte in path");
+    return bytes;
 }
 
 py::object PathObject(const std::string& bytes) {

@@ -270,10 +270,12 @@ void AddFileClass(py::module_& module) {
     py::class_<PageIterator>(module, "PageIterator", "The pages of a file, one by one.")
         .def("__iter__", [](PageIterator& it) -> PageIterator& { return it; })
         .def("__next__", [](PageIterator& it) {
-            std::optional<Page> page = it.Of->PageAt(it.Next);
+            // The index is taken while the GIL is held, so that threads sharing the iterator
+            // each get another page.
+            const std::int64_t index = it.Next++;
+            std::optional<Page> page = it.Of->PageAt(index);
             if (!page)
                 throw py::stop_iteration();
-            ++it.Next;
             return *page;
         });
     py::class_<File>(module, "File",

@@ -52,6 +52,7 @@ std::vector<dataset::FoundFile> FilesOf(const py::object& paths, bool recursive,
 
 dataset::RunOptions RunOf(std::optional<std::int64_t> jobs) {
     dataset::RunOptions options;
+    options.Program = "qins";
     if (jobs) {
         if (*jobs < 1 || *jobs > std::numeric_limits<int>::max())
             throw py::value_error("jobs must be at least 1, or None for one a core");

@@ -58,7 +58,7 @@ private slots:
     void readsWhatTheCommandLineAsks();
     void helpVersionAndErrorsNeedNoWindow();
     void commandLinePrintFailsOnStandardErrorWithoutWaiting();
-    void noDisplayIsSaidAndEndsWithTwo();
+    void noDisplayIsSaidAndEndsWithTwoOrOneForPrinting();
     void fileNameThatIsNotUtf8Opens();
 
 private:
@@ -163,15 +163,20 @@ void CommandLineTest::commandLinePrintFailsOnStandardErrorWithoutWaiting() {
     }
 }
 
-void CommandLineTest::noDisplayIsSaidAndEndsWithTwo() {
+void CommandLineTest::noDisplayIsSaidAndEndsWithTwoOrOneForPrinting() {
     QProcessEnvironment none = QProcessEnvironment::systemEnvironment();
     none.remove(QStringLiteral("DISPLAY"));
     none.remove(QStringLiteral("WAYLAND_DISPLAY"));
     none.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     const Run run = RunProgram({}, none);
     QCOMPARE(run.Exit, 2);
-    QVERIFY2(run.Err.contains(QStringLiteral("qinsview: a display is needed")),
+    QVERIFY2(run.Err.contains(QStringLiteral("qinsview: a display is needed to show")),
              qPrintable(run.Err));
+    // Printing that cannot be done ends as printing that fails, with 1.
+    const Run print = RunProgram({QStringLiteral("--print"), QStringLiteral("any.qins")}, none);
+    QCOMPARE(print.Exit, 1);
+    QVERIFY2(print.Err.contains(QStringLiteral("qinsview: a display is needed to print")),
+             qPrintable(print.Err));
 }
 
 void CommandLineTest::fileNameThatIsNotUtf8Opens() {

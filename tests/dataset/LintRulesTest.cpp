@@ -105,6 +105,30 @@ TEST(LintRulesTest, EachRuleFindsItsFault) {
     }
 }
 
+// A cut page lost its lines: its strokes in no line are one finding that counts them, not one
+// a stroke; a sound page still names each stroke.
+TEST(LintRulesTest, ADamagedPagesStrokesAreOneFinding) {
+    Page page = ThreeCrosses();
+    page.lines[0].strokes.resize(2);
+    const auto sound = StoreOf(page);
+    EXPECT_EQ(Found(LintPage(*sound)).size(), 4u + 4u); // not in the line, each also in its char
+    auto cut = StoreOf(page);
+    cut->Damage.Fault = ReadFault::CutShort;
+    const std::vector<LintFinding> findings = LintPage(*cut);
+    const auto inNoLine = std::ranges::count(findings, lint::StrokeInNoLine, &LintFinding::Rule);
+    ASSERT_EQ(inNoLine, 1);
+    const auto one = std::ranges::find(findings, lint::StrokeInNoLine, &LintFinding::Rule);
+    EXPECT_EQ(one->Stroke, -1);
+    EXPECT_EQ(one->Detail, "no line lists 4 strokes of the damaged page (strokes 2 to 5)");
+
+    page = ThreeCrosses();
+    page.lines[0].strokes.resize(5);
+    auto oneCut = StoreOf(page);
+    oneCut->Damage.Fault = ReadFault::CutShort;
+    const std::vector<LintFinding> ofOne = LintPage(*oneCut);
+    EXPECT_EQ(std::ranges::find(ofOne, lint::StrokeInNoLine, &LintFinding::Rule)->Stroke, 5);
+}
+
 // Columns written top to bottom are in order when each character is below the one before.
 TEST(LintRulesTest, AColumnIsReadDownwards) {
     Page page;

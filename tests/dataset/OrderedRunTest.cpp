@@ -1,5 +1,6 @@
 #include "dataset/OrderedRun.h"
 
+#include "dataset/PagedRun.h"
 #include "dataset/WholeFile.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace qins::dataset {
@@ -71,6 +74,73 @@ TEST(OrderedRunTest, AFailureInTheWorkLeavesTheRunAtItsTurn) {
                      [&](const FoundFile& file, int) { delivered.push_back(file.Path); }),
                  std::runtime_error);
     EXPECT_EQ(delivered.size(), 42u);
+}
+
+// A starter of threads that the system lets start only so many, as under a limit of processes.
+ThreadStart StartingOnly(std::size_t allowed) {
+    auto started = std::make_shared<std::atomic<std::size_t>>(0);
+    return [started, allowed](std::function<void()> run) {
+        if (++*started > allowed)
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(run));
+    };
+}
+
+// Standard error while it lives, for the warning line.
+class ErrorsCaught {
+public:
+    ErrorsCaught() : Was(std::cerr.rdbuf(Caught.rdbuf())) {}
+    ~ErrorsCaught() { std::cerr.rdbuf(Was); }
+    ErrorsCaught(const ErrorsCaught&) = delete;
+    ErrorsCaught& operator=(const ErrorsCaught&) = delete;
+    std::string Text() const { return Caught.str(); }
+
+private:
+    std::ostringstream Caught;
+    std::streambuf* Was;
+};
+
+// More workers asked for than the system starts: both engines go on with those started and
+// deliver the same, saying so in one line; none started ends the run as memory short does.
+TEST(OrderedRunTest, FewerWorkersThanAskedForGiveTheSameResults) {
+    const std::vector<FoundFile> files = Numbered(300);
+    const auto paths = [&](const RunOptions& options, bool paged) {
+        std::vector<std::string> order;
+        std::set<std::size_t> workers;
+        std::mutex seen;
+        const auto noteWorker = [&](const Worker& worker) {
+            const std::lock_guard lock(seen);
+            workers.insert(worker.Index);
+        };
+        if (paged)
+            RunPartsInPathOrder<std::string>(
+                files, options,
+                [&](Worker& worker, const FoundFile& file, PartSink<std::string>& sink) {
+                    noteWorker(worker);
+                    sink.Send(file.Path + "a");
+                    sink.Send(file.Path + "b");
+                },
+                [&](const FoundFile&, const std::string& part) { order.push_back(part); });
+        else
+            RunInPathOrder(
+                files, options,
+                [&](Worker& worker, const FoundFile& file) {
+                    noteWorker(worker);
+                    return file.Path;
+                },
+                [&](const FoundFile&, const std::string& path) { order.push_back(path); });
+        EXPECT_LE(workers.size(), 3u);
+        return order;
+    };
+    for (const bool paged : {false, true}) {
+        const std::vector<std::string> expected = paths({1, false}, paged);
+        ErrorsCaught errors;
+        EXPECT_EQ(paths({16, false, "qinstool", StartingOnly(3)}, paged), expected) << paged;
+        EXPECT_EQ(errors.Text(), "qinstool: 16 workers asked for, 3 started (the system would "
+                                 "start no more: Resource temporarily unavailable)\n");
+        EXPECT_THROW(paths({16, false, "qinstool", StartingOnly(0)}, paged), OutOfMemory);
+    }
 }
 
 TEST(OrderedRunTest, NoFilesNoWork) {

@@ -152,9 +152,10 @@ TEST(CheckCommandTest, EachBadFileIsReportedOnItsOwn) {
                                     ": " + fault["detail"].get<std::string>() + "\n");
         }
         const bool unreadable = report["status"] == "unreadable";
+        const int pages = 1 + report["pages"].get<int>();
         EXPECT_EQ(text.Err, std::string("2 files (1 sound, ") + (unreadable ? "0" : "1") +
                                 " damaged, " + (unreadable ? "1" : "0") + " unreadable), " +
-                                std::to_string(1 + report["pages"].get<int>()) + " pages\n");
+                                std::to_string(pages) + (pages == 1 ? " page\n" : " pages\n"));
     }
 }
 

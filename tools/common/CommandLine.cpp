@@ -8,6 +8,12 @@
 #include <iostream>
 
 namespace qins {
+namespace {
+
+// Whether the command that runs writes outputs, for the line that a signal ends it with.
+bool CommandWrites = false;
+
+} // namespace
 
 const char* const DatasetExitStatusHelp =
     "Exit status: 0 every file is sound, 1 a page is damaged and every file could be\n"
@@ -77,6 +83,9 @@ bool StandardOutputWritten() {
 bool FindFilesOrSay(const dataset::FileSearch& search, bool oneAtLeast,
                     std::vector<dataset::FoundFile>& files, std::ostream& errors) {
     std::string problem;
+    // Nothing is written yet while the lists are read, and a read of a list that waits for
+    // input ends only so.
+    const EndAtOnceOnSignals waiting("qinstool: ", CommandWrites ? ": 0 outputs written" : "");
     if (!dataset::FindSampleFiles(search, files, problem)) {
         errors << "qinstool: " << problem << '\n';
         return false;
@@ -91,8 +100,10 @@ bool FindFilesOrSay(const dataset::FileSearch& search, bool oneAtLeast,
 } // namespace qins
 
 namespace qins {
+namespace {
 
-int RunWritingCommand(const std::function<int()>& command, std::ostream& errors) {
+int RunStoppable(const std::function<int()>& command, std::ostream& errors, bool writes) {
+    CommandWrites = writes;
     const StopOnSignals stopping;
     try {
         const int status = command();
@@ -105,8 +116,24 @@ int RunWritingCommand(const std::function<int()>& command, std::ostream& errors)
                << '\n';
         return 2;
     }
-    errors << "qinstool: " << StoppedLine(OutputsCommitted()) << '\n';
+    errors << "qinstool: " << (writes ? StoppedLine(OutputsCommitted()) : StoppedLine()) << '\n';
     return StoppedExitStatus();
+}
+
+} // namespace
+
+int RunWritingCommand(const std::function<int()>& command, std::ostream& errors) {
+    return RunStoppable(command, errors, true);
+}
+
+int RunCommand(const std::function<int()>& command, std::ostream& errors) {
+    // Nothing to remove: the command ends at once, in a read or a computation alike.
+    return RunStoppable(
+        [&] {
+            const EndAtOnceOnSignals atOnce("qinstool: ", "");
+            return command();
+        },
+        errors, false);
 }
 
 } // namespace qins

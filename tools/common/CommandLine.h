@@ -2,6 +2,7 @@
 
 #include "tools/common/DatasetOptions.h"
 
+#include <concepts>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -49,11 +50,20 @@ bool FindFilesOrSay(const dataset::FileSearch& search, bool oneAtLeast,
 // descriptor), so that the command does not end as though its result were delivered.
 bool StandardOutputWritten();
 
-// Runs a command that writes outputs. A SIGINT, SIGTERM or SIGHUP stops it at its next page: it
-// ends with 128 and the signal, saying how many outputs were written. An allocation that fails
-// ends it with 2 and "out of memory" with what was being done. Either way its unfinished
-// outputs are removed as it unwinds and its finished ones stay.
+// Runs a command that writes outputs. A SIGINT, SIGTERM or SIGHUP stops it at its next page, or
+// in a read that waits for input: it ends with 128 and the signal, saying how many outputs were
+// written. An allocation that fails ends it with 2 and "out of memory" with what was being done.
+// Either way its unfinished outputs are removed as it unwinds and its finished ones stay.
 int RunWritingCommand(const std::function<int()>& command, std::ostream& errors);
+// Runs a command that writes no outputs: a SIGINT, SIGTERM or SIGHUP ends it at once with 128
+// and the signal, saying "stopped by" it; a failed allocation ends it with 2 and "out of
+// memory" with what was being done.
+int RunCommand(const std::function<int()>& command, std::ostream& errors);
+
+// "1 file", "3 files": count and the noun for one or for many, for the summary lines.
+template <std::integral Count> std::string Counted(Count count, const char* one, const char* many) {
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
 
 // The lines of --help on the exit status of check and stats.
 extern const char* const DatasetExitStatusHelp;

@@ -78,9 +78,7 @@ void WriteJsonLine(const dataset::FoundFile& file, const FileCheck& check) {
     std::cout << object.dump() << '\n';
 }
 
-} // namespace
-
-int RunCheckCommand(const std::vector<std::string>& args) {
+int Check(const std::vector<std::string>& args) {
     dataset::DatasetOptions options;
     bool jsonLines = false;
     const DatasetCommand command{CheckUsage, CheckHelp(), FormatOption(jsonLines)};
@@ -103,10 +101,17 @@ int RunCheckCommand(const std::vector<std::string>& args) {
                             });
     const bool written = StandardOutputWritten();
     if (!options.Quiet)
-        std::cerr << files.size() << " files (" << counts.Of(FileStatus::Sound) << " sound, "
-                  << counts.Of(FileStatus::Damaged) << " damaged, "
-                  << counts.Of(FileStatus::Unreadable) << " unreadable), " << pages << " pages\n";
+        std::cerr << Counted(files.size(), "file", "files") << " (" << counts.Of(FileStatus::Sound)
+                  << " sound, " << counts.Of(FileStatus::Damaged) << " damaged, "
+                  << counts.Of(FileStatus::Unreadable) << " unreadable), "
+                  << Counted(pages, "page", "pages") << '\n';
     return written ? counts.ExitStatus() : 2;
+}
+
+} // namespace
+
+int RunCheckCommand(const std::vector<std::string>& args) {
+    return RunCommand([&] { return Check(args); }, std::cerr);
 }
 
 } // namespace qins

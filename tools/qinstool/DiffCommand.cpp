@@ -219,9 +219,7 @@ struct Tally {
     std::int64_t Errors = 0;
 };
 
-} // namespace
-
-int RunDiffCommand(const std::vector<std::string>& args) {
+int Diff(const std::vector<std::string>& args) {
     dataset::DatasetOptions options;
     bool jsonLines = false;
     const DatasetCommand command{
@@ -303,12 +301,18 @@ int RunDiffCommand(const std::vector<std::string>& args) {
     writeOneSided(pairs.size());
     const bool written = StandardOutputWritten();
     if (!options.Quiet)
-        std::cerr << pairs.size() << " files: " << tally.Same << " the same, " << tally.Different
-                  << " different, " << tally.OneSided << " on one side only, " << tally.Errors
-                  << " not compared\n";
+        std::cerr << Counted(pairs.size(), "file", "files") << ": " << tally.Same << " the same, "
+                  << tally.Different << " different, " << tally.OneSided << " on one side only, "
+                  << tally.Errors << " not compared\n";
     if (!written || tally.Errors > 0)
         return 2;
     return tally.Different + tally.OneSided > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int RunDiffCommand(const std::vector<std::string>& args) {
+    return RunCommand([&] { return Diff(args); }, std::cerr);
 }
 
 } // namespace qins

@@ -67,7 +67,9 @@ int RunInfo(const std::vector<std::string>& files, std::optional<std::int32_t> k
     return status;
 }
 
-int RunInfoCommand(const std::vector<std::string>& args) {
+namespace {
+
+int Info(const std::vector<std::string>& args) {
     dataset::ArgumentCursor cursor(args);
     std::optional<std::int32_t> kind;
     std::vector<std::string> files;
@@ -93,6 +95,12 @@ int RunInfoCommand(const std::vector<std::string>& args) {
         return UsageError("info needs at least one file", InfoUsage);
     const int status = RunInfo(files, kind);
     return StandardOutputWritten() ? status : 2;
+}
+
+} // namespace
+
+int RunInfoCommand(const std::vector<std::string>& args) {
+    return RunCommand([&] { return Info(args); }, std::cerr);
 }
 
 } // namespace qins

@@ -83,9 +83,7 @@ void WriteFinding(const std::string& path, const PageFindings& page,
     std::cout << object.dump() << '\n';
 }
 
-} // namespace
-
-int RunLintCommand(const std::vector<std::string>& args) {
+int Lint(const std::vector<std::string>& args) {
     dataset::DatasetOptions options;
     bool jsonLines = false;
     const DatasetCommand command{LintUsage, LintHelp(), FormatOption(jsonLines)};
@@ -115,11 +113,19 @@ int RunLintCommand(const std::vector<std::string>& args) {
         });
     const bool written = StandardOutputWritten();
     if (!options.Quiet)
-        std::cerr << files.size() << " files: " << findings << " findings, " << damaged
-                  << " damaged pages, " << unreadable << " unreadable\n";
+        std::cerr << Counted(files.size(), "file", "files") << ": "
+                  << Counted(findings, "finding", "findings") << ", "
+                  << Counted(damaged, "damaged page", "damaged pages") << ", " << unreadable
+                  << " unreadable\n";
     if (!written || unreadable > 0)
         return 2;
     return findings > 0 || damaged > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int RunLintCommand(const std::vector<std::string>& args) {
+    return RunCommand([&] { return Lint(args); }, std::cerr);
 }
 
 } // namespace qins

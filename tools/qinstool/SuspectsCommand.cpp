@@ -126,9 +126,7 @@ void SayFile(const dataset::FoundFile& file, const dataset::FileReport& report) 
                   << " (scored with what was kept)\n";
 }
 
-} // namespace
-
-int RunSuspectsCommand(const std::vector<std::string>& args) {
+int Suspects(const std::vector<std::string>& args) {
     SuspectsOptions options;
     const DatasetCommand command{SuspectsUsage, SuspectsHelp(),
                                  [&](dataset::ArgumentCursor& cursor, std::string& problem) {
@@ -161,12 +159,19 @@ int RunSuspectsCommand(const std::vector<std::string>& args) {
         if (found.Characters == 0)
             std::cerr << "no characters to score\n";
         else
-            std::cerr << files.size() << " files, " << found.Characters << " characters, "
-                      << found.Codes << " codes (" << found.ModelledCodes << " with at least "
-                      << std::max<std::int64_t>(options.MinSamples, 2)
+            std::cerr << Counted(files.size(), "file", "files") << ", "
+                      << Counted(found.Characters, "character", "characters") << ", "
+                      << Counted(found.Codes, "code", "codes") << " (" << found.ModelledCodes
+                      << " with at least " << std::max<std::int64_t>(options.MinSamples, 2)
                       << " samples): " << found.Suspects.size() << " suspects written\n";
     }
     return written ? counts.ExitStatus() : 2;
+}
+
+} // namespace
+
+int RunSuspectsCommand(const std::vector<std::string>& args) {
+    return RunCommand([&] { return Suspects(args); }, std::cerr);
 }
 
 } // namespace qins

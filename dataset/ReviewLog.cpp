@@ -180,18 +180,6 @@ bool ReviewLog::OpenAs(const std::string& path, Mode mode, std::string& error) {
         error = "no review file named";
         return false;
     }
-    if (Writing) {
-        // The guard of every output: never a sample file, by name or by content. What the
-        // review is made from is checked again when it is made.
-        OutputChecks checks{{}, HoldsSamples};
-        checks.FoldersMade = true;
-        if (const auto refused = RefusedOutputs({{path, "the review"}}, checks); !refused.empty()) {
-            error = path + ": cannot be the review: it " + refused.front().Reason +
-                    " (a review is kept in a file of its own, and no sample file is ever "
-                    "written)";
-            return false;
-        }
-    }
     // Without waiting, so that a FIFO is refused rather than waited on; without following a
     // link, so that a link to a sample never becomes the review.
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -203,7 +191,7 @@ bool ReviewLog::OpenAs(const std::string& path, Mode mode, std::string& error) {
     }
     if (Descriptor < 0) {
         if (errno == ENOENT && mode != Mode::Existing)
-            return true;
+            return !Writing || Guarded(error);
         error = errno == ENOENT ? path + ": no such review file" : OpenProblem(path, errno);
         return false;
     }
@@ -222,7 +210,7 @@ bool ReviewLog::OpenAs(const std::string& path, Mode mode, std::string& error) {
         Close();
         return false;
     }
-    if (!Load(error)) {
+    if ((Writing && !Guarded(error)) || !Load(error)) {
         Close();
         return false;
     }
@@ -230,6 +218,18 @@ bool ReviewLog::OpenAs(const std::string& path, Mode mode, std::string& error) {
         Lock();
     else
         ReadOnly = true;
+    return true;
+}
+
+bool ReviewLog::Guarded(std::string& error) const {
+    // The guard of every output: never a sample file, by name or by content. What the review
+    // is made from is checked again when it is made.
+    OutputChecks checks{{}, HoldsSamples};
+    checks.FoldersMade = true;
+    if (const auto refused = RefusedOutputs({{Path, "the review"}}, checks); !refused.empty()) {
+        error = Path + ": cannot be the review: it " + refused.front().Reason;
+        return false;
+    }
     return true;
 }
 
@@ -324,8 +324,12 @@ bool ReviewLog::Load(std::string& error) {
                 const bool cutDecision =
                     !raw.Complete && !raw.TooLong && raw.Text.starts_with(EntryStart);
                 if (!line.Good && !cutDecision) {
-                    error = Path + ": is no review file: its first line is no review entry (" +
-                            line.Problem + ")";
+                    error = HoldsSamples(Path)
+                                ? Path + ": is a sample file, not a review file"
+                                : Path +
+                                      ": is no review file: its first line is no review "
+                                      "entry (" +
+                                      line.Problem + ")";
                     return false;
                 }
             }

@@ -69,6 +69,7 @@ public:
 private:
     enum class Mode { Read, Write, Existing };
     bool OpenAs(const std::string& path, Mode mode, std::string& error);
+    bool Guarded(std::string& error) const;
     bool Load(std::string& error);
     bool Create(const ReviewEntry& first, std::string& error);
     bool ChangedOnDisk() const;

@@ -184,10 +184,10 @@ bool ReviewLog::OpenAs(const std::string& path, Mode mode, std::string& error) {
     // link, so that a link to a sample never becomes the review.
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     Descriptor = ::open(path.c_str(), (Writing ? O_RDWR : O_RDONLY) | flags);
+    bool lockable = Writing;
     if (Descriptor < 0 && Writing && (errno == EACCES || errno == EROFS)) {
         Descriptor = ::open(path.c_str(), O_RDONLY | flags);
-        if (Descriptor >= 0)
-            HeldBy = "nobody: the file cannot be written";
+        lockable = false;
     }
     if (Descriptor < 0) {
         if (errno == ENOENT && mode != Mode::Existing)
@@ -214,7 +214,7 @@ bool ReviewLog::OpenAs(const std::string& path, Mode mode, std::string& error) {
         Close();
         return false;
     }
-    if (Writing && HeldBy.empty())
+    if (lockable)
         Lock();
     else
         ReadOnly = true;

@@ -439,8 +439,10 @@ bool ReviewLog::Append(ReviewEntry entry, std::string& error) {
         // read, and the reviewer decides again on what it holds.
         std::string why;
         const bool reread = OpenAs(Path, Mode::Write, why);
-        error = "the review " + Path + " was replaced or removed since it was read" +
-                (reread ? ": it was read again" : " and cannot be read again: " + why);
+        error = "the review " + Path +
+                (there ? " was replaced or removed since it was read"
+                       : " was made by another program since it was opened") +
+                (reread ? ": it was read again" : ", and it cannot be read again: " + why);
         return false;
     }
     if (!there && !Create(entry, error))

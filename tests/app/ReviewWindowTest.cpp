@@ -821,6 +821,8 @@ void ReviewWindowTest::aMergePastTheListCapacityIsRefused() {
     line.chars[1].strokes.assign(20000, 2);
     const QString big = Samples->Write(QStringLiteral("set/big.qins"), sample);
     QVERIFY(Window->View().OpenPath(big));
+    QVERIFY(Window->View().Store().Damage.Fault == qins::ReadFault::None);
+    QCOMPARE(Window->View().Store().TextLines[0].Chars[1].StrokeCount, 20000);
     Select({0, 0});
     ReviewEntry merge;
     merge.Action = ReviewAction::Merge;

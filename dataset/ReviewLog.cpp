@@ -172,6 +172,7 @@ bool ReviewLog::OpenAs(const std::string& path, Mode mode, std::string& error) {
     Length = 0;
     FileSize = 0;
     LastSeq = 0;
+    ++ReadCount;
     Path = path;
     Base = FolderOf(path);
     Writing = mode == Mode::Write;

@@ -47,6 +47,8 @@ public:
     bool OpenExisting(const std::string& path, std::string& error);
 
     const std::vector<ReviewEntry>& Entries() const { return Read; }
+    // How many times the file was read: more than once when it was replaced since.
+    int Readings() const { return ReadCount; }
     // The first BadLinesKept bad lines; BadLineCount counts them all.
     const std::vector<BadLine>& BadLines() const { return Bad; }
     std::int64_t BadLineCount() const { return BadCount; }
@@ -94,6 +96,7 @@ private:
     std::uint64_t Length = 0;    // bytes of the lines before a torn one
     std::uint64_t FileSize = 0;  // bytes read
     std::int64_t LastSeq = 0;
+    int ReadCount = 0;
     // The note of who holds the lock, made by this review, and its identity: only that file is
     // ever removed.
     std::string NotePath;

@@ -151,8 +151,12 @@ bool ReviewSession::Decide(ReviewEntry decision, const std::string& samplePath,
 
 bool ReviewSession::Append(ReviewEntry entry, QString& error) {
     std::string why;
+    const int readings = Log->Readings();
     if (!Log->Append(std::move(entry), why)) {
         error = QStringLiteral("The decision was not made: %1.").arg(Text(why));
+        // The undo entries this window wrote are not in a file read again.
+        if (Log->Readings() != readings)
+            Redoable.clear();
         // The review may have been read again: what is shown is what the file holds.
         emit changed();
         return false;

@@ -3,6 +3,7 @@
 #include "output/JsonText.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace qins::dataset {
@@ -55,6 +56,32 @@ public:
         return true;
     }
 
+    // An integer written as one (no fraction, no exponent, no boolean) within [low, high]:
+    // anything else would be wrapped, cut or taken as 1 by a plain conversion.
+    template <class T>
+    bool Integer(const char* key, T& value, std::int64_t low = 0,
+                 std::int64_t high = std::numeric_limits<T>::max()) {
+        const auto found = Object.find(key);
+        if (found == Object.end())
+            return Fail(std::string("no \"") + key + "\"");
+        return IntegerOf(*found, key, value, low, high);
+    }
+
+    // Each element of the array at key, as Integer checks it.
+    bool Integers(const char* key, std::vector<std::int32_t>& values) {
+        const auto found = Object.find(key);
+        if (found == Object.end())
+            return Fail(std::string("no \"") + key + "\"");
+        if (!found->is_array())
+            return Fail(std::string("\"") + key + "\" is not a list of integers");
+        values.clear();
+        for (const Parsed& element : *found)
+            if (!IntegerOf(element, key, values.emplace_back(), 0,
+                           std::numeric_limits<std::int32_t>::max()))
+                return false;
+        return true;
+    }
+
     bool Has(const char* key) const { return Object.contains(key); }
 
     template <class T> bool TakeIfThere(const char* key, T& value) {
@@ -79,6 +106,30 @@ public:
     }
 
 private:
+    template <class T>
+    bool IntegerOf(const Parsed& number, const char* key, T& value, std::int64_t low,
+                   std::int64_t high) {
+        const auto range = [&] {
+            return std::string("\"") + key + "\" is not an integer from " + std::to_string(low) +
+                   " to " + std::to_string(high);
+        };
+        if (number.is_number_unsigned()) {
+            const auto got = number.get<std::uint64_t>();
+            if (got > static_cast<std::uint64_t>(high) ||
+                (low > 0 && got < static_cast<std::uint64_t>(low)))
+                return Fail(range());
+            value = static_cast<T>(got);
+            return true;
+        }
+        if (!number.is_number_integer())
+            return Fail(range());
+        const auto got = number.get<std::int64_t>();
+        if (got < low || got > high)
+            return Fail(range());
+        value = static_cast<T>(got);
+        return true;
+    }
+
     const Parsed& Object;
     std::string& Problem;
 };
@@ -98,7 +149,11 @@ bool ParseSample(EntryFields& fields, const Parsed& object, ReviewedSample& samp
     } else if (!inner.Take("path", sample.Path)) {
         return false;
     }
-    return inner.Take("size", sample.Size) && inner.Take("sha256", sample.Sha256);
+    // No file name holds a NUL: a path cut at one would name another file.
+    if (sample.Path.find('\0') != std::string::npos)
+        return fields.Fail("the sample's path holds a NUL");
+    return inner.Integer("size", sample.Size, 0, std::numeric_limits<std::int64_t>::max()) &&
+           inner.Take("sha256", sample.Sha256);
 }
 
 bool ParseAction(EntryFields& fields, ReviewEntry& entry) {
@@ -110,13 +165,13 @@ bool ParseAction(EntryFields& fields, ReviewEntry& entry) {
     case ReviewAction::Relabel:
         return fields.Code("old", entry.Old) && fields.Code("new", entry.New);
     case ReviewAction::MoveStrokes:
-        if (!fields.Take("strokes", entry.Strokes))
+        if (!fields.Integers("strokes", entry.Strokes))
             return false;
         if (!fields.Has("to"))
             return fields.Code("new", entry.New);
-        return fields.Take("to", entry.To.emplace());
+        return fields.Integer("to", entry.To.emplace());
     case ReviewAction::Split:
-        return fields.Take("strokes", entry.Strokes) && fields.Code("new", entry.New);
+        return fields.Integers("strokes", entry.Strokes) && fields.Code("new", entry.New);
     case ReviewAction::Unflag:
     case ReviewAction::Merge:
     case ReviewAction::Undo:
@@ -199,7 +254,7 @@ bool ParseEntryLine(std::string_view line, ReviewEntry& entry, std::string& prob
     entry = ReviewEntry{};
     EntryFields fields(object, problem);
     std::string action;
-    if (!fields.Take("seq", entry.Seq) || !fields.Take("time", entry.Time) ||
+    if (!fields.Integer("seq", entry.Seq) || !fields.Take("time", entry.Time) ||
         !fields.Take("user", entry.User) || !fields.Take("action", action))
         return false;
     const auto named = std::find(ActionNames.begin(), ActionNames.end(), action);
@@ -209,10 +264,13 @@ bool ParseEntryLine(std::string_view line, ReviewEntry& entry, std::string& prob
     if (!fields.TakeIfThere("note", entry.Note))
         return false;
     if (entry.Action == ReviewAction::Undo)
-        return fields.Take("undoes", entry.Undoes);
-    return ParseSample(fields, object, entry.Sample, problem) && fields.Take("page", entry.Page) &&
-           fields.Take("page_number", entry.PageNumber) && fields.Take("line", entry.Line) &&
-           fields.Take("char", entry.Char) && ParseAction(fields, entry);
+        return fields.Integer("undoes", entry.Undoes);
+    return ParseSample(fields, object, entry.Sample, problem) &&
+           fields.Integer("page", entry.Page, 1, std::numeric_limits<std::int32_t>::max()) &&
+           fields.Integer("page_number", entry.PageNumber,
+                          std::numeric_limits<std::int32_t>::min()) &&
+           fields.Integer("line", entry.Line) && fields.Integer("char", entry.Char) &&
+           ParseAction(fields, entry);
 }
 
 } // namespace qins::dataset

@@ -9,7 +9,6 @@
 #include "app/review/ReviewOverlay.h"
 #include "browse/PathParts.h"
 #include "dataset/CodeQuery.h"
-#include "dataset/SampleFileProbe.h"
 #include "display/qt/CodeText.h"
 #include "platform/CodeEncoding.h"
 #include "res/ResourceIds.h"
@@ -81,7 +80,10 @@ ReviewCommands::ReviewCommands(CMainFrame& frame, CQINSViewView& view)
     Pane->setObjectName(QStringLiteral("ReviewPane"));
     Frame.statusBar()->addPermanentWidget(Pane);
     connect(&Review, &ReviewSession::changed, this, &ReviewCommands::Refresh);
-    connect(&View, &CQINSViewView::fileShown, this, &ReviewCommands::Refresh);
+    connect(&View, &CQINSViewView::fileShown, this, [this] {
+        Review.NoteShown(View.ShownFile(), View.Store());
+        Refresh();
+    });
     connect(&View, &CQINSViewView::viewStateChanged, this, &ReviewCommands::Refresh);
     Frame.installEventFilter(this);
 }
@@ -110,21 +112,13 @@ QString ReviewCommands::OfferedReviewPath() const {
 }
 
 bool ReviewCommands::OpenReview(const QString& path) {
-    const std::string local = QFile::encodeName(path).toStdString();
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("qins") || suffix == QLatin1String("qinl") ||
-        (QFileInfo(path).isFile() && qins::dataset::HoldsSamples(local))) {
-        Refuse(QStringLiteral("%1 is a sample file: a review is kept in a file of its own, and "
-                              "no sample file is ever written.")
-                   .arg(path));
-        return false;
-    }
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The review file refuses what is no review (a sample file, a link, a FIFO...) itself.
     QString note;
-    if (!Review.Open(local, note)) {
+    if (!Review.Open(QFile::encodeName(path).toStdString(), note)) {
         Refuse(QStringLiteral("The review %1 cannot be opened: %2").arg(path, note));
         return false;
     }
+    Review.NoteShown(View.ShownFile(), View.Store());
     if (!note.isEmpty())
         Prompts.Tell(note);
     return true;
@@ -209,6 +203,11 @@ bool ReviewCommands::Decide(ReviewEntry decision) {
     if (!EnsureReview())
         return false;
     QString error;
+    if (!Review.SampleUnchanged(View.ShownFile(), error)) {
+        View.OnReload();
+        Refuse(error);
+        return false;
+    }
     if (!Review.Decide(std::move(decision), View.ShownFile(), View.Store(), Reviewed(), error)) {
         Refuse(error);
         return false;
@@ -400,7 +399,8 @@ void ReviewCommands::Refresh() {
         if (!Review.Writable())
             text += QStringLiteral(" (review read-only)");
     } else if (Review.IsOpen()) {
-        text = QStringLiteral("Review open");
+        text = Review.Writable() ? QStringLiteral("Review open")
+                                 : QStringLiteral("Review open read-only");
     }
     Pane->setText(text);
     Pane->setToolTip(problems.trimmed());

@@ -123,9 +123,11 @@ void ReviewDock::Fill() {
                        .arg(Text(Review.Path()))
                        .arg(decisions)
                        .arg(log->Entries().size());
-    if (!log->BadLines().empty())
-        said += QStringLiteral(", %1 bad lines").arg(log->BadLines().size());
+    if (log->BadLineCount() > 0)
+        said += QStringLiteral(", %1 bad lines").arg(log->BadLineCount());
     if (!log->Writable())
-        said += QStringLiteral(" (read-only: %1 is writing it)").arg(Text(log->Holder()));
+        said += log->Holder().empty()
+                    ? QStringLiteral(" (read-only)")
+                    : QStringLiteral(" (read-only: %1 is writing it)").arg(Text(log->Holder()));
     Status->setText(said);
 }

@@ -39,10 +39,18 @@ bool ReviewSession::Open(const std::string& path, QString& note) {
     }
     QStringList said;
     if (!log->Writable())
-        said << QStringLiteral("%1 is open read-only: %2 is writing it.")
-                    .arg(Text(path), Text(log->Holder()));
-    for (const qins::dataset::BadLine& bad : log->BadLines())
-        said << QStringLiteral("Line %1: %2").arg(bad.Line).arg(Text(bad.Problem));
+        said << (log->Holder().empty()
+                     ? QStringLiteral("%1 is open read-only: it cannot be written.").arg(Text(path))
+                     : QStringLiteral("%1 is open read-only: %2 is writing it.")
+                           .arg(Text(path), Text(log->Holder())));
+    // A few name the trouble; a message of thousands of lines would hide it.
+    constexpr std::size_t Named = 20;
+    const std::vector<qins::dataset::BadLine>& bad = log->BadLines();
+    for (std::size_t i = 0; i < std::min(Named, bad.size()); ++i)
+        said << QStringLiteral("Line %1: %2").arg(bad[i].Line).arg(Text(bad[i].Problem));
+    if (log->BadLineCount() > static_cast<std::int64_t>(std::min(Named, bad.size())))
+        said << QStringLiteral("and %1 more bad lines")
+                    .arg(log->BadLineCount() - static_cast<std::int64_t>(Named));
     if (!log->TornLine().empty())
         said << Text(log->TornLine());
     note = said.join(QLatin1Char('\n'));
@@ -53,29 +61,69 @@ bool ReviewSession::Open(const std::string& path, QString& note) {
     return true;
 }
 
-bool ReviewSession::Describe(const std::string& samplePath, qins::dataset::ReviewedSample& sample,
-                             QString& error) {
-    const std::string absolute = Normal(samplePath);
+std::optional<ReviewSession::FileState> ReviewSession::StateOf(const std::string& path) {
     struct stat status {};
-    if (::stat(absolute.c_str(), &status) != 0) {
-        error = QStringLiteral("%1 cannot be read").arg(Text(samplePath));
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileState{static_cast<std::uint64_t>(status.st_dev),
+                     static_cast<std::uint64_t>(status.st_ino),
+                     static_cast<std::uint64_t>(status.st_size),
+                     status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec};
+}
+
+void ReviewSession::NoteShown(const std::string& samplePath, const qins::PageStore& store) {
+    ShownPath = samplePath.empty() ? std::string() : Normal(samplePath);
+    ShownState = ShownPath.empty() ? std::nullopt : StateOf(ShownPath);
+    // The length read at the open tells a file that changed while it was being opened.
+    if (ShownState && ShownState->Size != store.FileLength)
+        ShownState.reset();
+    QString ignored;
+    if (ShownState && IsOpen())
+        Digest(ShownPath, ignored);
+}
+
+bool ReviewSession::SampleUnchanged(const std::string& samplePath, QString& error) const {
+    const std::string absolute = Normal(samplePath);
+    if (absolute == ShownPath && ShownState && StateOf(absolute) == ShownState)
+        return true;
+    error = QStringLiteral("%1 changed on disk since its page was read: it is read again; decide "
+                           "on what it holds now.")
+                .arg(Text(samplePath));
+    return false;
+}
+
+bool ReviewSession::Digest(const std::string& absolute, QString& error) {
+    Known& known = Samples[absolute];
+    if (!known.Sha256.empty() && known.State == *ShownState)
+        return true;
+    std::string digest;
+    std::string why;
+    if (!qins::dataset::Sha256OfFile(absolute, digest, why)) {
+        Samples.erase(absolute);
+        error = Text(why);
         return false;
     }
-    Known& known = Samples[absolute];
-    const auto size = static_cast<std::uint64_t>(status.st_size);
-    const std::int64_t modified = status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec;
-    if (known.Sample.Sha256.empty() || known.Size != size || known.Modified != modified) {
-        std::string digest;
-        std::string why;
-        if (!qins::dataset::Sha256OfFile(absolute, digest, why)) {
-            error = Text(why);
-            return false;
-        }
-        const std::filesystem::path relative =
-            std::filesystem::path(absolute).lexically_relative(Normal(Log->Folder()));
-        known = {size, modified, {relative.empty() ? absolute : relative.string(), size, digest}};
+    // The bytes hashed are those read for the page only when the file stayed as it was.
+    if (StateOf(absolute) != ShownState) {
+        Samples.erase(absolute);
+        error = QStringLiteral("%1 changed on disk while it was read.").arg(Text(absolute));
+        return false;
     }
-    sample = known.Sample;
+    known = {*ShownState, digest};
+    return true;
+}
+
+bool ReviewSession::Describe(const std::string& samplePath, qins::dataset::ReviewedSample& sample,
+                             QString& error) {
+    if (!SampleUnchanged(samplePath, error))
+        return false;
+    const std::string absolute = Normal(samplePath);
+    if (!Digest(absolute, error))
+        return false;
+    const std::filesystem::path relative =
+        std::filesystem::path(absolute).lexically_relative(Normal(Log->Folder()));
+    sample = {relative.empty() ? absolute : relative.string(), ShownState->Size,
+              Samples[absolute].Sha256};
     return true;
 }
 
@@ -103,8 +151,14 @@ bool ReviewSession::Decide(ReviewEntry decision, const std::string& samplePath,
 
 bool ReviewSession::Append(ReviewEntry entry, QString& error) {
     std::string why;
+    const int readings = Log->Readings();
     if (!Log->Append(std::move(entry), why)) {
         error = QStringLiteral("The decision was not made: %1.").arg(Text(why));
+        // The undo entries this window wrote are not in a file read again.
+        if (Log->Readings() != readings)
+            Redoable.clear();
+        // The review may have been read again: what is shown is what the file holds.
+        emit changed();
         return false;
     }
     emit changed();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ public:
     // program holds its lock the review opens read-only and note says who holds it; bad lines
     // are named in note too. False, with why in note, when it cannot be read at all.
     bool Open(const std::string& path, QString& note);
+    // The file at samplePath was opened and its first page read into the store: what it was
+    // then (its identity, size and time, and once a review is open its SHA-256) is what the
+    // decisions on it record.
+    void NoteShown(const std::string& samplePath, const qins::PageStore& store);
+    // False, with why in error, when the file at samplePath is no longer the file read for
+    // the page shown (replaced, changed or gone since): a decision on it would record content
+    // the reviewer never saw.
+    bool SampleUnchanged(const std::string& samplePath, QString& error) const;
     bool IsOpen() const { return Log != nullptr; }
     bool Writable() const { return Log && Log->Writable(); }
     const std::string& Path() const { return FilePath; }
@@ -69,11 +78,25 @@ private:
     std::string FilePath;
     // The undo entries this window wrote, newest last, that Redo may take back.
     std::vector<std::int64_t> Redoable;
-    // Each sample's size and digest, by its absolute path, while its size and time stay.
-    struct Known {
+    // A file as stat finds it: the same values twice, the same bytes.
+    struct FileState {
+        std::uint64_t Device = 0;
+        std::uint64_t Inode = 0;
         std::uint64_t Size = 0;
         std::int64_t Modified = 0;
-        qins::dataset::ReviewedSample Sample;
+        friend bool operator==(const FileState&, const FileState&) = default;
+    };
+    static std::optional<FileState> StateOf(const std::string& path);
+    bool Digest(const std::string& absolute, QString& error);
+
+    // The file shown, by its absolute path, as it was when it was read; none when it changed
+    // while it was read.
+    std::string ShownPath;
+    std::optional<FileState> ShownState;
+    // Each sample's digest, by its absolute path, while it stays as it was.
+    struct Known {
+        FileState State;
+        std::string Sha256;
     };
     std::map<std::string, Known> Samples;
 };

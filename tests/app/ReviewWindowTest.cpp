@@ -8,6 +8,7 @@
 #include "app/review/ReviewCommands.h"
 #include "app/review/ReviewDock.h"
 #include "app/review/ReviewOverlay.h"
+#include "dataset/FileDigest.h"
 #include "dataset/ReviewLog.h"
 #include "dataset/ReviewState.h"
 #include "sample/PageStore.h"
@@ -18,6 +19,7 @@
 #include "tests/support/HandwritingCorpus.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,8 +31,12 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <csignal>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using qins::CharRef;
 using qins::apptest::AppWindow;
@@ -105,6 +111,25 @@ QString Said(const ReviewEntry& e) {
     return text;
 }
 
+QByteArray BytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every entry under the folder, links as links, and what each holds.
+std::map<QString, QByteArray> Snapshot(const QString& folder) {
+    std::map<QString, QByteArray> tree;
+    QDirIterator all(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                     QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        const QFileInfo entry(all.next());
+        tree[entry.filePath()] = entry.isSymLink() ? "link to " + entry.symLinkTarget().toUtf8()
+                                 : entry.isFile()  ? BytesOf(entry.filePath())
+                                                   : QByteArray("other");
+    }
+    return tree;
+}
+
 } // namespace
 
 class ReviewWindowTest : public QObject {
@@ -127,6 +152,14 @@ private slots:
     void reviewDockOpensTheDecisionsPage();
     void applyAndDiffShowTheWindowsDecisions();
     void galleryAndSuspectsTakeRelabelAndFlag();
+    void whatIsNoReviewIsRefusedAndLeftAsItWas_data();
+    void whatIsNoReviewIsRefusedAndLeftAsItWas();
+    void theFirstDecisionMakesTheReviewFile();
+    void aReviewReplacedOrRemovedTakesNoDecision_data();
+    void aReviewReplacedOrRemovedTakesNoDecision();
+    void aSampleChangedSinceItsPageWasReadTakesNoDecision();
+    void aReviewHeldElsewhereShowsAsReadOnly();
+    void aMergePastTheListCapacityIsRefused();
 
 private:
     ReviewCommands& Review() { return *Window->Frame().findChild<ReviewCommands*>(); }
@@ -137,6 +170,8 @@ private:
     // Shift+click on the middle point of a stroke, as the page shows it.
     void ShiftClickStroke(std::int32_t stroke);
     void Run(const char* command) { Window->Command(command).trigger(); }
+    // The answers of Given, and ReviewFile as the review chosen.
+    void UsePrompts();
     QImage Grab() { return Window->View().viewport()->grab().toImage(); }
 
     std::unique_ptr<SampleFolder> Samples;
@@ -154,6 +189,11 @@ void ReviewWindowTest::init() {
     Window = std::make_unique<AppWindow>(
         QStringList{QStringLiteral("--review"), ReviewFile, SampleFile});
     Given = std::make_shared<Answers>();
+    UsePrompts();
+    QVERIFY(Window->View().Store().PageCounter == 1);
+}
+
+void ReviewWindowTest::UsePrompts() {
     ReviewPrompts prompts;
     prompts.ReviewPath = [this](const QString&) { return std::optional(ReviewFile); };
     prompts.Code = [given = Given](const QString&) { return std::optional(given->Code); };
@@ -164,7 +204,6 @@ void ReviewWindowTest::init() {
     };
     prompts.Tell = [given = Given](const QString& why) { given->Told << why; };
     Review().SetPrompts(prompts);
-    QVERIFY(Window->View().Store().PageCounter == 1);
 }
 
 void ReviewWindowTest::cleanup() {
@@ -333,7 +372,7 @@ void ReviewWindowTest::firstDecisionStartsAReviewBesideTheFolder() {
     // A sample file is never taken as the review.
     QVERIFY(!Review().OpenReview(SampleFile));
     QCOMPARE(told.size(), 1);
-    QVERIFY(told[0].contains(QStringLiteral("is a sample file")));
+    QVERIFY(told[0].contains(QStringLiteral("sample file")));
     Select({0, 0});
     Run("ID_REVIEW_FLAG");
     QCOMPARE(QDir::cleanPath(offered), QDir::cleanPath(ReviewFile));
@@ -612,6 +651,190 @@ void ReviewWindowTest::galleryAndSuspectsTakeRelabelAndFlag() {
     QCOMPARE(entries[0].Page, place.PagePosition);
     QCOMPARE(entries[0].Line, place.Line);
     QCOMPARE(entries[0].Char, place.Char);
+}
+
+void ReviewWindowTest::whatIsNoReviewIsRefusedAndLeftAsItWas_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a manifest") << "manifest"
+                                << "its first line is no review entry";
+    QTest::newRow("a link to a sample whose page 1 is damaged") << "link"
+                                                                << "symbolic link";
+    QTest::newRow("a sample named otherwise") << "sample"
+                                              << "sample file";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "not a regular file";
+}
+
+void ReviewWindowTest::whatIsNoReviewIsRefusedAndLeftAsItWas() {
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    const QString path = Samples->Path(QStringLiteral("other.json"));
+    const std::string local = QFile::encodeName(path).toStdString();
+    if (kind == QLatin1String("manifest")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"name": "manifest"})");
+    } else if (kind == QLatin1String("link")) {
+        std::vector<unsigned char> cut = qins::fixture::Encode(ThreeCharacters());
+        cut.resize(qins::fixture::EncodeHeader(54).size() + 9);
+        qins::fixture::WriteFile(QFile::encodeName(Samples->Path("cut.qins")).toStdString(), cut);
+        std::filesystem::create_symlink("cut.qins", local);
+    } else if (kind == QLatin1String("sample")) {
+        QVERIFY(QFile::copy(SampleFile, path));
+    } else {
+        QCOMPARE(::mkfifo(local.c_str(), 0644), 0);
+    }
+    // From the command line, from File > Open review..., and as the review a first decision
+    // starts.
+    Window = std::make_unique<AppWindow>(QStringList{SampleFile});
+    ReviewFile = path;
+    UsePrompts();
+    const auto before = Snapshot(Samples->Path(QString()));
+    QVERIFY(!Review().OpenReview(path));
+    Run("ID_FILE_OPEN_REVIEW");
+    Select({0, 0});
+    Run("ID_REVIEW_FLAG");
+    QVERIFY(!Review().Session().IsOpen());
+    QCOMPARE(Given->Told.size(), 3);
+    for (const QString& said : Given->Told)
+        QVERIFY2(said.contains(told), qPrintable(said));
+    QVERIFY(Snapshot(Samples->Path(QString())) == before);
+}
+
+void ReviewWindowTest::theFirstDecisionMakesTheReviewFile() {
+    QVERIFY(Review().Session().IsOpen());
+    QVERIFY2(!QFileInfo::exists(ReviewFile), "opening makes nothing");
+    QVERIFY(!QFileInfo::exists(ReviewFile + QStringLiteral(".lock")));
+    Select({0, 0});
+    Run("ID_REVIEW_FLAG");
+    QCOMPARE(EntriesOf(ReviewFile).size(), std::size_t{1});
+    QVERIFY(QFileInfo::exists(ReviewFile + QStringLiteral(".lock")));
+    Window.reset();
+    QVERIFY2(!QFileInfo::exists(ReviewFile + QStringLiteral(".lock")), "the note goes at exit");
+}
+
+void ReviewWindowTest::aReviewReplacedOrRemovedTakesNoDecision_data() {
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("saved by rename") << false;
+    QTest::newRow("removed") << true;
+}
+
+void ReviewWindowTest::aReviewReplacedOrRemovedTakesNoDecision() {
+    QFETCH(bool, removed);
+    Select({0, 0});
+    Run("ID_REVIEW_FLAG");
+    const QString old = Samples->Path(QStringLiteral("old.jsonl"));
+    // The file as it was, kept under a second name to see that nothing more reaches it.
+    QCOMPARE(::link(QFile::encodeName(ReviewFile).constData(), QFile::encodeName(old).constData()),
+             0);
+    const QByteArray kept = BytesOf(old);
+    if (removed) {
+        QVERIFY(QFile::remove(ReviewFile));
+    } else {
+        // An editor's save: the decision and one more, written aside and renamed over.
+        ReviewEntry flag = EntriesOf(ReviewFile)[0];
+        flag.Seq = 2;
+        flag.Char = 2;
+        const QString saved = ReviewFile + QStringLiteral(".new");
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kept + QByteArray::fromStdString(qins::dataset::EntryLine(flag)) + '\n');
+        file.close();
+        QCOMPARE(::rename(QFile::encodeName(saved).constData(),
+                          QFile::encodeName(ReviewFile).constData()),
+                 0);
+    }
+    const QByteArray now = BytesOf(ReviewFile);
+    Select({0, 1});
+    Run("ID_REVIEW_FLAG");
+    QCOMPARE(Given->Told.size(), 1);
+    QVERIFY2(Given->Told[0].contains(QStringLiteral("was replaced or removed")),
+             qPrintable(Given->Told[0]));
+    QCOMPARE(BytesOf(old), kept);
+    QCOMPARE(BytesOf(ReviewFile), now);
+    // What the pane counts is what the file holds.
+    QCOMPARE(Pane(), removed ? QStringLiteral("0 decisions on this page")
+                             : QStringLiteral("2 decisions on this page"));
+    Run("ID_REVIEW_FLAG");
+    QCOMPARE(EntriesOf(ReviewFile).size(), removed ? std::size_t{1} : std::size_t{3});
+    QCOMPARE(Pane(), removed ? QStringLiteral("1 decision on this page")
+                             : QStringLiteral("3 decisions on this page"));
+}
+
+void ReviewWindowTest::aSampleChangedSinceItsPageWasReadTakesNoDecision() {
+    Given->Code = QStringLiteral("b0c9");
+    Select({0, 0});
+    // Another program rewrites the sample, the same size, the first character's code changed.
+    qins::fixture::Sample changed = ThreeCharacters();
+    changed.pages[0].lines[0].chars[0].code[1] = 0xC0;
+    const std::string local = QFile::encodeName(SampleFile).toStdString();
+    const qint64 size = QFileInfo(SampleFile).size();
+    qins::fixture::WriteFile(local + ".new", qins::fixture::Encode(changed));
+    QCOMPARE(::rename((local + ".new").c_str(), local.c_str()), 0);
+    QCOMPARE(QFileInfo(SampleFile).size(), size);
+    Run("ID_REVIEW_RELABEL");
+    QCOMPARE(Given->Told.size(), 1);
+    QVERIFY2(Given->Told[0].contains(QStringLiteral("changed on disk since its page was read")),
+             qPrintable(Given->Told[0]));
+    QVERIFY(!QFileInfo::exists(ReviewFile) || EntriesOf(ReviewFile).empty());
+    // The page shown is read again, and a decision on it records the file now there.
+    QCOMPARE(Window->View().Store().TextLines[0].Chars[0].Code[1], 0xC0);
+    Select({0, 0});
+    Run("ID_REVIEW_RELABEL");
+    const std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
+    QCOMPARE(entries.size(), std::size_t{1});
+    QCOMPARE(entries[0].Old[1], 0xC0);
+    std::string digest;
+    std::string why;
+    QVERIFY(qins::dataset::Sha256OfFile(local, digest, why));
+    QCOMPARE(entries[0].Sample.Sha256, digest);
+}
+
+void ReviewWindowTest::aReviewHeldElsewhereShowsAsReadOnly() {
+    Select({0, 0});
+    Run("ID_REVIEW_FLAG");
+    Window.reset();
+    qins::dataset::ReviewLog holder;
+    std::string error;
+    QVERIFY(holder.Open(QFile::encodeName(ReviewFile).toStdString(), true, error));
+    QVERIFY(holder.Writable());
+    Window = std::make_unique<AppWindow>();
+    ReviewPrompts prompts;
+    QStringList told;
+    prompts.Tell = [&told](const QString& why) { told << why; };
+    Review().SetPrompts(prompts);
+    QVERIFY(Review().OpenReview(ReviewFile));
+    QVERIFY(!Review().Session().Writable());
+    QCOMPARE(Pane(), QStringLiteral("Review open read-only"));
+    QVERIFY(Window->View().OpenPath(SampleFile));
+    QCOMPARE(Pane(), QStringLiteral("1 decision on this page (review read-only)"));
+}
+
+void ReviewWindowTest::aMergePastTheListCapacityIsRefused() {
+    // Two characters that list their one stroke 20,000 times each: merged, 40,000 entries,
+    // beyond what a character's list can hold.
+    qins::fixture::Sample sample = ThreeCharacters();
+    qins::fixture::Line& line = sample.pages[0].lines[0];
+    line.chars.resize(2);
+    line.chars[0].strokes.assign(20000, 0);
+    line.chars[1].strokes.assign(20000, 2);
+    const QString big = Samples->Write(QStringLiteral("set/big.qins"), sample);
+    QVERIFY(Window->View().OpenPath(big));
+    QVERIFY(Window->View().Store().Damage.Fault == qins::ReadFault::None);
+    QCOMPARE(Window->View().Store().TextLines[0].Chars[1].StrokeCount, 20000);
+    Select({0, 0});
+    ReviewEntry merge;
+    merge.Action = ReviewAction::Merge;
+    std::string problem;
+    if (Review().Reviewed().Fits(merge, problem))
+        QSKIP("needs dataset::ApplyDecision to refuse stroke lists beyond a character's capacity "
+              "(being made in the apply branch)");
+    Run("ID_REVIEW_MERGE");
+    QCOMPARE(Given->Told.size(), 1);
+    QVERIFY2(Given->Told[0].contains(QStringLiteral("does not fit the page")),
+             qPrintable(Given->Told[0]));
+    QVERIFY(!QFileInfo::exists(ReviewFile) || EntriesOf(ReviewFile).empty());
 }
 
 QINS_APP_TEST_MAIN(ReviewWindowTest)

@@ -163,13 +163,14 @@ TEST(ReviewLogTest, ASecondWriterOpensReadOnlyAndSaysWhoHoldsTheReview) {
     std::string error;
     ASSERT_TRUE(first.Open(path, true, error));
     ASSERT_TRUE(first.Writable());
+    ASSERT_TRUE(first.Append(Relabel(0), error)) << "the first decision makes the file";
     ReviewLog second;
     ASSERT_TRUE(second.Open(path, true, error));
     EXPECT_FALSE(second.Writable());
     EXPECT_NE(second.Holder().find("process"), std::string::npos) << second.Holder();
     EXPECT_FALSE(second.Append(Relabel(0), error));
     EXPECT_NE(error.find("read-only"), std::string::npos);
-    EXPECT_TRUE(second.Entries().empty()) << "a refused decision is not shown as made";
+    EXPECT_EQ(second.Entries().size(), 1u) << "a refused decision is not shown as made";
 }
 
 TEST(ReviewLogTest, TheStateIsTheReplayOfUndosAndFlags) {

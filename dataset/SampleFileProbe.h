@@ -8,8 +8,10 @@
 
 namespace qins::dataset {
 
-// Whether the reader opens the file at path as a sound sample file, of either kind, whatever
-// its name: its header is sound and its first page, if it has one, reads whole.
+// Whether the file at path is a sample file of either kind, whatever its name: a regular file
+// whose header the reader takes (its length within the bounds, the file long enough to hold
+// it), whatever its pages hold. JSON, text and PNG files never pass: their first four bytes
+// make no such length.
 bool HoldsSamples(const std::string& path);
 
 // The checks of a command's planned outputs that reads files: none of them is written, and no

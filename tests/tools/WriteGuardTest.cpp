@@ -57,11 +57,12 @@ std::vector<unsigned char> SampleBytes(std::int32_t pages) {
     return fixture::Encode(sample);
 }
 
-// A sample whose first page record is cut short: its header is sound.
+// A sample whose first page record holds a negative stroke count, so that neither kind reads it
+// whole: its header is sound.
 std::vector<unsigned char> DamagedSampleBytes() {
-    std::vector<unsigned char> bytes = SampleBytes(1);
-    bytes.resize(bytes.size() - 3);
-    return bytes;
+    fixture::ByteWriter out;
+    out.Bytes(fixture::EncodeHeader(54)).Int32(0x50414745).Int32(1).Int32(-1);
+    return out.Data();
 }
 
 // The samples, lists, review and census part every command reads, and the places outputs go.

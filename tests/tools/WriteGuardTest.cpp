@@ -1,5 +1,6 @@
 #include "dataset/FileDigest.h"
 #include "dataset/ReviewLog.h"
+#include "dataset/SampleFileProbe.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/tools/ToolRun.h"
@@ -340,6 +341,42 @@ TEST(WriteGuardTest, EveryFolderOutputCommandKeepsItsOutputsInTheFolder) {
                           std::string(command.name) + ": " + refusal.name);
         }
     }
+}
+
+// A sample is known by its header alone, of either kind and whatever its name or its pages;
+// what other programs write never passes.
+TEST(WriteGuardTest, ASampleIsKnownByItsHeader) {
+    const Tree tree;
+    fixture::ByteWriter cutHeader;
+    cutHeader.Int32(300).Zeros(100); // a length the file does not hold
+    const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0};
+    const auto text = [](const std::string& t) {
+        return std::vector<unsigned char>(t.begin(), t.end());
+    };
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool holds;
+    } cases[] = {
+        {"a.qins", SampleBytes(2), true},
+        {"named.json", SampleBytes(1), true},
+        {"qinl.txt", fixture::Encode({QINL, 566, {SmallPage(1)}}), true},
+        {"no-page.png", fixture::EncodeHeader(54), true},
+        {"cut.png", DamagedSampleBytes(), true},
+        {"manifest.json", text("{\"name\": \"manifest\"}"), false},
+        {"words.txt", text("some words of a note\n"), false},
+        {"sheet.png", png, false},
+        {"empty", {}, false},
+        {"cut-header.qins", cutHeader.Data(), false},
+    };
+    for (const auto& c : cases) {
+        tree.Put("probe/" + std::string(c.name), c.bytes);
+        EXPECT_EQ(dataset::HoldsSamples(tree / ("probe/" + std::string(c.name))), c.holds)
+            << c.name;
+    }
+    ASSERT_EQ(mkfifo((tree / "probe/pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(dataset::HoldsSamples(tree / "probe/pipe")) << "never waits on a FIFO";
+    EXPECT_FALSE(dataset::HoldsSamples(tree / "probe")) << "a folder";
 }
 
 // Two applies into one OUTDIR: the second, while the first holds it, writes nothing.

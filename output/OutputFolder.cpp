@@ -77,7 +77,8 @@ int OpenFolderBelow(const std::string& root, const std::string& relative, bool m
     for (const std::string& part : steps) {
         if (part == "..") {
             close(descriptor);
-            problem = relative + " leaves its folder " + root;
+            problem = relative;
+            problem.append(" leaves its folder ").append(root);
             return -1;
         }
         shown /= part;
@@ -112,12 +113,13 @@ bool OutputFolderLock::Take(const std::string& folder, const std::string& name,
                       0666);
         struct stat opened {};
         if (Lock < 0 || fstat(Lock, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-            problem = folder + "/" + name + ": " +
-                      (Lock < 0 ? std::strerror(errno) : "is not a regular file");
+            problem = (fs::path(folder) / name).string();
+            problem.append(": ").append(Lock < 0 ? std::strerror(errno) : "is not a regular file");
             break;
         }
         if (flock(Lock, LOCK_EX | LOCK_NB) != 0) {
-            problem = folder + " is in use by another run (" + name + " is locked)";
+            problem = folder;
+            problem.append(" is in use by another run (").append(name).append(" is locked)");
             break;
         }
         struct stat named {};

@@ -384,7 +384,9 @@ TEST(ApplyCommandTest, AReviewThatIsNoRegularFileIsAnError) {
             SCOPED_TRACE(args[1] + " " + review);
             const ToolRun run = RunQinstool(args);
             EXPECT_EQ(run.Status, 2);
-            EXPECT_EQ(run.Err, "qinstool: " + review + ": " + said + "\n");
+            std::string expected = "qinstool: ";
+            expected.append(review).append(": ").append(said).append("\n");
+            EXPECT_EQ(run.Err, expected);
             EXPECT_FALSE(fs::exists(r.out));
         }
     }

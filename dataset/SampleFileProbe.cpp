@@ -46,4 +46,14 @@ OutputChecks OutputChecksFor(const std::vector<FoundFile>& files) {
     return {IdentitiesOf(paths), HoldsSamples};
 }
 
+OutputChecks OutputChecksFor(const std::vector<FoundFile>& files, const FileSearch& search) {
+    OutputChecks checks = OutputChecksFor(files);
+    std::vector<std::string> lists;
+    for (const std::string& list : search.Lists)
+        if (list != "-")
+            lists.push_back(list);
+    checks.Inputs.merge(IdentitiesOf(lists));
+    return checks;
+}
+
 } // namespace qins::dataset

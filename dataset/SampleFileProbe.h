@@ -18,4 +18,7 @@ bool HoldsSamples(const std::string& path);
 // existing sample file is.
 OutputChecks OutputChecksFor(const std::vector<FoundFile>& files);
 
+// The same, and none of the lists that named them (standard input aside) is written either.
+OutputChecks OutputChecksFor(const std::vector<FoundFile>& files, const FileSearch& search);
+
 } // namespace qins::dataset

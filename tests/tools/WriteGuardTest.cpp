@@ -172,6 +172,7 @@ const std::vector<SingleRefusal>& SingleRefusals() {
         {"an input found in a folder", [](const Tree& t) { return t / "ds/a.qins"; }},
         {"a file listed in --files-from", [](const Tree& t) { return t / "listed/x.qins"; }},
         {"the part merged", [](const Tree& t) { return t / "part.json"; }, "stats --merge"},
+        {"the list of files", [](const Tree& t) { return t / "list.txt"; }, "stats"},
         {"a sample named .json",
          [](const Tree& t) {
              t.Put("other/sample.json", SampleBytes(1));

@@ -109,11 +109,12 @@ bool MergeKept(const std::vector<dataset::FoundFile>& files, const dataset::RunO
 }
 
 // Whether OUT may be written, checked as every command's outputs are against the files the run
-// reads (the samples found, or the parts merged); having said why when it may not.
+// reads (the samples found and the lists naming them, or the parts merged); having said why
+// when it may not.
 bool OutputAllowed(const StatsOptions& options, const std::vector<dataset::FoundFile>& inputs) {
     return options.Output.empty() ||
            SayRefusals(RefusedOutputs({{options.Output, "the census"}},
-                                      dataset::OutputChecksFor(inputs)),
+                                      dataset::OutputChecksFor(inputs, options.Files.Search)),
                        std::cerr);
 }
 

@@ -145,14 +145,12 @@ refused "stats --files-from -o a sample listed" \
   "$qinstool" stats --files-from "$harm/list.txt" -o "$harm/ds/a.qins"
 refused "stats --merge -o a sample" "$qinstool" stats --merge "$harm/part.json" -o "$harm/any.qins"
 
-# The window opened with a review file that is none (a JSON file): it stays as it was.
-if [ -x "$root/usr/bin/qinsview" ]; then
-  printf '{"name": "manifest"}' >"$harm/manifest.json"
-  before=$(tree_of "$harm")
-  (cd "$harm" && QT_QPA_PLATFORM=offscreen exec "$root/usr/bin/qinsview" --review manifest.json ds/a.qins \
+# Opens the window on a sample with the review file REVIEW (a name in the folder), until it waits
+# for events (its main thread in poll or ppoll) or has ended; then ends it.
+window_with_review() {
+  (cd "$harm" && QT_QPA_PLATFORM=offscreen exec "$root/usr/bin/qinsview" --review "$1" ds/a.qins \
     >/dev/null 2>&1) &
-  window=$!
-  # Until the window waits for events (its main thread in poll or ppoll), or has ended.
+  local window=$! call
   for _ in $(seq 600); do
     call=$(cut -d' ' -f1 "/proc/$window/syscall" 2>/dev/null || echo ended)
     case "$call" in 7 | 271 | ended) break ;; esac
@@ -160,13 +158,28 @@ if [ -x "$root/usr/bin/qinsview" ]; then
   done
   kill "$window" 2>/dev/null || true
   wait "$window" 2>/dev/null || true
-  rm -f "$harm/manifest.json.lock"
+  rm -f "$harm/$1.lock"
+}
+if [ -x "$root/usr/bin/qinsview" ]; then
+  # A file that is no review (a JSON file) stays as it was.
+  printf '{"name": "manifest"}' >"$harm/manifest.json"
+  window_with_review manifest.json
   if [ "$(cat "$harm/manifest.json")" = '{"name": "manifest"}' ]; then
     echo "kept: a JSON file opened as the window's review"
   else
     fail "qinsview --review manifest.json cut the file to: '$(cat "$harm/manifest.json")'"
   fi
-  rm -f "$harm/manifest.json"
+  # A link named as a review, to a sample whose page 1 is damaged: the sample stays whole.
+  head -c 2000 "$harm/ds/a.qins" >"$harm/cut.qins"
+  ln -s cut.qins "$harm/rev.jsonl"
+  kept=$(sha256sum <"$harm/cut.qins")
+  window_with_review rev.jsonl
+  if [ "$(sha256sum <"$harm/cut.qins")" = "$kept" ]; then
+    echo "kept: a damaged sample opened as the window's review through a link"
+  else
+    fail "qinsview --review rev.jsonl (a link to a damaged sample) changed the sample"
+  fi
+  rm -f "$harm/manifest.json" "$harm/cut.qins" "$harm/rev.jsonl"
 fi
 
 echo "== every file written is a planned output (strace)"

@@ -151,9 +151,11 @@ window_with_review() {
   (cd "$harm" && QT_QPA_PLATFORM=offscreen exec "$root/usr/bin/qinsview" --review "$1" ds/a.qins \
     >/dev/null 2>&1) &
   local window=$! call
+  # Where the system call cannot be seen, the whole bound is waited: never ended early.
   for _ in $(seq 600); do
-    call=$(cut -d' ' -f1 "/proc/$window/syscall" 2>/dev/null || echo ended)
-    case "$call" in 7 | 271 | ended) break ;; esac
+    kill -0 "$window" 2>/dev/null || break
+    call=$(cut -d' ' -f1 "/proc/$window/syscall" 2>/dev/null || true)
+    case "$call" in 7 | 271) break ;; esac
     sleep 0.05
   done
   kill "$window" 2>/dev/null || true

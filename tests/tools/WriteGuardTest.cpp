@@ -208,7 +208,10 @@ void ExpectRefused(const Tree& tree, const Args& args, const std::string& row) {
     const auto before = TreeOf(tree.root);
     const ToolRun run = RunQinstool(args);
     EXPECT_EQ(run.Status, 2) << run.Err;
-    EXPECT_EQ(run.Err.find("usage:"), std::string::npos) << run.Err;
+    // Refused by the guard, before the run: not a command line or a run that failed.
+    EXPECT_TRUE(run.Err.find("cannot be written") != std::string::npos ||
+                run.Err.find("nothing written") != std::string::npos)
+        << run.Err;
     EXPECT_EQ(TreeOf(tree.root), before);
 }
 

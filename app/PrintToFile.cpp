@@ -1,58 +1,25 @@
 #include "app/PrintToFile.h"
 
+#include "dataset/SampleFileProbe.h"
+#include "output/OutputFile.h"
+#include "output/OutputPlan.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string>
+#include <vector>
 
 namespace {
 
-// The reason of the last failed system call, as the system words it.
-QString SystemReason() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// Writes bytes into a new temporary file beside path and renames it over path. Every write,
-// the flush to disk and the close are checked (a full file system may take part of a write and
-// refuse the rest); on failure the temporary file goes.
-QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
-    QByteArray temporary = QFile::encodeName(QFileInfo(path).absolutePath()) + "/." +
-                           QFile::encodeName(QFileInfo(path).fileName()) + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return SystemReason();
-    }
-    // mkstemp makes the file private; give it the mode a new file would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool written = ::fchmod(fd, 0666 & ~mask) == 0;
-    for (qsizetype done = 0; written && done < bytes.size();) {
-        const ssize_t step =
-            ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (step < 0 && errno == EINTR) {
-            continue;
-        }
-        written = step > 0;
-        done += step;
-    }
-    written = written && ::fsync(fd) == 0;
-    const QString reason = written ? QString() : SystemReason();
-    if (::close(fd) != 0 && written) {
-        written = false;
-    }
-    if (written && ::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0) {
-        return {};
-    }
-    QString failure = reason.isEmpty() ? SystemReason() : reason;
-    ::unlink(temporary.constData());
-    return failure;
+// The guard's reason as the window says it: "It is a sample file."
+QString Sentence(const std::string& reason) {
+    const QString text = QString::fromLocal8Bit(reason);
+    return text.startsWith(QStringLiteral("is ")) ? QStringLiteral("It ") + text + QLatin1Char('.')
+                                                  : text;
 }
 
 } // namespace
@@ -63,8 +30,13 @@ QString PrintToPdfFile(const QPrinter& printer, const std::function<void(QPainte
     if (target.exists() && !target.isFile()) {
         return QStringLiteral("It is not a regular file.");
     }
-    // A link keeps pointing at the file it names.
-    const QString path = target.isSymLink() ? target.canonicalFilePath() : target.filePath();
+    // Planned as every output is: never over a file that holds samples, whatever its name.
+    const std::string path = QFile::encodeName(target.filePath()).toStdString();
+    const std::vector<qins::OutputRefusal> refusals =
+        qins::RefusedOutputs({{path, "the printout"}}, {{}, qins::dataset::HoldsSamples});
+    if (!refusals.empty()) {
+        return Sentence(refusals.front().Reason);
+    }
 
     // A page's PDF is small: made in memory, then written in one checked pass.
     QBuffer pdf;
@@ -83,5 +55,11 @@ QString PrintToPdfFile(const QPrinter& printer, const std::function<void(QPainte
         drawPage(painter);
         painter.end();
     }
-    return WriteWholeFile(path, pdf.data());
+    // Written whole or not at all; a link keeps pointing at the file it names.
+    std::string problem;
+    if (qins::WriteWholeFile(path, pdf.data().constData(),
+                             static_cast<std::size_t>(pdf.data().size()), problem)) {
+        return {};
+    }
+    return QString::fromLocal8Bit(problem);
 }

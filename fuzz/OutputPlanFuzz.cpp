@@ -1,5 +1,6 @@
 // Whatever the output pattern and the file names, the plan of a run's outputs keeps every
-// output in the pattern's folder and lets no two outputs meet unrefused.
+// output in the pattern's folder (the one the guard holds its outputs below) and lets no two
+// outputs meet unrefused.
 //
 // An input is lines: the first byte is how many pages each file has (1 to 16), the first line
 // after it the pattern, put below a folder of the target's own, each further line a file's name.
@@ -83,6 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fs::path(pattern.substr(
                      0, pattern.rfind('/', first == std::string::npos ? pattern.size() : first)))
             .lexically_normal();
+    // The guard's output folder of the pattern, below which no link is followed, is that one.
+    if (first != std::string::npos && fs::path(plan.Folder()).lexically_normal() != folder)
+        std::abort();
     std::vector<PlannedOutput> planned;
     for (std::size_t file = 1; file < lines.size(); ++file) {
         for (int page = 1; page <= pages; ++page) {

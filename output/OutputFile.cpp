@@ -1,5 +1,7 @@
 #include "output/OutputFile.h"
 
+#include "output/OutputFolder.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -7,6 +9,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,14 +42,32 @@ std::string ResolvedPath(const std::string& path) {
 }
 
 // A name beside the output that no other writer picks: the process, a count and a random part.
-std::string TemporaryName(const std::string& finalPath) {
+std::string NameBeside(const std::string& finalName) {
     static std::atomic<unsigned> count{0};
     thread_local std::mt19937 random{std::random_device{}()};
-    const std::filesystem::path target(finalPath);
-    return (target.parent_path() /
-            ("." + target.filename().string() + "." + std::to_string(getpid()) + "-" +
-             std::to_string(++count) + "-" + std::to_string(random() % 1000000) + ".part"))
-        .string();
+    return "." + finalName + "." + std::to_string(getpid()) + "-" + std::to_string(++count) + "-" +
+           std::to_string(random() % 1000000) + ".part";
+}
+
+struct RecordedFolder {
+    std::string Root;
+    bool FoldersMade = false;
+};
+
+// The outputs recorded in output folders, by path. Written by the plan, read by the writers
+// on the workers.
+std::mutex RecordedLock;
+std::map<std::string, RecordedFolder>& Recorded() {
+    static std::map<std::string, RecordedFolder> recorded;
+    return recorded;
+}
+
+std::optional<RecordedFolder> RecordedFolderOf(const std::string& path) {
+    const std::scoped_lock lock(RecordedLock);
+    const auto at = Recorded().find(path);
+    if (at == Recorded().end())
+        return std::nullopt;
+    return at->second;
 }
 
 } // namespace
@@ -82,6 +105,18 @@ std::string OutputPathProblem(const std::string& path, const FileIdentities& inp
     return {};
 }
 
+std::string PathBelow(const std::string& path, const std::string& root) {
+    if (path.size() > root.size() && path.starts_with(root) &&
+        (root.ends_with('/') || path[root.size()] == '/'))
+        return path.substr(root.size() + (root.ends_with('/') ? 0 : 1));
+    return std::filesystem::path(path).lexically_relative(root).string();
+}
+
+void RecordOutputFolder(const std::string& path, const std::string& root, bool foldersMade) {
+    const std::scoped_lock lock(RecordedLock);
+    Recorded()[path] = {root, foldersMade};
+}
+
 OutputFile::~OutputFile() {
     Discard();
 }
@@ -94,17 +129,54 @@ bool OutputFile::Fail(const std::string& what, int error) {
 }
 
 bool OutputFile::Open(const std::string& path) {
+    if (const std::optional<RecordedFolder> recorded = RecordedFolderOf(path))
+        return OpenBelow(recorded->Root, PathBelow(path, recorded->Root), recorded->FoldersMade);
     Discard();
     Failure.clear();
-    Buffer.clear();
     if (const std::string problem = OutputPathProblem(path, {}); !problem.empty())
         return Fail(problem, 0);
-    FinalPath = ResolvedPath(path);
+    const std::filesystem::path target(ResolvedPath(path));
+    const std::string folder = target.parent_path().string();
+    const int descriptor =
+        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return Fail("", errno);
+    return Start(descriptor, target.filename().string());
+}
+
+bool OutputFile::OpenBelow(const std::string& root, const std::string& relative, bool makeFolders) {
+    Discard();
+    Failure.clear();
+    const std::filesystem::path below = std::filesystem::path(relative).lexically_normal();
+    if (!below.has_filename() || below.filename() == "..")
+        return Fail("is no file's name below " + root, 0);
+    std::string problem;
+    const int folder = OpenFolderBelow(root, below.parent_path().string(), makeFolders, problem);
+    if (folder < 0)
+        return Fail(problem, 0);
+    const std::string name = below.filename().string();
+    struct stat status {};
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISREG(status.st_mode)) {
+        close(folder);
+        return Fail(S_ISLNK(status.st_mode) ? "is a link (no link is followed in an output folder)"
+                                            : "is not a regular file",
+                    0);
+    }
+    return Start(folder, name);
+}
+
+// Makes the new file in the output's open folder, which it then holds.
+bool OutputFile::Start(int folder, const std::string& name) {
+    Folder = folder;
+    FinalName = name;
+    Buffer.clear();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = TemporaryName(FinalPath);
-        Descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        const std::string temporary = NameBeside(FinalName);
+        Descriptor = openat(Folder, temporary.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
         if (Descriptor >= 0) {
-            TemporaryPath = name;
+            TemporaryName = temporary;
             Written = Flushed = 0;
             Buffer.reserve(BufferSize);
             return true;
@@ -165,9 +237,11 @@ bool OutputFile::Commit() {
     Descriptor = -1;
     if (closed != 0)
         return Fail("", errno);
-    if (rename(TemporaryPath.c_str(), FinalPath.c_str()) != 0)
+    if (renameat(Folder, TemporaryName.c_str(), Folder, FinalName.c_str()) != 0)
         return Fail("", errno);
-    TemporaryPath.clear();
+    TemporaryName.clear();
+    close(Folder);
+    Folder = -1;
     ++Committed;
     return true;
 }
@@ -181,9 +255,13 @@ void OutputFile::Discard() {
         close(Descriptor);
         Descriptor = -1;
     }
-    if (!TemporaryPath.empty()) {
-        unlink(TemporaryPath.c_str());
-        TemporaryPath.clear();
+    if (!TemporaryName.empty()) {
+        unlinkat(Folder, TemporaryName.c_str(), 0);
+        TemporaryName.clear();
+    }
+    if (Folder >= 0) {
+        close(Folder);
+        Folder = -1;
     }
 }
 

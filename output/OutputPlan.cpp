@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
@@ -51,6 +52,32 @@ std::optional<Place> PlaceOf(const std::string& path) {
     }
 }
 
+// The link the output is reached through below its root (a folder of it, or its own name), or
+// an empty text. Folders already seen are looked up once.
+std::string LinkBelowRoot(const PlannedOutput& output, std::map<std::string, bool>& folderLinks) {
+    const std::string& root = output.Root;
+    fs::path at = root;
+    const fs::path below = fs::path(PathBelow(output.Path, root)).lexically_normal();
+    for (auto part = below.begin(); part != below.end(); ++part) {
+        if (part->empty() || *part == "/" || *part == ".")
+            continue;
+        at /= *part;
+        const bool last = std::next(part) == below.end();
+        const auto [seen, added] = folderLinks.emplace(at.string(), false);
+        if (added) {
+            struct stat status {};
+            if (lstat(at.c_str(), &status) != 0)
+                return {}; // not there: made (no link) or refused as missing
+            seen->second = S_ISLNK(status.st_mode);
+        }
+        if (seen->second)
+            return last ? "is a link (no link is followed in an output folder " + root + ")"
+                        : "goes through the link " + at.string() +
+                              " (no link is followed in an output folder)";
+    }
+    return {};
+}
+
 bool IsRegularFile(const std::string& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
@@ -66,10 +93,18 @@ std::vector<OutputRefusal> RefusedOutputs(const std::vector<PlannedOutput>& outp
     std::map<FileIdentity, const PlannedOutput*> existing;
     // A folder that is not there is said once, not once for each output it was to hold.
     std::set<std::string> missingFolders;
+    std::map<std::string, bool> folderLinks;
     for (const PlannedOutput& output : outputs) {
         const auto refuse = [&](const std::string& reason) {
             refusals.push_back({output.Path, reason});
         };
+        if (!output.Root.empty()) {
+            RecordOutputFolder(output.Path, output.Root, checks.FoldersMade);
+            if (const std::string link = LinkBelowRoot(output, folderLinks); !link.empty()) {
+                refuse(link);
+                continue;
+            }
+        }
         std::error_code error;
         const std::string folder = fs::path(output.Path).parent_path().string();
         const bool folderThere =
@@ -121,6 +156,23 @@ std::vector<OutputRefusal> RefusedOutputs(const std::vector<PlannedOutput>& outp
                    "): one file where case is folded");
     }
     return refusals;
+}
+
+std::string PatternFolder(const std::string& pattern,
+                          const std::vector<std::string>& placeholders) {
+    std::size_t first = pattern.size();
+    for (const std::string& placeholder : placeholders)
+        first = std::min(first, pattern.find(placeholder));
+    if (first == std::string::npos || first >= pattern.size())
+        return {};
+    const std::size_t slash = first == 0 ? std::string::npos : pattern.rfind('/', first - 1);
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : pattern.substr(0, slash);
+}
+
+std::string OutputPattern::Folder() const {
+    return PatternFolder(Pattern, {"{name}", "{page}"});
 }
 
 OutputPattern::OutputPattern(std::string text)

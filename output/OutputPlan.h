@@ -15,6 +15,10 @@ namespace qins {
 struct PlannedOutput {
     std::string Path;
     std::string Source;
+    // The output folder that Path lies in, when the command makes the output's name below a
+    // folder (a pattern's, OUTDIR): no link below it is followed, in its folders or at the
+    // output's own name. Empty: a path the user named, whose links are the user's.
+    std::string Root = {};
 };
 
 // Why a planned output may not be written: the output and the reason, which names the other
@@ -41,7 +45,9 @@ struct OutputChecks {
 // that is an input, is named as a sample file (".qins" or ".qinl" in any case, unless the
 // outputs are samples) or is an existing sample file; an output that cannot be a file
 // (OutputPathProblem) or whose folder is not there (unless folders are made: then one that
-// cannot be made). Empty: all may be written.
+// cannot be made); an output below its Root reached through a link there. Each output with a
+// Root is recorded (RecordOutputFolder), so that it is written below its Root with no link
+// followed. Empty: all may be written.
 std::vector<OutputRefusal> RefusedOutputs(const std::vector<PlannedOutput>& outputs,
                                           const OutputChecks& checks);
 
@@ -52,6 +58,8 @@ public:
     explicit OutputPattern(std::string text);
 
     bool HasName() const { return Named; }
+    // The folder the outputs are made in (PatternFolder of {name} and {page}).
+    std::string Folder() const;
     bool HasPage() const { return Paged; }
     const std::string& Text() const { return Pattern; }
 
@@ -65,6 +73,11 @@ private:
     bool Named = false;
     bool Paged = false;
 };
+
+// The folder of pattern up to its first part that holds one of the placeholders ("." when that
+// is the first): the output folder whose contents the values name. Empty when the pattern holds
+// none: then it is one path the user named.
+std::string PatternFolder(const std::string& pattern, const std::vector<std::string>& placeholders);
 
 // Writes each refusal as "PATH: cannot be written: REASON" (the first 20, then how many more)
 // and returns whether there was none.

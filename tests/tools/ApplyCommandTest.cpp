@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 namespace qins::testkit {
 namespace {
@@ -18,6 +19,7 @@ using dataset::ReviewEntry;
 using fixture::Encode;
 using fixture::Page;
 using nlohmann::json;
+using Args = std::vector<std::string>;
 
 // A line of four characters of two strokes each, and a stroke of its own.
 Page FourCharacters(std::int32_t number) {
@@ -363,6 +365,49 @@ TEST(ApplyCommandTest, RefusesCopiesThatClashOrOverwriteSamples) {
             EXPECT_EQ(r.folder.Snapshot(), before);
         }
     }
+}
+
+// A review that is not there, or is no regular file, is an error: never an empty review that
+// writes nothing and says it is done; a FIFO is never waited on.
+TEST(ApplyCommandTest, AReviewThatIsNoRegularFileIsAnError) {
+    Review r;
+    ASSERT_EQ(mkfifo((r.folder / "pipe.jsonl").c_str(), 0600), 0);
+    const std::vector<std::pair<std::string, std::string>> reviews = {
+        {r.folder / "none.jsonl", "No such file or directory"},
+        {r.data, "is not a regular file"},
+        {r.folder / "pipe.jsonl", "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+    };
+    for (const auto& [review, said] : reviews) {
+        for (const Args& args :
+             {Args{"apply", review, "-o", r.out}, Args{"apply", "--flags", review}}) {
+            SCOPED_TRACE(args[1] + " " + review);
+            const ToolRun run = RunQinstool(args);
+            EXPECT_EQ(run.Status, 2);
+            std::string expected = "qinstool: ";
+            expected.append(review).append(": ").append(said).append("\n");
+            EXPECT_EQ(run.Err, expected);
+            EXPECT_FALSE(fs::exists(r.out));
+        }
+    }
+}
+
+TEST(ApplyCommandTest, JobsAreAWholeNumberWithinBounds) {
+    Review r;
+    r.Write({Relabel(r.On(ReviewAction::Relabel, 0), 0xA1, 0xC0)});
+    for (const char* jobs : {"4x", "0", "-2", "", "1025", "99999999999"}) {
+        const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out, "-j", jobs});
+        EXPECT_EQ(run.Status, 2) << jobs;
+        EXPECT_NE(run.Err.find("--jobs takes a number of workers from 1 to 1024"),
+                  std::string::npos)
+            << run.Err;
+    }
+    EXPECT_FALSE(fs::exists(r.out));
+    const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out, "-j", "1"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    // One of each is said as one.
+    EXPECT_EQ(run.Err, "1 copy written, 1 decision made, 0 left out\n");
+    EXPECT_FALSE(fs::exists(r.out + "/.qinstool-apply.lock")) << "the lock goes at the end";
 }
 
 } // namespace

@@ -93,7 +93,7 @@ std::vector<OutputRefusal> PlanOutputs(const OutputPattern& pattern,
                                                         " would take an output out of its folder"});
                 break;
             }
-            planned.push_back({*output, path + " page " + std::to_string(page)});
+            planned.push_back({*output, path + " page " + std::to_string(page), pattern.Folder()});
         }
     }
     return refusals;

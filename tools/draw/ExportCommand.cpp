@@ -103,7 +103,7 @@ std::optional<std::vector<std::string>> InkmlOutputs(const std::vector<dataset::
         outputs.push_back(
             folder ? (std::filesystem::path(out) / (NameOf(file.Path) + ".inkml")).string() : out);
         if (!outputs.back().empty())
-            planned.push_back({outputs.back(), file.Path});
+            planned.push_back({outputs.back(), file.Path, folder ? out : std::string()});
     }
     if (!SayRefusals(RefusedOutputs(planned, dataset::OutputChecksFor(files)), std::cerr))
         return std::nullopt;

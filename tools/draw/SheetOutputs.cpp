@@ -23,8 +23,9 @@ std::vector<OutputRefusal> PlanSheetOutputs(const std::string& pattern, std::siz
     if (count > 1 && pattern.find("{n}") == std::string::npos)
         return {{pattern, "the samples fill " + std::to_string(count) +
                               " sheets: -o OUT needs {n} for the sheet's number, or raise --max"}};
+    const std::string folder = PatternFolder(pattern, {"{n}"});
     for (std::size_t number = 1; number <= count; ++number)
-        planned.push_back({Numbered(pattern, number), "sheet " + std::to_string(number)});
+        planned.push_back({Numbered(pattern, number), "sheet " + std::to_string(number), folder});
     return {};
 }
 

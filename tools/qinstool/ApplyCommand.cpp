@@ -6,20 +6,34 @@
 #include "dataset/SampleFileProbe.h"
 #include "output/JsonText.h"
 #include "output/OutputFile.h"
+#include "output/OutputFolder.h"
 #include "output/OutputPlan.h"
 #include "output/StopSignals.h"
 #include "tools/common/Arguments.h"
 #include "tools/common/CommandLine.h"
 
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qins {
 namespace {
 
 namespace fs = std::filesystem;
 using dataset::CorrectedCopy;
+
+// Held in OUTDIR while the copies are written.
+constexpr const char* ApplyLockName = ".qinstool-apply.lock";
+
+std::string Counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
 using dataset::CorrectionPlan;
 
 constexpr const char* ApplyUsage =
@@ -30,11 +44,12 @@ constexpr const char* ApplyHelp =
     "Writes a corrected copy of every sample that the decisions of the review file REVIEW\n"
     "correct (relabel, move-strokes, split, merge; undone decisions left out), at the sample's\n"
     "path relative to REVIEW's folder under OUTDIR. Unchanged pages are copied byte for byte.\n"
-    "Nothing is written, and the exit status is 2, when a line of REVIEW is no decision, a\n"
-    "sample's size or SHA-256 is not the one recorded, a sample is gone, a decision no longer\n"
-    "fits its page, or OUTDIR is a sample's folder or holds a sample, or a copy would overwrite\n"
-    "a file that holds samples (a copy an earlier apply made too: remove it or choose a new\n"
-    "OUTDIR). The samples are never written.\n"
+    "Nothing is written, and the exit status is 2, when REVIEW is missing or no regular file,\n"
+    "a line of REVIEW is no decision, a sample's size or SHA-256 is not the one recorded, a\n"
+    "sample is gone, a decision no longer fits its page, OUTDIR is a sample's folder or holds a\n"
+    "sample, a copy would overwrite a file that holds samples (a copy an earlier apply made\n"
+    "too: remove it or choose a new OUTDIR), a link below OUTDIR would take a copy out of it,\n"
+    "or another apply is writing into OUTDIR. The samples are never written.\n"
     "  -o, --output OUTDIR  where the copies go (folders are made as needed)\n"
     "  --dry-run           list the copies and the decisions each makes; write nothing\n"
     "  --skip-bad          leave out bad lines, decisions that do not fit and samples that are\n"
@@ -43,7 +58,7 @@ constexpr const char* ApplyHelp =
     "  --format text|jsonl with --flags: PATH: page P line L char C: CATEGORY: NOTE, or one\n"
     "                      JSON object a flag (path, size, sha256, page, page_number, line,\n"
     "                      char, category, note, seq, user, time)\n"
-    "  -j, --jobs N        read N samples at once (default: one for each core)\n"
+    "  -j, --jobs N        read N samples at once, 1 to 1024 (default: one for each core)\n"
     "  -q, --quiet         no summary on standard error\n"
     "Exit status: 0 done, 1 done with bad decisions left out (--skip-bad), 2 refused or an\n"
     "error, or the command line is wrong.\n";
@@ -83,11 +98,12 @@ std::optional<int> ParseApplyArguments(const std::vector<std::string>& args,
                 problem = "--format takes text or jsonl";
             options.JsonLines = *format == "jsonl";
         } else if (const auto jobs = cursor.Value('j', "jobs", problem)) {
-            try {
-                options.Jobs = std::stoi(*jobs);
-            } catch (const std::exception&) {
-                problem = "-j takes a number";
-            }
+            // As the dataset commands take it: the whole value, within what a machine runs.
+            const auto [end, error] =
+                std::from_chars(jobs->data(), jobs->data() + jobs->size(), options.Jobs);
+            if (error != std::errc() || end != jobs->data() + jobs->size() || options.Jobs < 1 ||
+                options.Jobs > 1024)
+                problem = "--jobs takes a number of workers from 1 to 1024";
         } else if (cursor.AtOption())
             return UsageError("unknown option " + cursor.OptionAtHand(), ApplyUsage);
         else if (options.Review.empty())
@@ -140,7 +156,7 @@ std::vector<std::string> PlanOutputs(const std::string& outDir, const std::strin
                                outDir);
             continue;
         }
-        planned.push_back({(fs::path(outDir) / relative).string(), copy.Source});
+        planned.push_back({(fs::path(outDir) / relative).string(), copy.Source, outDir});
     }
     return problems;
 }
@@ -158,15 +174,11 @@ OutputChecks CopyChecks(const std::vector<CorrectedCopy>& copies, const std::str
     return checks;
 }
 
-bool WriteCopy(const CorrectedCopy& copy, const std::string& output, std::string& problem) {
-    std::error_code error;
-    fs::create_directories(fs::path(output).parent_path(), error);
-    if (error) {
-        problem = output + ": " + error.message();
-        return false;
-    }
+bool WriteCopy(const CorrectedCopy& copy, const PlannedOutput& planned, std::string& problem) {
+    const std::string& output = planned.Path;
     OutputFile file;
-    if (!file.Open(output)) {
+    // Below OUTDIR, folders are made and no link is followed, so that no copy lands elsewhere.
+    if (!file.OpenBelow(planned.Root, PathBelow(output, planned.Root), true)) {
         problem = output + ": " + file.Problem();
         return false;
     }
@@ -202,7 +214,7 @@ bool WriteCopies(const std::vector<CorrectedCopy>& copies,
             const auto c = static_cast<std::size_t>(&source - sources.data());
             ThrowIfStopped();
             std::string problem;
-            WriteCopy(copies[c], outputs[c].Path, problem);
+            WriteCopy(copies[c], outputs[c], problem);
             return problem;
         },
         [&](const dataset::FoundFile&, const std::string& problem) {
@@ -213,8 +225,21 @@ bool WriteCopies(const std::vector<CorrectedCopy>& copies,
         });
     if (written == copies.size())
         return true;
-    std::cerr << "qinstool: " << written << " of " << copies.size() << " copies written\n";
+    std::cerr << "qinstool: " << written << " of " << Counted(copies.size(), "copy", "copies")
+              << " written\n";
     return false;
+}
+
+// Why the review may not be read, or an empty text: it must be a regular file that can be
+// opened. Checked before it is read, so that a FIFO or a device is never waited on.
+std::string ReviewProblem(const std::string& path) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return path + ": " + std::strerror(errno);
+    struct stat status {};
+    const bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    close(descriptor);
+    return regular ? std::string() : path + ": is not a regular file";
 }
 
 int ListFlags(const std::vector<const dataset::ReviewEntry*>& decisions, bool jsonLines) {
@@ -248,8 +273,8 @@ int ListFlags(const std::vector<const dataset::ReviewEntry*>& decisions, bool js
 
 int Apply(const ApplyOptions& options) {
     dataset::ReviewLog log;
-    std::string error;
-    if (!log.Open(options.Review, false, error)) {
+    std::string error = ReviewProblem(options.Review);
+    if (!error.empty() || !log.Open(options.Review, false, error)) {
         std::cerr << "qinstool: " << error << '\n';
         return 2;
     }
@@ -278,9 +303,21 @@ int Apply(const ApplyOptions& options) {
         std::cerr << "qinstool: " << skipped << " (left out)\n";
     for (const std::string& refusal : refusals)
         std::cerr << "qinstool: " << refusal << '\n';
-    const bool writable =
-        SayRefusals(RefusedOutputs(outputs, CopyChecks(plan.Copies, options.Review)), std::cerr);
+    const OutputChecks checks = CopyChecks(plan.Copies, options.Review);
+    const bool writable = SayRefusals(RefusedOutputs(outputs, checks), std::cerr);
     if (!refusals.empty() || !writable) {
+        std::cerr << "qinstool: nothing written\n";
+        return 2;
+    }
+    // One apply at a time in OUTDIR: the outputs are checked again once it is held, so that
+    // copies another run wrote meanwhile are never overwritten.
+    OutputFolderLock lock;
+    std::string inUse;
+    if (!options.DryRun && !plan.Copies.empty() &&
+        (!lock.Take(options.OutDir, ApplyLockName, inUse) ||
+         !SayRefusals(RefusedOutputs(outputs, checks), std::cerr))) {
+        if (!inUse.empty())
+            std::cerr << "qinstool: " << inUse << '\n';
         std::cerr << "qinstool: nothing written\n";
         return 2;
     }
@@ -299,10 +336,10 @@ int Apply(const ApplyOptions& options) {
         return 2;
     }
     if (!options.Quiet)
-        std::cerr << plan.Copies.size()
-                  << (options.DryRun ? " copies to write, " : " copies written, ") << made
-                  << " decisions made, " << plan.Skipped.size() + log.BadLines().size()
-                  << " left out\n";
+        std::cerr << Counted(plan.Copies.size(), "copy", "copies")
+                  << (options.DryRun ? " to write, " : " written, ")
+                  << Counted(made, "decision", "decisions") << " made, "
+                  << plan.Skipped.size() + log.BadLines().size() << " left out\n";
     return plan.Skipped.empty() && !badLines ? 0 : 1;
 }
 

@@ -5,7 +5,9 @@
 #include "dataset/CensusReport.h"
 #include "dataset/CensusRun.h"
 #include "dataset/Dataset.h"
+#include "dataset/SampleFileProbe.h"
 #include "output/OutputFile.h"
+#include "output/OutputPlan.h"
 #include "tools/common/CommandLine.h"
 
 #include <cerrno>
@@ -87,11 +89,8 @@ KeptCensus ReadKept(const std::string& path) {
 
 // The merge of the kept censuses, read on the workers (the reading is the costly part) and
 // merged in path order; false, having said which is the first that cannot be taken and why.
-bool MergeKept(const std::vector<std::string>& paths, const dataset::RunOptions& options,
+bool MergeKept(const std::vector<dataset::FoundFile>& files, const dataset::RunOptions& options,
                Census& merged) {
-    std::vector<dataset::FoundFile> files;
-    for (const std::string& path : paths)
-        files.push_back({path, QINS, {}});
     bool whole = true;
     dataset::RunInPathOrder(
         files, options,
@@ -109,18 +108,26 @@ bool MergeKept(const std::vector<std::string>& paths, const dataset::RunOptions&
     return whole;
 }
 
+// Whether OUT may be written, checked as every command's outputs are against the files the run
+// reads (the samples found and the lists naming them, or the parts merged); having said why
+// when it may not.
+bool OutputAllowed(const StatsOptions& options, const std::vector<dataset::FoundFile>& inputs) {
+    return options.Output.empty() ||
+           SayRefusals(RefusedOutputs({{options.Output, "the census"}},
+                                      dataset::OutputChecksFor(inputs, options.Files.Search)),
+                       std::cerr);
+}
+
 // Writes the result to OUT, or to standard output; false, having said why, when it failed.
 bool Deliver(const std::string& text, const StatsOptions& options) {
     if (options.Output.empty()) {
         std::cout << text;
         return StandardOutputWritten();
     }
-    const std::string refused =
-        OutputPathProblem(options.Output, IdentitiesOf(options.Files.Search.Paths));
-    std::string problem = refused;
-    if (refused.empty() && WriteWholeFile(options.Output, text.data(), text.size(), problem))
+    std::string problem;
+    if (WriteWholeFile(options.Output, text.data(), text.size(), problem))
         return true;
-    std::cerr << "qinstool stats: " << options.Output << ": " << problem << '\n';
+    std::cerr << options.Output << ": cannot be written: " << problem << '\n';
     return false;
 }
 
@@ -164,11 +171,14 @@ int RunStatsCommand(const std::vector<std::string>& args) {
 
     Census census;
     if (options.Merge) {
-        if (!MergeKept(search.Paths, options.Files.Run(), census))
+        std::vector<dataset::FoundFile> parts;
+        for (const std::string& path : search.Paths)
+            parts.push_back({path, QINS, {}});
+        if (!OutputAllowed(options, parts) || !MergeKept(parts, options.Files.Run(), census))
             return 2;
     } else {
         std::vector<dataset::FoundFile> files;
-        if (!FindFilesOrSay(search, false, files, std::cerr))
+        if (!FindFilesOrSay(search, false, files, std::cerr) || !OutputAllowed(options, files))
             return 2;
         census = dataset::TakeCensus(files, options.Files.Run());
     }

@@ -37,6 +37,8 @@ expected=(
   usr/share/man/man1/qinstool.1.gz
   usr/share/doc/qinsview/README.md
   usr/share/doc/qinsview/cluster.md
+  usr/share/doc/qinsview/formats.md
+  usr/share/doc/qinsview/suspects.md
   usr/share/doc/qinsview/LICENSE-data.txt
   usr/share/doc/qinsview/copyright
   usr/share/doc/qinsview/changelog.gz

@@ -27,6 +27,8 @@ packages=(
   # checking what is installed (scripts/check-install.sh)
   desktop-file-utils appstream libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
   groff-base man-db lintian
+  # ... and that each writing command opens for writing only what it planned
+  strace
   # the qins Python module, its tests and the cluster example
   pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed
 )

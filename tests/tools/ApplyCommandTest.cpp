@@ -373,10 +373,10 @@ TEST(ApplyCommandTest, AReviewThatIsNoRegularFileIsAnError) {
     Review r;
     ASSERT_EQ(mkfifo((r.folder / "pipe.jsonl").c_str(), 0600), 0);
     const std::vector<std::pair<std::string, std::string>> reviews = {
-        {r.folder / "none.jsonl", "No such file or directory"},
-        {r.data, "is not a regular file"},
-        {r.folder / "pipe.jsonl", "is not a regular file"},
-        {"/dev/zero", "is not a regular file"},
+        {r.folder / "none.jsonl", "no such review file"},
+        {r.data, "is not a regular file (a folder), not a review file"},
+        {r.folder / "pipe.jsonl", "is not a regular file (a FIFO), not a review file"},
+        {"/dev/zero", "is not a regular file (a device or socket), not a review file"},
     };
     for (const auto& [review, said] : reviews) {
         for (const Args& args :

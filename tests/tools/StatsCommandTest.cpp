@@ -189,6 +189,7 @@ TEST(StatsCommandTest, WhatIsNoPartIsRefused) {
          "a census of version 2; this qinstool reads version 1"},
         {WriteText(census.folder, "cut.json", cut.dump()), "box_width"},
         {census.folder / "none.json", "cannot read: No such file or directory"},
+        {"/dev/zero", "cannot read: it is not a regular file"},
     };
     for (const auto& [path, reason] : reasons) {
         const ToolRun run = RunQinstool({"stats", "--merge", part, path});
@@ -198,6 +199,24 @@ TEST(StatsCommandTest, WhatIsNoPartIsRefused) {
         EXPECT_NE(run.Err.find(reason), std::string::npos) << run.Err;
     }
     EXPECT_EQ(RunQinstool({"stats", "--merge", "-r", part}).Status, 2);
+}
+
+// Each part within its limits, but 2,100 of them count more files than 63 bits hold.
+TEST(StatsCommandTest, AMergePastWhatOneMayCountIsRefused) {
+    Census census;
+    const std::string part = census.folder / "p.json";
+    ASSERT_EQ(RunQinstool({"stats", "--partial", "-o", part, census.folder / "f1.qins"}).Status, 0);
+    json large = json::parse(ReadText(part));
+    large["by_kind"]["qins"]["files"] = (std::int64_t{1} << 52) - 1;
+    const std::string path = WriteText(census.folder, "large.json", large.dump());
+    std::vector<std::string> args = {"stats", "--merge"};
+    args.insert(args.end(), 2100, path);
+    const ToolRun run = RunQinstool(args);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find(path + ": cannot merge it: its counts would add up past 2^63 - 1"),
+              std::string::npos)
+        << run.Err;
 }
 
 TEST(StatsCommandTest, APartIsNeverWrittenOverAnInput) {

@@ -192,7 +192,7 @@ int RunBatchRender(const RenderOptions& options, std::ostream& errors) {
     std::vector<PlannedOutput> planned;
     std::vector<OutputRefusal> refusals =
         PlanOutputs(pattern, files, chosen, options.Page, planned);
-    const OutputChecks checks = dataset::OutputChecksFor(files);
+    const OutputChecks checks = dataset::OutputChecksFor(files, options.Dataset.Search);
     if (refusals.empty())
         refusals = RefusedOutputs(planned, checks);
     if (!SayRefusals(refusals, errors))

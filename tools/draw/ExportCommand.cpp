@@ -91,7 +91,8 @@ std::string NameOf(const std::string& path) {
 // Where each file's document goes (empty: standard output); none, having said why, when an
 // output is refused.
 std::optional<std::vector<std::string>> InkmlOutputs(const std::vector<dataset::FoundFile>& files,
-                                                     const std::string& out) {
+                                                     const std::string& out,
+                                                     const dataset::FileSearch& search) {
     std::vector<std::string> outputs;
     const bool folder = !out.empty() && IsFolder(out);
     if (files.size() > 1 && !folder) {
@@ -105,7 +106,7 @@ std::optional<std::vector<std::string>> InkmlOutputs(const std::vector<dataset::
         if (!outputs.back().empty())
             planned.push_back({outputs.back(), file.Path, folder ? out : std::string()});
     }
-    if (!SayRefusals(RefusedOutputs(planned, dataset::OutputChecksFor(files)), std::cerr))
+    if (!SayRefusals(RefusedOutputs(planned, dataset::OutputChecksFor(files, search)), std::cerr))
         return std::nullopt;
     return outputs;
 }
@@ -113,8 +114,9 @@ std::optional<std::vector<std::string>> InkmlOutputs(const std::vector<dataset::
 int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
                     const dataset::DatasetOptions& options, const std::string& out) {
     if (!out.empty() &&
-        !SayRefusals(RefusedOutputs({{out, "the export"}}, dataset::OutputChecksFor(files)),
-                     std::cerr))
+        !SayRefusals(
+            RefusedOutputs({{out, "the export"}}, dataset::OutputChecksFor(files, options.Search)),
+            std::cerr))
         return 2;
     OutputFile file;
     if (!out.empty() && !file.Open(out)) {
@@ -224,7 +226,7 @@ int RunExportCommand(const std::vector<std::string>& args) {
                 return 2;
             if (*format == "jsonl")
                 return ExportJsonLines(files, options, out);
-            const auto outputs = InkmlOutputs(files, out);
+            const auto outputs = InkmlOutputs(files, out, options.Search);
             if (!outputs)
                 return 2;
             return ExportInkml(files, options, *outputs);

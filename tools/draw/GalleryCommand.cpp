@@ -288,7 +288,7 @@ int RunGallery(const GalleryOptions& options, std::ostream& errors) {
     std::vector<dataset::FoundFile> files;
     if (!FindFilesOrSay(options.Dataset.Search, true, files, errors))
         return 2;
-    const OutputChecks checks = dataset::OutputChecksFor(files);
+    const OutputChecks checks = dataset::OutputChecksFor(files, options.Dataset.Search);
     // The first sheet's output is checked before the files are read, so that a sheet that may
     // not be written is said at once; all are checked once their number is known.
     if (!PlanSheets(options.Output, 1, checks, errors))

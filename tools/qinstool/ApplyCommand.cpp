@@ -12,15 +12,10 @@
 #include "tools/common/Arguments.h"
 #include "tools/common/CommandLine.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qins {
 namespace {
@@ -183,8 +178,8 @@ bool WriteCopy(const CorrectedCopy& copy, const PlannedOutput& planned, std::str
         return false;
     }
     std::string failure;
-    const bool written = WriteSampleCopy(
-        copy.Source, copy.Header, copy.Layout, copy.Pages,
+    const bool written = dataset::WriteCorrectedCopy(
+        copy,
         [&](const unsigned char* bytes, std::size_t count) { return file.Write(bytes, count); },
         failure);
     if (!written) {
@@ -230,18 +225,6 @@ bool WriteCopies(const std::vector<CorrectedCopy>& copies,
     return false;
 }
 
-// Why the review may not be read, or an empty text: it must be a regular file that can be
-// opened. Checked before it is read, so that a FIFO or a device is never waited on.
-std::string ReviewProblem(const std::string& path) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0)
-        return path + ": " + std::strerror(errno);
-    struct stat status {};
-    const bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    close(descriptor);
-    return regular ? std::string() : path + ": is not a regular file";
-}
-
 int ListFlags(const std::vector<const dataset::ReviewEntry*>& decisions, bool jsonLines) {
     for (const dataset::ReviewEntry* flag : dataset::FlagsInForce(decisions)) {
         if (!jsonLines) {
@@ -273,8 +256,8 @@ int ListFlags(const std::vector<const dataset::ReviewEntry*>& decisions, bool js
 
 int Apply(const ApplyOptions& options) {
     dataset::ReviewLog log;
-    std::string error = ReviewProblem(options.Review);
-    if (!error.empty() || !log.Open(options.Review, false, error)) {
+    std::string error;
+    if (!log.OpenExisting(options.Review, error)) {
         std::cerr << "qinstool: " << error << '\n';
         return 2;
     }
@@ -283,7 +266,7 @@ int Apply(const ApplyOptions& options) {
     for (const dataset::BadLine& bad : log.BadLines())
         std::cerr << "qinstool: " << options.Review << ":" << bad.Line << ": " << bad.Problem
                   << (options.SkipBad ? " (left out)" : "") << '\n';
-    const bool badLines = !log.BadLines().empty();
+    const bool badLines = log.BadLineCount() > 0;
     if (badLines && !options.SkipBad) {
         std::cerr << "qinstool: nothing written: the review has bad lines (--skip-bad leaves "
                      "them out)\n";
@@ -339,7 +322,8 @@ int Apply(const ApplyOptions& options) {
         std::cerr << Counted(plan.Copies.size(), "copy", "copies")
                   << (options.DryRun ? " to write, " : " written, ")
                   << Counted(made, "decision", "decisions") << " made, "
-                  << plan.Skipped.size() + log.BadLines().size() << " left out\n";
+                  << plan.Skipped.size() + static_cast<std::size_t>(log.BadLineCount())
+                  << " left out\n";
     return plan.Skipped.empty() && !badLines ? 0 : 1;
 }
 

@@ -10,13 +10,9 @@
 #include "output/OutputPlan.h"
 #include "tools/common/CommandLine.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <limits>
-#include <sstream>
 
 namespace qins {
 namespace {
@@ -76,14 +72,7 @@ struct KeptCensus {
 
 KeptCensus ReadKept(const std::string& path) {
     KeptCensus kept;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in)
-        text << in.rdbuf();
-    if (!in || in.bad())
-        kept.Problem = std::string("cannot read: ") + std::strerror(errno);
-    else
-        dataset::CensusOfPartial(text.view(), kept.Part, kept.Problem);
+    dataset::ReadCensusPartial(path, kept.Part, kept.Problem);
     return kept;
 }
 
@@ -103,7 +92,13 @@ bool MergeKept(const std::vector<dataset::FoundFile>& files, const dataset::RunO
                 whole = false;
                 return;
             }
-            merged.Merge(kept.Part);
+            try {
+                merged.Merge(kept.Part);
+            } catch (const dataset::CountOverflow& overflow) {
+                std::cerr << "qinstool stats: " << file.Path
+                          << ": cannot merge it: " << overflow.what() << '\n';
+                whole = false;
+            }
         });
     return whole;
 }
@@ -131,9 +126,7 @@ bool Deliver(const std::string& text, const StatsOptions& options) {
     return false;
 }
 
-} // namespace
-
-int RunStatsCommand(const std::vector<std::string>& args) {
+int Stats(const std::vector<std::string>& args) {
     StatsOptions options;
     const DatasetCommand command{
         StatsUsage, StatsHelp(), [&](dataset::ArgumentCursor& cursor, std::string& problem) {
@@ -186,6 +179,12 @@ int RunStatsCommand(const std::vector<std::string>& args) {
                              : options.Json  ? dataset::CensusJson(census, options.Codes)
                                              : dataset::CensusText(census, options.Codes);
     return Deliver(text, options) ? census.Statuses.ExitStatus() : 2;
+}
+
+} // namespace
+
+int RunStatsCommand(const std::vector<std::string>& args) {
+    return RunWritingCommand([&] { return Stats(args); }, std::cerr);
 }
 
 } // namespace qins

@@ -1,0 +1,66 @@
+#include "tools/qinstool/QtFreeRender.h"
+
+#include "display/LabelCellCache.h"
+#include "platform/AsciiCase.h"
+#include "tools/common/CommandLine.h"
+#include "tools/common/PageRender.h"
+#include "version/Version.h"
+
+#include <iostream>
+
+namespace qins {
+namespace {
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            return false;
+        if (arg == "--help" || arg == "-h")
+            return true;
+    }
+    return false;
+}
+
+bool OnlyThePlainPage(const RenderOptions& options) {
+    return IsOnePageRender(options) && !options.Lines && !options.StrokeOrder &&
+           !EndsWithIgnoringAsciiCase(options.Output, ".svg") &&
+           !EndsWithIgnoringAsciiCase(options.Output, ".pdf");
+}
+
+} // namespace
+
+std::optional<int> RenderWithoutQt(const std::vector<std::string>& args) {
+    std::string problem;
+    if (AsksForHelp(args))
+        return std::nullopt;
+    const std::optional<RenderOptions> options = ParseRenderArguments(args, problem);
+    if (!options || !OnlyThePlainPage(*options))
+        return std::nullopt;
+    // Nothing is written before every cell is found, so the companion may start afresh.
+    constexpr int ForTheCompanion = -1;
+    const int status = RunWritingCommand(
+        [&] {
+            int read = 0;
+            const std::unique_ptr<PageStore> store = ReadPageToRender(*options, std::cerr, read);
+            ScrollSizes size;
+            if (!store || !PageSizeToRender(*options, size, std::cerr))
+                return 2;
+            PaletteCanvas canvas;
+            if (static_cast<std::int64_t>(size.Width) * size.Height > MaxCanvasPixels ||
+                !DrawOnPalette(*store, size, canvas, ProcessLabelCells(ProgramVersion)))
+                return ForTheCompanion;
+            PngWriter png;
+            if (const std::string written = WritePalettePng(canvas, options->Output, png);
+                !written.empty()) {
+                std::cerr << options->Output << ": cannot be written: " << written << '\n';
+                return 2;
+            }
+            return SayPageDamage(*store, *options, std::cerr);
+        },
+        std::cerr);
+    if (status == ForTheCompanion)
+        return std::nullopt;
+    return status;
+}
+
+} // namespace qins

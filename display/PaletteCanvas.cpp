@@ -81,7 +81,10 @@ bool PaletteCanvas::White(std::int32_t width, std::int32_t height) {
 }
 
 PaletteCDC::PaletteCDC(PaletteCanvas& canvas, CanvasCellSource& cells)
-    : Canvas(canvas), Cells(cells), Reach{0, 0, canvas.Width, canvas.Height} {}
+    : Canvas(&canvas), Cells(cells), Reach{0, 0, canvas.Width, canvas.Height} {}
+
+PaletteCDC::PaletteCDC(std::int32_t width, std::int32_t height, CanvasCellSource& cells)
+    : Canvas(nullptr), Cells(cells), Reach{0, 0, width, height} {}
 
 const CPen* PaletteCDC::SelectObject(const CPen* pen) {
     const CPen* replaced = Pen;
@@ -103,11 +106,14 @@ void PaletteCDC::MoveTo(std::int32_t x, std::int32_t y) {
 }
 
 void PaletteCDC::LineTo(std::int32_t x, std::int32_t y) {
-    std::uint8_t* const pixels = Canvas.Pixels.data();
-    const std::ptrdiff_t stride = Canvas.Width;
-    const std::uint8_t colour = Colour;
-    ForEachLinePixel(CurrentX, CurrentY, x, y, Reach,
-                     [=](std::int32_t px, std::int32_t py) { pixels[py * stride + px] = colour; });
+    if (Canvas) {
+        std::uint8_t* const pixels = Canvas->Pixels.data();
+        const std::ptrdiff_t stride = Canvas->Width;
+        const std::uint8_t colour = Colour;
+        ForEachLinePixel(CurrentX, CurrentY, x, y, Reach, [=](std::int32_t px, std::int32_t py) {
+            pixels[py * stride + px] = colour;
+        });
+    }
     CurrentX = x;
     CurrentY = y;
 }
@@ -135,19 +141,21 @@ void PaletteCDC::TextOut(std::int32_t x, std::int32_t y, const unsigned char* te
         Incomplete = true;
         return;
     }
-    CopyCell(cell, x, y);
+    if (Canvas)
+        CopyCell(cell, x, y);
 }
 
 void PaletteCDC::CopyCell(const CanvasCell& cell, std::int32_t x, std::int32_t y) {
     const std::int64_t from = std::max<std::int64_t>(x, 0);
-    const std::int64_t to = std::min<std::int64_t>(std::int64_t{x} + cell.Width, Canvas.Width);
+    PaletteCanvas& canvas = *Canvas;
+    const std::int64_t to = std::min<std::int64_t>(std::int64_t{x} + cell.Width, canvas.Width);
     const std::int64_t first = std::max<std::int64_t>(y, 0);
-    const std::int64_t end = std::min<std::int64_t>(std::int64_t{y} + cell.Height, Canvas.Height);
+    const std::int64_t end = std::min<std::int64_t>(std::int64_t{y} + cell.Height, canvas.Height);
     if (from >= to || first >= end)
         return;
     const std::uint8_t* source = cell.Pixels + (first - y) * cell.Width + (from - x);
-    std::uint8_t* target = Canvas.Pixels.data() + first * Canvas.Width + from;
-    for (std::int64_t row = first; row < end; ++row, source += cell.Width, target += Canvas.Width)
+    std::uint8_t* target = canvas.Pixels.data() + first * canvas.Width + from;
+    for (std::int64_t row = first; row < end; ++row, source += cell.Width, target += canvas.Width)
         std::memcpy(target, source, static_cast<std::size_t>(to - from));
 }
 

@@ -72,6 +72,9 @@ public:
     static constexpr std::int32_t MaxCellHeight = 256;
 
     PaletteCDC(PaletteCanvas& canvas, CanvasCellSource& cells);
+    // A context that draws nothing on a canvas of the size and only looks up the cells of the
+    // labels that would show: whether a page can be drawn, known before it is.
+    PaletteCDC(std::int32_t width, std::int32_t height, CanvasCellSource& cells);
 
     const CPen* SelectObject(const CPen* pen) override;
     const CFont* SelectObject(const CFont* font) override;
@@ -86,7 +89,7 @@ public:
 private:
     void CopyCell(const CanvasCell& cell, std::int32_t x, std::int32_t y);
 
-    PaletteCanvas& Canvas;
+    PaletteCanvas* const Canvas; // null when only probing
     CanvasCellSource& Cells;
     const PixelClip Reach;
     const CPen* Pen = nullptr;

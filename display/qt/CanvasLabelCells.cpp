@@ -7,11 +7,11 @@
 namespace qins {
 
 bool FontFileOfFamily(const QString& family, FontFileIdentity& identity) {
-    // Asked once a thread for each family: the files do not move while a process draws.
-    thread_local std::map<QString, std::string> files;
+    // Asked once a thread for each family: the files do not change while a process draws.
+    thread_local std::map<QString, std::optional<FontFileIdentity>> files;
     auto known = files.find(family);
     if (known == files.end()) {
-        std::string path;
+        std::optional<FontFileIdentity> found;
         FcPattern* pattern = FcPatternCreate();
         const QByteArray name = family.toUtf8();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
@@ -20,14 +20,19 @@ bool FontFileOfFamily(const QString& family, FontFileIdentity& identity) {
         FcResult result = FcResultNoMatch;
         if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
             FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-                path = reinterpret_cast<const char*>(file);
+            FontFileIdentity now;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file &&
+                FontFileIdentityOf(reinterpret_cast<const char*>(file), now))
+                found = now;
             FcPatternDestroy(match);
         }
         FcPatternDestroy(pattern);
-        known = files.emplace(family, path).first;
+        known = files.emplace(family, found).first;
     }
-    return !known->second.empty() && FontFileIdentityOf(known->second, identity);
+    if (!known->second)
+        return false;
+    identity = *known->second;
+    return true;
 }
 
 bool GreyCellOf(const QImage& image, KeptCell& cell) {

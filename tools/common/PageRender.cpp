@@ -90,12 +90,19 @@ int SayPageDamage(const PageStore& store, const RenderOptions& options, std::ost
 }
 
 bool DrawOnPalette(PageStore& store, const ScrollSizes& size, PaletteCanvas& canvas,
-                   CanvasCellSource& cells) {
+                   CanvasCellSource& cells, PageGeometryCache& geometry) {
     if (!canvas.White(size.Width, size.Height))
         return false;
     PaletteCDC dc(canvas, cells);
-    OnDraw(store, dc);
+    OnDraw(store, dc, geometry);
     return dc.Complete();
+}
+
+bool PaletteCellsKnown(PageStore& store, const ScrollSizes& size, CanvasCellSource& cells,
+                       PageGeometryCache& geometry) {
+    PaletteCDC probe(size.Width, size.Height, cells);
+    OnDraw(store, probe, geometry);
+    return probe.Complete();
 }
 
 std::string WritePalettePng(const PaletteCanvas& canvas, const std::string& path, PngWriter& png) {

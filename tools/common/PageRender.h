@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/LabelCellCache.h"
+#include "display/PageGeometryCache.h"
 #include "display/PaletteCanvas.h"
 #include "display/Zoom.h"
 #include "output/PngWriter.h"
@@ -31,7 +32,12 @@ int SayPageDamage(const PageStore& store, const RenderOptions& options, std::ost
 // when the canvas cannot hold the page exactly (a cell the source lacks, say): it is then to
 // be drawn another way.
 bool DrawOnPalette(PageStore& store, const ScrollSizes& size, PaletteCanvas& canvas,
-                   CanvasCellSource& cells);
+                   CanvasCellSource& cells, PageGeometryCache& geometry);
+
+// Whether the source knows every cell the page's labels need at the size: DrawOnPalette will
+// draw it. The ink and the boxes are only placed, not drawn.
+bool PaletteCellsKnown(PageStore& store, const ScrollSizes& size, CanvasCellSource& cells,
+                       PageGeometryCache& geometry);
 
 // Writes the canvas as a palette PNG, whole or not at all; why not, or an empty text.
 std::string WritePalettePng(const PaletteCanvas& canvas, const std::string& path, PngWriter& png);

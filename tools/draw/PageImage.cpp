@@ -72,7 +72,8 @@ std::string WritePng(PageStore& store, const ScrollSizes& size, const std::strin
     if (!overlays.Lines && !overlays.StrokeOrder) {
         if (!canvas.Cells)
             canvas.Cells.emplace(ProcessLabelCells(ProgramVersion));
-        if (DrawOnPalette(store, size, canvas.Palette, *canvas.Cells))
+        PageGeometryCache geometry;
+        if (DrawOnPalette(store, size, canvas.Palette, *canvas.Cells, geometry))
             return WritePalettePng(canvas.Palette, path, canvas.Png);
     }
     std::string problem;

@@ -45,9 +45,13 @@ std::optional<int> RenderWithoutQt(const std::vector<std::string>& args) {
             ScrollSizes size;
             if (!store || !PageSizeToRender(*options, size, std::cerr))
                 return 2;
+            // Probed before drawing, so that a page the companion is to draw costs little here.
+            LabelCellCache& cells = ProcessLabelCells(ProgramVersion);
+            PageGeometryCache geometry;
             PaletteCanvas canvas;
             if (static_cast<std::int64_t>(size.Width) * size.Height > MaxCanvasPixels ||
-                !DrawOnPalette(*store, size, canvas, ProcessLabelCells(ProgramVersion)))
+                !PaletteCellsKnown(*store, size, cells, geometry) ||
+                !DrawOnPalette(*store, size, canvas, cells, geometry))
                 return ForTheCompanion;
             PngWriter png;
             if (const std::string written = WritePalettePng(canvas, options->Output, png);

@@ -65,7 +65,7 @@ bool LabelCellCache::Find(const std::string& face, std::int32_t cellHeight,
 }
 
 void LabelCellCache::Add(const std::string& face, std::int32_t cellHeight,
-                         const unsigned char* bytes, std::int32_t count, KeptCell cell,
+                         const unsigned char* bytes, std::int32_t count, KeptCell&& cell,
                          const std::vector<FontFileIdentity>& fonts) {
     Set& set = SetOf(face, cellHeight);
     const std::unique_lock writing(Guard);

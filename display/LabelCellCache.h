@@ -31,7 +31,7 @@ public:
     // A cell drawn in this process from the fonts (each as it was when drawn from), kept from
     // then on. Found at once; written out by FilesToWrite.
     void Add(const std::string& face, std::int32_t cellHeight, const unsigned char* bytes,
-             std::int32_t count, KeptCell cell, const std::vector<FontFileIdentity>& fonts);
+             std::int32_t count, KeptCell&& cell, const std::vector<FontFileIdentity>& fonts);
 
     struct File {
         std::string Path;

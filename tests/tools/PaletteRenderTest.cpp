@@ -1,5 +1,6 @@
 // The palette canvas against the window's own drawing onto an image: the same page, pixel for
 // pixel, the labels' greys within one level.
+#include "browse/PageRead.h"
 #include "display/Zoom.h"
 #include "display/qt/PageDrawing.h"
 #include "tests/support/SampleFixture.h"
@@ -68,8 +69,7 @@ TEST_P(PaletteRenderTest, IsTheWindowsDrawingWithinOneGreyLevel) {
     const QImage rendered =
         QImage(QString::fromStdString(options.Output)).convertToFormat(QImage::Format_RGB32);
 
-    int status = 0;
-    const auto store = ReadPageToRender(options, errors, status);
+    const auto store = ReadPageToRender(options, ReadPage, errors);
     ASSERT_TRUE(store);
     const ScrollSizes size = ScrollExtents(c.scale);
     QImage window(size.Width, size.Height, QImage::Format_RGB32);

@@ -1,6 +1,5 @@
 #include "tools/common/PageRender.h"
 
-#include "browse/PageRead.h"
 #include "dataset/SampleFileProbe.h"
 #include "display/PageGeometry.h"
 #include "display/PageRenderer.h"
@@ -17,11 +16,12 @@ namespace qins {
 namespace {
 
 // Reads pages 1 to N as the Down key does; false, with the reason, when there is no page N.
-bool ReadToPage(PageStore& store, const RenderOptions& options, std::ostream& errors) {
+bool ReadToPage(PageStore& store, const RenderOptions& options, void (*readPage)(PageStore&),
+                std::ostream& errors) {
     for (std::int32_t page = 1; page <= options.Page; ++page) {
         if (page > 1 && store.EndOfFile == 1)
             break;
-        ReadPage(store);
+        readPage(store);
         if (store.PageCounter < page)
             break;
     }
@@ -48,9 +48,8 @@ bool MakeCacheFolder(const std::string& folder, std::string& problem) {
 
 } // namespace
 
-std::unique_ptr<PageStore> ReadPageToRender(const RenderOptions& options, std::ostream& errors,
-                                            int& status) {
-    status = 2;
+std::unique_ptr<PageStore> ReadPageToRender(const RenderOptions& options,
+                                            void (*readPage)(PageStore&), std::ostream& errors) {
     // Refused before the page is read, so that nothing is written and a FIFO is never opened.
     if (!SayRefusals(RefusedOutputs({{options.Output, options.File}},
                                     {IdentitiesOf({options.File}), dataset::HoldsSamples}),
@@ -64,12 +63,11 @@ std::unique_ptr<PageStore> ReadPageToRender(const RenderOptions& options, std::o
                << '\n';
         return nullptr;
     }
-    if (!ReadToPage(*store, options, errors))
+    if (!ReadToPage(*store, options, readPage, errors))
         return nullptr;
     if (!options.Spread)
         RevertLineSpacing(*store);
     store->ViewScale = options.Scale;
-    status = 0;
     return store;
 }
 

@@ -14,12 +14,13 @@
 
 namespace qins {
 
-// What render does with one page of one file before and after drawing it, the same whether it
-// draws on Qt or without: the output checked, the file opened as the viewer does, pages 1 to N
-// read in order, each spread as every page read spreads it (taken back for --spacing normal),
-// at the scale. Null, having said why, when it cannot be drawn: status is then 2.
-std::unique_ptr<PageStore> ReadPageToRender(const RenderOptions& options, std::ostream& errors,
-                                            int& status);
+// What render does with one page of one file before drawing it, the same whether it draws on
+// Qt or without: the output checked, the file opened as the viewer does, pages 1 to N each read
+// by readPage (the viewer's page step: released, read, spread), the spreading taken back for
+// --spacing normal, at the scale. Null, having said why, when there is no page to draw (exit
+// status 2).
+std::unique_ptr<PageStore> ReadPageToRender(const RenderOptions& options,
+                                            void (*readPage)(PageStore&), std::ostream& errors);
 
 // The pixels of the page at the scale: the viewer's scroll extents; none, having said so,
 // when the scale leaves no pixel.

@@ -1,5 +1,6 @@
 #include "tools/draw/RenderCommand.h"
 
+#include "browse/PageRead.h"
 #include "display/LabelCellCache.h"
 #include "tools/common/CommandLine.h"
 #include "tools/common/PageRender.h"
@@ -15,8 +16,7 @@
 namespace qins {
 
 int RunRender(const RenderOptions& options, std::ostream& errors) {
-    int status = 0;
-    const std::unique_ptr<PageStore> store = ReadPageToRender(options, errors, status);
+    const std::unique_ptr<PageStore> store = ReadPageToRender(options, ReadPage, errors);
     ScrollSizes size;
     if (!store || !PageSizeToRender(options, size, errors))
         return 2;

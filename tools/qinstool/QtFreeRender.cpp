@@ -1,5 +1,6 @@
 #include "tools/qinstool/QtFreeRender.h"
 
+#include "browse/PageRead.h"
 #include "display/LabelCellCache.h"
 #include "platform/AsciiCase.h"
 #include "tools/common/CommandLine.h"
@@ -40,8 +41,8 @@ std::optional<int> RenderWithoutQt(const std::vector<std::string>& args) {
     constexpr int ForTheCompanion = -1;
     const int status = RunWritingCommand(
         [&] {
-            int read = 0;
-            const std::unique_ptr<PageStore> store = ReadPageToRender(*options, std::cerr, read);
+            const std::unique_ptr<PageStore> store =
+                ReadPageToRender(*options, ReadPage, std::cerr);
             ScrollSizes size;
             if (!store || !PageSizeToRender(*options, size, std::cerr))
                 return 2;

@@ -81,14 +81,16 @@ std::vector<LabelCellCache::File> LabelCellCache::FilesToWrite() const {
     for (const auto& [key, set] : Sets) {
         if (set.Added.empty())
             continue;
-        std::map<std::uint32_t, KeptCell> cells(set.Added.begin(), set.Added.end());
+        std::map<std::uint32_t, CanvasCell> cells;
+        for (const auto& [code, cell] : set.Added)
+            cells.try_emplace(code, CanvasCell{cell.Pixels.data(), cell.Width, set.Id.CellHeight});
         std::set<FontFileIdentity> fonts = set.Fonts;
         const std::string path = PathOf(set.Id);
         const auto now = MappedLabelCells::Open(path, set.Id);
         for (const MappedLabelCells* kept : {set.Mapped.get(), now.get()}) {
             if (!kept)
                 continue;
-            kept->CopyCellsTo(cells);
+            kept->CellsTo(cells);
             fonts.insert(kept->Fonts().begin(), kept->Fonts().end());
         }
         files.push_back({path, EncodeLabelCells(set.Id, {fonts.begin(), fonts.end()}, cells)});

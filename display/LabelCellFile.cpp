@@ -60,6 +60,10 @@ template <class Value> void Append(std::vector<unsigned char>& bytes, const Valu
     bytes.insert(bytes.end(), at, at + sizeof value);
 }
 
+std::size_t CellBytes(const CanvasCell& cell) {
+    return static_cast<std::size_t>(cell.Width) * static_cast<std::size_t>(cell.Height);
+}
+
 std::string AbsoluteEnv(const char* name) {
     const char* value = std::getenv(name);
     return value && value[0] == '/' ? std::string(value) : std::string();
@@ -201,23 +205,18 @@ bool MappedLabelCells::Find(std::uint32_t key, CanvasCell& cell) const {
     return low < Entries && CellAt(low, found, cell) && found == key;
 }
 
-void MappedLabelCells::CopyCellsTo(std::map<std::uint32_t, KeptCell>& cells) const {
+void MappedLabelCells::CellsTo(std::map<std::uint32_t, CanvasCell>& cells) const {
     for (std::size_t entry = 0; entry < Entries; ++entry) {
         std::uint32_t key = 0;
         CanvasCell cell;
-        if (!CellAt(entry, key, cell))
-            continue;
-        cells.try_emplace(
-            key,
-            KeptCell{cell.Width, std::vector<std::uint8_t>(
-                                     cell.Pixels, cell.Pixels + std::size_t(cell.Width) *
-                                                                    std::size_t(cell.Height))});
+        if (CellAt(entry, key, cell))
+            cells.try_emplace(key, cell);
     }
 }
 
 std::vector<unsigned char> EncodeLabelCells(const LabelCellSet& set,
                                             const std::vector<FontFileIdentity>& fonts,
-                                            const std::map<std::uint32_t, KeptCell>& cells) {
+                                            const std::map<std::uint32_t, CanvasCell>& cells) {
     std::string names = set.Face + '\0' + set.ProgramVersion + '\0';
     for (const FontFileIdentity& font : fonts)
         names += font.Path + '\0';
@@ -232,7 +231,7 @@ std::vector<unsigned char> EncodeLabelCells(const LabelCellSet& set,
     head.IndexOffset = Aligned(sizeof(FileHead) + fonts.size() * sizeof(FontEntry) + names.size());
     head.PixelsOffset = head.IndexOffset + cells.size() * sizeof(IndexEntry);
     for (const auto& [key, cell] : cells)
-        head.PixelBytes += cell.Pixels.size();
+        head.PixelBytes += CellBytes(cell);
     head.FileBytes = head.PixelsOffset + head.PixelBytes;
 
     std::vector<unsigned char> bytes;
@@ -245,10 +244,10 @@ std::vector<unsigned char> EncodeLabelCells(const LabelCellSet& set,
     std::uint64_t offset = 0;
     for (const auto& [key, cell] : cells) {
         Append(bytes, IndexEntry{key, static_cast<std::uint32_t>(cell.Width), offset});
-        offset += cell.Pixels.size();
+        offset += CellBytes(cell);
     }
     for (const auto& [key, cell] : cells)
-        bytes.insert(bytes.end(), cell.Pixels.begin(), cell.Pixels.end());
+        bytes.insert(bytes.end(), cell.Pixels, cell.Pixels + CellBytes(cell));
     return bytes;
 }
 

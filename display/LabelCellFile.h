@@ -68,8 +68,9 @@ public:
 
     bool Find(std::uint32_t key, CanvasCell& cell) const;
     const std::vector<FontFileIdentity>& Fonts() const { return FontFiles; }
-    // Every cell whose place checks out, for a file rewritten with more cells.
-    void CopyCellsTo(std::map<std::uint32_t, KeptCell>& cells) const;
+    // Every cell whose place checks out, added to cells unless there already: for a file
+    // written again with more cells. They stay valid while this does.
+    void CellsTo(std::map<std::uint32_t, CanvasCell>& cells) const;
 
 private:
     MappedLabelCells() = default;
@@ -85,9 +86,10 @@ private:
     std::vector<FontFileIdentity> FontFiles;
 };
 
-// The bytes of a cache file of the set with the cells, drawn from the fonts.
+// The bytes of a cache file of the set with the cells (each of the set's height), drawn from
+// the fonts.
 std::vector<unsigned char> EncodeLabelCells(const LabelCellSet& set,
                                             const std::vector<FontFileIdentity>& fonts,
-                                            const std::map<std::uint32_t, KeptCell>& cells);
+                                            const std::map<std::uint32_t, CanvasCell>& cells);
 
 } // namespace qins

@@ -45,8 +45,14 @@ struct CellFile {
         Cells[LabelCellKey(Code, 2)] = Cell(3, Set.CellHeight, 10);
         Cells[LabelCellKey(OneByte, 1)] = Cell(2, Set.CellHeight, 40);
         Cells[LabelCellKey(OtherCode, 2)] = KeptCell{};
-        Bytes = EncodeLabelCells(Set, {Identity}, Cells);
+        Bytes = EncodeLabelCells(Set, {Identity}, Views());
         WriteAll(Path, Bytes);
+    }
+    std::map<std::uint32_t, CanvasCell> Views() const {
+        std::map<std::uint32_t, CanvasCell> views;
+        for (const auto& [key, cell] : Cells)
+            views[key] = {cell.Pixels.data(), cell.Width, Set.CellHeight};
+        return views;
     }
     // Writes the file again with a 32-bit field of its head changed.
     void Patch(std::size_t at, std::uint32_t value) {
@@ -156,8 +162,8 @@ TEST_F(LabelCellFileTest, ACellOutsideThePixelsIsNotFound) {
     CanvasCell cell;
     EXPECT_FALSE(mapped->Find(LabelCellKey(OneByte, 1), cell));
     EXPECT_TRUE(mapped->Find(LabelCellKey(Code, 2), cell));
-    std::map<std::uint32_t, KeptCell> copied;
-    mapped->CopyCellsTo(copied);
+    std::map<std::uint32_t, CanvasCell> copied;
+    mapped->CellsTo(copied);
     EXPECT_EQ(copied.size(), 2u);
     EXPECT_FALSE(copied.contains(LabelCellKey(OneByte, 1)));
 }

@@ -178,54 +178,72 @@ bool PngWriter::Deflate(OutputFile& out, const unsigned char* data, std::size_t 
     return filled == 0 || Chunk(out, "IDAT", Compressed.data(), filled);
 }
 
-bool PngWriter::Write(const PixelRows& image, OutputFile& out) {
+bool PngWriter::Start(OutputFile& out, std::int32_t width, std::int32_t height,
+                      const std::vector<std::uint32_t>* palette) {
     static constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    ColourTable table;
-    const bool indexed = FindPalette(image, table);
-
     unsigned char header[13] = {};
-    PutBigEndian(header, static_cast<std::uint32_t>(image.Width));
-    PutBigEndian(header + 4, static_cast<std::uint32_t>(image.Height));
+    PutBigEndian(header, static_cast<std::uint32_t>(width));
+    PutBigEndian(header + 4, static_cast<std::uint32_t>(height));
     header[8] = 8;               // bits a sample
-    header[9] = indexed ? 3 : 2; // palette or RGB; compression, filter and interlace 0
+    header[9] = palette ? 3 : 2; // palette or RGB; compression, filter and interlace 0
     if (!out.Write(Signature, sizeof Signature) || !Chunk(out, "IHDR", header, sizeof header))
         return false;
-    if (indexed) {
-        std::vector<unsigned char> palette;
-        for (const std::uint32_t colour : table.All())
-            palette.insert(palette.end(), {static_cast<unsigned char>(colour >> 16),
-                                           static_cast<unsigned char>(colour >> 8),
-                                           static_cast<unsigned char>(colour)});
-        if (!Chunk(out, "PLTE", palette.data(), palette.size()))
-            return false;
-    }
+    if (!palette)
+        return true;
+    std::vector<unsigned char> colours;
+    for (const std::uint32_t colour : *palette)
+        colours.insert(colours.end(), {static_cast<unsigned char>(colour >> 16),
+                                       static_cast<unsigned char>(colour >> 8),
+                                       static_cast<unsigned char>(colour)});
+    return Chunk(out, "PLTE", colours.data(), colours.size());
+}
 
+bool PngWriter::WriteRows(
+    OutputFile& out, std::int32_t height, std::size_t rowBytes,
+    const std::function<unsigned char*(std::int32_t y, unsigned char* at)>& fill) {
     Deflater->Start();
     Deflater->Stream.next_out = nullptr;
     Deflater->Stream.avail_out = 0;
-    const std::size_t rowBytes = 1 + static_cast<std::size_t>(image.Width) * (indexed ? 1 : 3);
     // Rows go to the compressor some 64 KiB at a time.
     const std::int32_t step =
         static_cast<std::int32_t>(std::max<std::size_t>(1, ChunkData / rowBytes));
     Rows.resize(rowBytes * static_cast<std::size_t>(step));
-    for (std::int32_t first = 0; first < image.Height; first += step) {
-        const std::int32_t count = std::min(step, image.Height - first);
+    for (std::int32_t first = 0; first < height; first += step) {
+        const std::int32_t count = std::min(step, height - first);
         unsigned char* at = Rows.data();
         for (std::int32_t y = first; y < first + count; ++y) {
-            const std::uint32_t* row = image.Bits + y * image.Stride;
             *at++ = 0; // filter: none
-            if (indexed)
-                at = IndexRow(row, image.Width, table, at);
-            else
-                at = RgbRow(row, image.Width, at);
+            at = fill(y, at);
         }
-        const bool lastRows = first + count >= image.Height;
+        const bool lastRows = first + count >= height;
         if (!Deflate(out, Rows.data(), static_cast<std::size_t>(at - Rows.data()), lastRows))
             return false;
     }
-    if (image.Height <= 0 && !Deflate(out, Rows.data(), 0, true))
+    if (height <= 0 && !Deflate(out, Rows.data(), 0, true))
         return false;
     return Chunk(out, "IEND", nullptr, 0);
+}
+
+bool PngWriter::Write(const PixelRows& image, OutputFile& out) {
+    ColourTable table;
+    const bool indexed = FindPalette(image, table);
+    if (!Start(out, image.Width, image.Height, indexed ? &table.All() : nullptr))
+        return false;
+    const std::size_t rowBytes = 1 + static_cast<std::size_t>(image.Width) * (indexed ? 1 : 3);
+    return WriteRows(out, image.Height, rowBytes, [&](std::int32_t y, unsigned char* at) {
+        const std::uint32_t* row = image.Bits + y * image.Stride;
+        return indexed ? IndexRow(row, image.Width, table, at) : RgbRow(row, image.Width, at);
+    });
+}
+
+bool PngWriter::Write(const IndexedRows& image, OutputFile& out) {
+    const std::vector<std::uint32_t> palette(image.Palette, image.Palette + image.Colours);
+    if (!Start(out, image.Width, image.Height, &palette))
+        return false;
+    const auto width = static_cast<std::size_t>(std::max(image.Width, 0));
+    return WriteRows(out, image.Height, 1 + width, [&](std::int32_t y, unsigned char* at) {
+        return std::copy_n(image.Bits + y * image.Stride, width, at);
+    });
 }
 
 } // namespace qins

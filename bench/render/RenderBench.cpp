@@ -1,16 +1,20 @@
 // qinstool render of a typical page (90,000 points) to PNG at scale 1.5. The encoders are
-// timed on the same drawn image; the whole render (read, draw, encode, write) beside its
-// baseline in the same run: the same read and drawing pass, then a plain libpng write of the
-// RGB image with filter NONE and zlib level 1.
+// timed on the same drawn image (and on the same page on the palette canvas); the whole render
+// (read, draw, encode, write) beside its baseline in the same run: the same read and drawing pass,
+// then a plain libpng write of the RGB image with filter NONE and zlib level 1.
 #include "bench/OffscreenBenchmarks.h"
 #include "browse/PageRead.h"
+#include "display/LabelCellCache.h"
 #include "display/Zoom.h"
+#include "display/qt/CanvasLabelCells.h"
 #include "display/qt/PageDrawing.h"
 #include "output/PngWriter.h"
 #include "sample/SampleReader.h"
 #include "tests/support/SampleFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tools/common/PageRender.h"
 #include "tools/draw/RenderCommand.h"
+#include "version/Version.h"
 
 #include <QImage>
 #include <QImageWriter>
@@ -134,6 +138,28 @@ void EncodeOurs(benchmark::State& state, std::int32_t kind) {
     Report(state, path);
 }
 
+// The same page drawn on the palette canvas, written with its palette and no scan.
+void EncodeQinsPalette(benchmark::State& state) {
+    auto store = std::make_unique<PageStore>();
+    store->FileKind = QINS;
+    if (!OpenSampleFile(*store, TypicalFile(QINS)))
+        std::abort();
+    ReadPage(*store);
+    store->ViewScale = Scale;
+    LabelCellCache cache("", ProgramVersion);
+    CanvasLabelCells cells(cache);
+    PageGeometryCache geometry;
+    PaletteCanvas canvas;
+    if (!DrawOnPalette(*store, ScrollExtents(Scale), canvas, cells, geometry))
+        std::abort();
+    const std::string path = (Folder() / "palette.png").string();
+    PngWriter png;
+    for (auto _ : state)
+        if (!WritePalettePng(canvas, path, png).empty())
+            state.SkipWithError("not written");
+    Report(state, path);
+}
+
 void EncodeQinsQtDefault(benchmark::State& state) {
     EncodeQt(state, QINS, -1);
 }
@@ -194,6 +220,7 @@ BENCHMARK(EncodeQinsQtDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeQinsQtLevel1)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeQinsLibpngNoneLevel1)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeQinsOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(EncodeQinsPalette)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeQinlLibpngNoneLevel1)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeQinlOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderQinsPage)->Unit(benchmark::kMillisecond);
@@ -205,5 +232,7 @@ BENCHMARK(BaselineRenderQinlPage)->Unit(benchmark::kMillisecond);
 } // namespace qins::bench
 
 int main(int argc, char** argv) {
+    // Label cells kept by the renders go to the benchmark's folder, never the user's.
+    setenv("XDG_CACHE_HOME", (qins::bench::Folder() / "cache").c_str(), 1);
     return qins::bench::RunOffscreenBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "display/qt/CodeText.h"
 
 #include <QCache>
+#include <QRawFont>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -58,10 +59,14 @@ const QImage* LabelCells::Find(const unsigned char* bytes, std::int32_t count) {
     return cell;
 }
 
-QImage LabelCells::DrawCell(const unsigned char* bytes, std::int32_t count) {
+QImage LabelCells::DrawCell(const unsigned char* bytes, std::int32_t count, QStringList* families) {
     const CodeLabel code = CodeLabelOf(bytes, count);
     const LabelFace written = code.InHex ? CondensedToCell(Face, code.Text) : Face;
     const ShapedLabel label = ShapeLabel(written, code.Text);
+    if (families)
+        for (const QGlyphRun& run : label.Runs)
+            if (const QString family = run.rawFont().familyName(); !families->contains(family))
+                families->append(family);
     const int width = label.Width;
     if (width <= 0)
         return {};

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,14 +31,17 @@ public:
     // null when the face is not kept.
     const QImage* Find(const unsigned char* bytes, std::int32_t count);
 
+    // The cell of the code drawn now, not kept (a null image when it shows nothing), with the
+    // families of the fonts its glyphs came from added to families.
+    QImage DrawCell(const unsigned char* bytes, std::int32_t count,
+                    QStringList* families = nullptr);
+
     // Lets go of every cell this thread keeps (they are drawn again as they are needed).
     static void Forget();
     // The bytes of cell pixels this thread keeps (a cell that shows nothing counts one).
     static std::size_t KeptBytes();
 
 private:
-    QImage DrawCell(const unsigned char* bytes, std::int32_t count);
-
     const LabelFace& Face;
     const bool Kept;
     // The face's number in the thread's cells, the high half of each of its cells' keys.

@@ -109,5 +109,37 @@ INSTANTIATE_TEST_SUITE_P(
                       PngCase{"WideRows", [] { return Colours(300, 40000, 3); }, 2},
                       PngCase{"TallImage", [] { return Colours(2, 3, 70000); }, 3}));
 
+// Indexes written as they are, with their palette: the decoded pixels are the palette's
+// colours, and the file is a palette PNG of every colour given.
+TEST(IndexedPngTest, DecodesToThePaletteColours) {
+    const std::vector<std::uint32_t> palette{0xffffffu, 0x0000ffu, 0x00ff00u, 0x808080u};
+    constexpr int Width = 7, Height = 5, Stride = 9;
+    std::vector<std::uint8_t> pixels(Stride * Height, 0xee); // past each row: never read
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            pixels[static_cast<std::size_t>(y * Stride + x)] =
+                static_cast<std::uint8_t>((x + y) % 4);
+    const testkit::TempFolder folder;
+    const std::string path = folder.PathOf("indexed.png");
+    OutputFile out;
+    PngWriter png;
+    ASSERT_TRUE(out.Open(path));
+    ASSERT_TRUE(png.Write(
+        IndexedRows{pixels.data(), Stride, Width, Height, palette.data(), palette.size()}, out));
+    ASSERT_TRUE(out.Commit()) << out.Problem();
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes[25], 3);
+    EXPECT_NE(bytes.find("PLTE"), std::string::npos);
+    const QImage decoded(QString::fromStdString(path), "PNG");
+    ASSERT_EQ(decoded.size(), QSize(Width, Height));
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            EXPECT_EQ(decoded.pixel(x, y) & 0xffffffu,
+                      palette[static_cast<std::size_t>((x + y) % 4)])
+                << x << "," << y;
+}
+
 } // namespace
 } // namespace qins

@@ -4,6 +4,8 @@
 #include "display/qt/PageOverlays.h"
 #include "output/OutputFile.h"
 #include "platform/AsciiCase.h"
+#include "tools/common/PageRender.h"
+#include "version/Version.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -17,8 +19,16 @@
 namespace qins {
 namespace {
 
-// An image of at most this many pixels (1 GiB in memory): scale 9 or so.
-constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
+constexpr std::int64_t MaxPixels = MaxCanvasPixels;
+
+bool TooLarge(std::int32_t width, std::int32_t height) {
+    return static_cast<std::int64_t>(width) * height > MaxPixels;
+}
+
+std::string TooLargeProblem(std::int32_t width, std::int32_t height) {
+    return "an image of " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels is too large (at most " + std::to_string(MaxPixels) + ")";
+}
 
 void UnmapPixels(void* mapping) {
     const auto* size = static_cast<const std::size_t*>(mapping);
@@ -56,6 +66,16 @@ void DrawWhitePage(QPainter& painter, PageStore& store, const ScrollSizes& size,
 
 std::string WritePng(PageStore& store, const ScrollSizes& size, const std::string& path,
                      const PageOverlays& overlays, PageCanvas& canvas) {
+    if (TooLarge(size.Width, size.Height))
+        return TooLargeProblem(size.Width, size.Height) + "; take a smaller --scale";
+    // The overlays' colours are the painter's: only the plain page goes on the palette.
+    if (!overlays.Lines && !overlays.StrokeOrder) {
+        if (!canvas.Cells)
+            canvas.Cells.emplace(ProcessLabelCells(ProgramVersion));
+        PageGeometryCache geometry;
+        if (DrawOnPalette(store, size, canvas.Palette, *canvas.Cells, geometry))
+            return WritePalettePng(canvas.Palette, path, canvas.Png);
+    }
     std::string problem;
     QImage* image = canvas.White(size.Width, size.Height, problem);
     if (!image)
@@ -117,10 +137,8 @@ std::string WritePdf(PageStore& store, const ScrollSizes& size, const std::strin
 } // namespace
 
 QImage* PageCanvas::White(std::int32_t width, std::int32_t height, std::string& problem) {
-    if (static_cast<std::int64_t>(width) * height > MaxPixels) {
-        problem = "an image of " + std::to_string(width) + " x " + std::to_string(height) +
-                  " pixels is too large (at most " + std::to_string(MaxPixels) +
-                  "); take a smaller --scale";
+    if (TooLarge(width, height)) {
+        problem = TooLargeProblem(width, height) + "; take a smaller --scale";
         return nullptr;
     }
     if (Image.width() != width || Image.height() != height) {
@@ -138,9 +156,8 @@ QImage* PageCanvas::White(std::int32_t width, std::int32_t height, std::string& 
 }
 
 QImage* PageCanvas::WhiteArea(std::int32_t width, std::int32_t height, std::string& problem) {
-    if (static_cast<std::int64_t>(width) * height > MaxPixels) {
-        problem = "an image of " + std::to_string(width) + " x " + std::to_string(height) +
-                  " pixels is too large (at most " + std::to_string(MaxPixels) + ")";
+    if (TooLarge(width, height)) {
+        problem = TooLargeProblem(width, height);
         return nullptr;
     }
     if (Large.width() < width || Large.height() < height) {

@@ -1,20 +1,25 @@
 #pragma once
 
+#include "display/PaletteCanvas.h"
 #include "display/Zoom.h"
+#include "display/qt/CanvasLabelCells.h"
 #include "output/PngWriter.h"
 #include "sample/PageStore.h"
 
 #include <QImage>
 #include <QPainter>
+#include <optional>
 #include <string>
 
 namespace qins {
 
-// What the pages drawn on one thread share: the image drawn on, kept while the size stays, and
-// the PNG writer with its compressor.
+// What the pages drawn on one thread share: the canvas drawn on, kept while the size stays,
+// and the PNG writer with its compressor.
 struct PageCanvas {
-    QImage Image;
-    QImage Large; // grown as needed, never shrunk: see WhiteArea
+    PaletteCanvas Palette;                 // a plain page's, one byte a pixel
+    std::optional<CanvasLabelCells> Cells; // its labels', from the process's cache
+    QImage Image;                          // a page's with overlays, at 32 bits
+    QImage Large;                          // grown as needed, never shrunk: see WhiteArea
     PngWriter Png;
 
     // The canvas at the size, white; null when it is too large or there is no memory for it,

@@ -1,177 +1,25 @@
 #include "tools/draw/RenderCommand.h"
 
 #include "browse/PageRead.h"
-#include "dataset/SampleFileProbe.h"
-#include "display/PageGeometry.h"
-#include "display/Zoom.h"
-#include "output/OutputFile.h"
-#include "output/OutputPlan.h"
-#include "sample/FileKind.h"
-#include "sample/SampleReader.h"
-#include "tools/common/Arguments.h"
+#include "display/LabelCellCache.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/PageRender.h"
 #include "tools/draw/BatchRender.h"
 #include "tools/draw/PageImage.h"
+#include "version/Version.h"
 
 #include <QGuiApplication>
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <sys/stat.h>
 
 namespace qins {
-namespace {
-
-template <class Number> bool ParseNumber(const std::string& text, Number& value) {
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && at == end;
-}
-
-// Reads pages 1 to N as the Down key does; false, with the reason, when there is no page N.
-bool ReadToPage(PageStore& store, const RenderOptions& options, std::ostream& errors) {
-    for (std::int32_t page = 1; page <= options.Page; ++page) {
-        if (page > 1 && store.EndOfFile == 1)
-            break;
-        ReadPage(store);
-        if (store.PageCounter < page)
-            break;
-    }
-    if (store.PageCounter == options.Page)
-        return true;
-    errors << options.File << ": there is no page " << options.Page << ": the file has ";
-    if (store.PageCounter == 0)
-        errors << "no page\n";
-    else
-        errors << store.PageCounter << (store.PageCounter == 1 ? " page\n" : " pages\n");
-    return false;
-}
-
-// --pages all, N or A-B.
-bool ParsePages(const std::string& text, RenderOptions& options) {
-    if (text == "all") {
-        options.Page = 1;
-        options.LastPage = AllPages;
-        return true;
-    }
-    const std::size_t dash = text.find('-');
-    std::int32_t first = 0, last = 0;
-    if (dash == std::string::npos) {
-        if (!ParseNumber(text, first) || first < 1)
-            return false;
-        options.Page = first;
-        options.LastPage = 0;
-        return true;
-    }
-    if (!ParseNumber(text.substr(0, dash), first) || !ParseNumber(text.substr(dash + 1), last) ||
-        first < 1 || last < first)
-        return false;
-    options.Page = first;
-    options.LastPage = last == first ? 0 : last;
-    return true;
-}
-
-// --fit WxH.
-bool ParseFit(const std::string& text, RenderOptions& options) {
-    const std::size_t x = text.find('x');
-    std::int32_t width = 0, height = 0;
-    if (x == std::string::npos || !ParseNumber(text.substr(0, x), width) ||
-        !ParseNumber(text.substr(x + 1), height))
-        return false;
-    // Above the margins of 4 pixels on each side.
-    if (width <= 8 || height <= 8 || width > 16384 || height > 16384)
-        return false;
-    options.FitWidth = width;
-    options.FitHeight = height;
-    return true;
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-} // namespace
-
-std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args,
-                                                  std::string& problem) {
-    RenderOptions options;
-    dataset::ArgumentCursor cursor(args);
-    bool scaled = false;
-    while (!cursor.AtEnd() && problem.empty()) {
-        const dataset::Taken taken = dataset::TakeDatasetOption(cursor, options.Dataset, problem);
-        if (taken != dataset::Taken::No)
-            continue;
-        if (const auto page = cursor.Value("page", problem)) {
-            if (!problem.empty() || !ParseNumber(*page, options.Page) || options.Page < 1)
-                problem = "--page takes a page number from 1 on";
-            options.LastPage = 0;
-        } else if (const auto pages = cursor.Value("pages", problem)) {
-            if (!problem.empty() || !ParsePages(*pages, options))
-                problem = "--pages takes all, a page number N or a range A-B";
-        } else if (const auto scale = cursor.Value("scale", problem)) {
-            if (!problem.empty() || !ParseNumber(*scale, options.Scale) ||
-                !std::isfinite(options.Scale) || options.Scale <= 0)
-                problem = "--scale takes a decimal above 0";
-            scaled = true;
-        } else if (const auto fit = cursor.Value("fit", problem)) {
-            if (!problem.empty() || !ParseFit(*fit, options))
-                problem = "--fit takes WxH, each from 9 to 16384 pixels";
-        } else if (const auto spacing = cursor.Value("spacing", problem)) {
-            if (!problem.empty() || (*spacing != "larger" && *spacing != "normal"))
-                problem = "--spacing takes larger or normal";
-            options.Spread = *spacing == "larger";
-        } else if (cursor.Flag("lines")) {
-            options.Lines = true;
-        } else if (cursor.Flag("stroke-order")) {
-            options.StrokeOrder = true;
-        } else if (const auto output = cursor.Value('o', "output", problem)) {
-            options.Output = *output;
-        } else if (cursor.AtOption()) {
-            problem = "render does not take '" + cursor.OptionAtHand() + "' here";
-        } else {
-            options.Dataset.Search.Paths.push_back(cursor.Operand());
-        }
-    }
-    if (problem.empty() && scaled && options.FitWidth > 0)
-        problem = "render takes --scale or --fit, not both";
-    if (problem.empty() && (options.Output.empty() || (options.Dataset.Search.Paths.empty() &&
-                                                       options.Dataset.Search.Lists.empty())))
-        problem = "render needs a file and -o OUT";
-    if (!problem.empty())
-        return std::nullopt;
-    if (!options.Dataset.Search.Paths.empty())
-        options.File = options.Dataset.Search.Paths.front();
-    return options;
-}
 
 int RunRender(const RenderOptions& options, std::ostream& errors) {
-    // Refused before the page is read, so that nothing is written and a FIFO is never opened.
-    if (!SayRefusals(RefusedOutputs({{options.Output, options.File}},
-                                    {IdentitiesOf({options.File}), dataset::HoldsSamples}),
-                     errors))
+    const std::unique_ptr<PageStore> store = ReadPageToRender(options, ReadPage, errors);
+    ScrollSizes size;
+    if (!store || !PageSizeToRender(options, size, errors))
         return 2;
-    auto store = std::make_unique<PageStore>();
-    store->FileKind = FileKindFromPath(options.File).value_or(QINS);
-    std::string failure;
-    if (!OpenSampleFile(*store, options.File, &failure)) {
-        errors << options.File << ": " << CannotOpenMessage(store->FileKind) << ": " << failure
-               << '\n';
-        return 2;
-    }
-    if (!ReadToPage(*store, options, errors))
-        return 2;
-    if (!options.Spread)
-        RevertLineSpacing(*store);
-    store->ViewScale = options.Scale;
-
-    const ScrollSizes size = ScrollExtents(options.Scale);
-    if (size.Width <= 0 || size.Height <= 0) {
-        errors << "at scale " << options.Scale << " the page has no pixel\n";
-        return 2;
-    }
     const std::string& path = options.Output;
     PageCanvas canvas;
     const std::string problem =
@@ -180,22 +28,11 @@ int RunRender(const RenderOptions& options, std::ostream& errors) {
         errors << path << ": cannot be written: " << problem << '\n';
         return 2;
     }
-    if (store->Damage.Fault != ReadFault::None) {
-        errors << options.File << ": page " << store->PageCounter << ", byte "
-               << store->Damage.Offset << ": " << DescribePageDamage(store->Damage) << '\n';
-        return 1;
-    }
-    return 0;
+    return SayPageDamage(*store, options, errors);
 }
 
 int RunRenderPaths(const RenderOptions& options, std::ostream& errors) {
-    const dataset::FileSearch& search = options.Dataset.Search;
-    // A pattern is expanded even for one page of one file: only an OUT without one is a path.
-    const OutputPattern pattern(options.Output);
-    const bool onePage =
-        options.LastPage == 0 && options.FitWidth == 0 && !pattern.HasName() && !pattern.HasPage();
-    if (onePage && search.Paths.size() == 1 && search.Lists.empty() && !search.Kind &&
-        !IsFolder(search.Paths.front()))
+    if (IsOnePageRender(options))
         return RunRender(options, errors);
     return RunBatchRender(options, errors);
 }
@@ -207,6 +44,7 @@ void RunRenderCommand(int argc, char** argv, const RenderOptions& options) {
     QGuiApplication application(argc, argv);
     const int status =
         RunWritingCommand([&] { return RunRenderPaths(options, std::cerr); }, std::cerr);
+    SaveLabelCells(ProcessLabelCells(ProgramVersion), std::cerr);
     // Every output is committed and closed: leave without tearing Qt and the caches down.
     std::cout.flush();
     std::cerr.flush();

@@ -1,9 +1,12 @@
 #include "tools/qinstool/Companion.h"
 
+#include "tools/qinstool/QtFreeRender.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -40,6 +43,14 @@ int RunInCompanion(char** argv) {
               << folder.string() << " nor in " << (folder / ".." / "libexec" / "qinsview").string()
               << '\n';
     return 2;
+}
+
+int RunDrawingCommand(char** argv, const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "render")
+        if (const std::optional<int> status =
+                RenderWithoutQt(std::vector<std::string>(args.begin() + 1, args.end())))
+            return *status;
+    return RunInCompanion(argv);
 }
 
 } // namespace qins

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         return qins::RunSuspectsCommand(rest);
     for (const std::string_view drawing : DrawingCommands)
         if (command == drawing)
-            return qins::RunInCompanion(argv);
+            return qins::RunDrawingCommand(argv, args);
     std::cerr << "qinstool: unknown command '" << command << "'\n" << Usage;
     return 2;
 }

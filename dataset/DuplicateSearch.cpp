@@ -1,6 +1,9 @@
 #include "dataset/DuplicateSearch.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <tuple>
 
 namespace qins::dataset {
 
@@ -33,6 +36,7 @@ void DuplicateSearch::AddPage(const PagePlace& place, PageFingerprint& page) {
         return;
     }
     PageGroups.push_back({place});
+    Taken.Add(page.Record);
     const auto index = static_cast<std::uint32_t>(Pages.size());
     Pages.push_back({place, page.Ink, index});
     if (page.Strokes >= NearPageStrokes) {
@@ -48,10 +52,11 @@ void DuplicateSearch::AddPage(const PagePlace& place, PageFingerprint& page) {
         alike.push_back(index);
     }
     for (const CharacterPrint& character : page.Characters)
-        Characters.push_back({character.Ink, index, character.Line, character.Char});
+        Characters[character.Ink.High >> 56].push_back(
+            {character.Ink, index, character.Line, character.Char});
 }
 
-std::vector<Duplicate> DuplicateSearch::Finish() {
+std::vector<Duplicate> DuplicateSearch::Finish(std::size_t jobs) {
     std::vector<Duplicate> found;
     for (std::vector<std::size_t>& files : FileGroups)
         if (files.size() > 1)
@@ -61,31 +66,45 @@ std::vector<Duplicate> DuplicateSearch::Finish() {
             found.push_back({DuplicateKind::SamePage, {}, std::move(pages), {}, 0});
     found.insert(found.end(), Near.begin(), Near.end());
 
-    // Equal characters: sorted by their ink, then in the order they came; each is paired with
-    // the first of its run held by another file, unless their pages are found alike already.
-    std::stable_sort(
-        Characters.begin(), Characters.end(),
-        [](const CharacterEntry& a, const CharacterEntry& b) { return a.Ink < b.Ink; });
-    std::vector<Duplicate> characters;
-    for (std::size_t run = 0; run < Characters.size();) {
-        std::size_t end = run + 1;
-        while (end < Characters.size() && Characters[end].Ink == Characters[run].Ink)
-            ++end;
-        const CharacterEntry& head = Characters[run];
-        for (std::size_t k = run + 1; k < end; ++k) {
-            const CharacterEntry& copy = Characters[k];
-            if (Pages[copy.Page].Place.File == Pages[head.Page].Place.File ||
-                Root(copy.Page) == Root(head.Page))
-                continue;
-            characters.push_back({DuplicateKind::SameCharacter,
-                                  {},
-                                  {},
-                                  {{Pages[head.Page].Place, head.Line, head.Char},
-                                   {Pages[copy.Page].Place, copy.Line, copy.Char}},
-                                  0});
-        }
-        run = end;
+    // Equal characters: sorted by their ink, then in the order they came (pages are numbered in
+    // path order); each is paired with the first of its run, unless that is in the same file
+    // or their pages are found alike already.
+    std::atomic<std::size_t> next = 0;
+    const auto sortParts = [&] {
+        for (std::size_t part; (part = next++) < Characters.size();)
+            std::sort(Characters[part].begin(), Characters[part].end(),
+                      [](const CharacterEntry& a, const CharacterEntry& b) {
+                          return std::tie(a.Ink, a.Page, a.Line, a.Char) <
+                                 std::tie(b.Ink, b.Page, b.Line, b.Char);
+                      });
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t t = 1; t < jobs; ++t)
+            threads.emplace_back(sortParts);
+        sortParts();
     }
+    std::vector<Duplicate> characters;
+    for (const std::vector<CharacterEntry>& part : Characters)
+        for (std::size_t run = 0; run < part.size();) {
+            std::size_t end = run + 1;
+            while (end < part.size() && part[end].Ink == part[run].Ink)
+                ++end;
+            const CharacterEntry& head = part[run];
+            for (std::size_t k = run + 1; k < end; ++k) {
+                const CharacterEntry& copy = part[k];
+                if (Pages[copy.Page].Place.File == Pages[head.Page].Place.File ||
+                    Root(copy.Page) == Root(head.Page))
+                    continue;
+                characters.push_back({DuplicateKind::SameCharacter,
+                                      {},
+                                      {},
+                                      {{Pages[head.Page].Place, head.Line, head.Char},
+                                       {Pages[copy.Page].Place, copy.Line, copy.Char}},
+                                      0});
+            }
+            run = end;
+        }
     std::sort(characters.begin(), characters.end(), [](const Duplicate& a, const Duplicate& b) {
         const auto key = [](const CharacterPlace& c) { return std::tuple(c.Page, c.Line, c.Char); };
         return std::pair(key(a.Characters[0]), key(a.Characters[1])) <

@@ -2,6 +2,7 @@
 
 #include "dataset/PageFingerprint.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -55,9 +56,13 @@ public:
     // The pages of the next file (index file), in file order.
     void AddFile(std::size_t file, std::vector<PageFingerprint> pages);
 
+    // The records of the pages taken so far, for the workers that fingerprint the next files.
+    const KnownRecords& Known() const { return Taken; }
+
     // Every duplicate found: the groups of files, then of pages, the near pages and the
-    // characters, each in the order of their first file and page.
-    std::vector<Duplicate> Finish();
+    // characters, each in the order of their first file and page. The characters are sorted on
+    // jobs threads.
+    std::vector<Duplicate> Finish(std::size_t jobs = 1);
 
 private:
     struct Distinct {
@@ -85,7 +90,9 @@ private:
     std::unordered_map<RecordHash, std::vector<std::uint32_t>, HashOf> ByStructure;
     std::vector<Distinct> Pages;
     std::vector<Duplicate> Near;
-    std::vector<CharacterEntry> Characters;
+    // By the first byte of their ink's hash, so that the parts sort on threads of their own.
+    std::array<std::vector<CharacterEntry>, 256> Characters;
+    KnownRecords Taken;
 };
 
 } // namespace qins::dataset

@@ -5,6 +5,8 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <shared_mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace qins::dataset {
@@ -40,8 +42,8 @@ using PageInk = std::array<std::uint8_t, PageInkGrid * PageInkGrid>;
 // length 1, from 0 (the same) to sqrt(2).
 float PageInkDistance(const PageInk& a, const PageInk& b);
 
-// One character's ink, placed at its box's corner, hashed: equal for a character copied to
-// another place; and where it is on its page.
+// One character's ink, placed at the first point of its strokes, hashed: equal for a character
+// copied to another place; and where it is on its page.
 struct CharacterPrint {
     RecordHash Ink;
     std::int32_t Line = 0;
@@ -58,13 +60,34 @@ inline constexpr std::int32_t CopiedCharacterPoints = 24;
 // the page's points.
 struct PageFingerprint {
     RecordHash Record;
+    // The record was known when the page was read (KnownRecords): only Record and Strokes are
+    // set, the rest would say nothing new.
+    bool Known = false;
     RecordHash Structure;
     PageInk Ink{};
     std::int32_t Strokes = 0;
     std::vector<CharacterPrint> Characters;
 };
 
-PageFingerprint FingerprintOfPage(const PageStore& store);
+// The page records met already, shared by the workers that fingerprint pages and the search
+// that takes their fingerprints in path order: a page whose record the search has taken is a
+// copy, and its fingerprint needs no more than the record.
+class KnownRecords {
+public:
+    bool Contains(const RecordHash& record) const;
+    void Add(const RecordHash& record);
+
+private:
+    struct HashOf {
+        std::size_t operator()(const RecordHash& hash) const { return hash.Low; }
+    };
+    mutable std::shared_mutex Guard;
+    std::unordered_set<RecordHash, HashOf> Records;
+};
+
+// The page held, read with PointReading::Stored (the points as the file stores them); no more
+// than its record when known holds the record already.
+PageFingerprint FingerprintOfPage(const PageStore& store, const KnownRecords* known = nullptr);
 
 // The hash of a file's pages in order: equal for files whose every page record is equal.
 RecordHash FileRecordHash(const std::vector<PageFingerprint>& pages);

@@ -49,6 +49,14 @@ void CopyCharacter(const fixture::Page& from, fixture::Page& to, int dx, int dy)
     to.lines.push_back(line);
 }
 
+// The page turned upside down: as many strokes of as many points, other ink.
+fixture::Page Turned(fixture::Page page) {
+    for (fixture::Stroke& stroke : page.strokes)
+        for (fixture::Point& p : stroke.points)
+            p = {static_cast<std::int16_t>(20000 - p.x), static_cast<std::int16_t>(20000 - p.y)};
+    return page;
+}
+
 void Write(const fixture::Sample& sample, const std::string& path) {
     fs::create_directories(fs::path(path).parent_path());
     fixture::WriteFile(path, fixture::Encode(sample));
@@ -57,7 +65,7 @@ void Write(const fixture::Sample& sample, const std::string& path) {
 // The corpus's files into the folder, with the plants when asked: writer 1 copied whole as
 // "renamed.qins" and again with other page numbers as "renumbered.qins", writer 3's page 2 put
 // unchanged into writer 6, writer 2's page 1 moved into writer 5, and a character of writer 4
-// moved into writer 7.
+// moved into writer 7; and, not a copy, writer 0's page 1 turned upside down into writer 0.
 void WritePlanted(const Corpus& corpus, const std::string& folder, bool planted) {
     std::vector<fixture::Sample> files = corpus.Files;
     if (planted) {
@@ -69,6 +77,7 @@ void WritePlanted(const Corpus& corpus, const std::string& folder, bool planted)
         files[6].pages.push_back(files[3].pages[1]);
         files[5].pages.push_back(MovedCopy(files[2].pages[0], 173, -61));
         CopyCharacter(files[4].pages[0], files[7].pages[1], 400, 250);
+        files[0].pages.push_back(Turned(files[0].pages[0]));
     }
     for (std::size_t f = 0; f < files.size(); ++f)
         Write(files[f], folder + "/" + Corpus::FileName(f));

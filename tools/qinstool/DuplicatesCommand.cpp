@@ -72,12 +72,13 @@ struct FileResult {
     std::vector<dataset::PageFingerprint> Pages;
 };
 
-FileResult Fingerprint(dataset::Worker& worker, const dataset::FoundFile& file) {
+FileResult Fingerprint(dataset::Worker& worker, const dataset::FoundFile& file,
+                       const dataset::KnownRecords& known) {
     FileResult result;
     result.Opened = dataset::ReadWholeFile(
         worker, file,
         [&](PageStore& store) {
-            result.Pages.push_back(dataset::FingerprintOfPage(store));
+            result.Pages.push_back(dataset::FingerprintOfPage(store, &known));
             if (store.Damage.Fault != ReadFault::None)
                 result.Damage += file.Path + ": page " + std::to_string(store.PageCounter) +
                                  " at byte " + std::to_string(store.Damage.Offset) + ": " +
@@ -85,7 +86,7 @@ FileResult Fingerprint(dataset::Worker& worker, const dataset::FoundFile& file) 
                                  DescribePageDamage(store.Damage) + "\n";
             return true;
         },
-        result.Error);
+        result.Error, PointReading::Stored);
     return result;
 }
 
@@ -323,24 +324,27 @@ int RunDuplicatesCommand(const std::vector<std::string>& args) {
     dataset::DuplicateSearch search;
     dataset::StatusCounts counts;
     std::int64_t pages = 0;
-    dataset::RunInPathOrder(found.Files, options.Files.Run(), Fingerprint,
-                            [&](const dataset::FoundFile& file, FileResult& result) {
-                                std::cerr << result.Damage;
-                                if (!result.Opened) {
-                                    std::cerr << file.Path << ": cannot open: " << result.Error
-                                              << '\n';
-                                    counts.Add(dataset::FileStatus::Unreadable);
-                                    return;
-                                }
-                                counts.Add(result.Damage.empty() ? dataset::FileStatus::Sound
-                                                                 : dataset::FileStatus::Damaged);
-                                pages += static_cast<std::int64_t>(result.Pages.size());
-                                search.AddFile(static_cast<std::size_t>(&file - found.Files.data()),
-                                               std::move(result.Pages));
-                            });
+    dataset::RunInPathOrder(
+        found.Files, options.Files.Run(),
+        [&](dataset::Worker& worker, const dataset::FoundFile& file) {
+            return Fingerprint(worker, file, search.Known());
+        },
+        [&](const dataset::FoundFile& file, FileResult& result) {
+            std::cerr << result.Damage;
+            if (!result.Opened) {
+                std::cerr << file.Path << ": cannot open: " << result.Error << '\n';
+                counts.Add(dataset::FileStatus::Unreadable);
+                return;
+            }
+            counts.Add(result.Damage.empty() ? dataset::FileStatus::Sound
+                                             : dataset::FileStatus::Damaged);
+            pages += static_cast<std::int64_t>(result.Pages.size());
+            search.AddFile(static_cast<std::size_t>(&file - found.Files.data()),
+                           std::move(result.Pages));
+        });
     const Report report{found, options.JsonLines, options.Across};
     std::array<std::size_t, KindNames.size()> named{};
-    for (const Duplicate& duplicate : search.Finish())
+    for (const Duplicate& duplicate : search.Finish(dataset::JobCount(options.Files.Jobs)))
         if (report.Write(duplicate))
             ++named[static_cast<std::size_t>(duplicate.Kind)];
     const std::size_t writers =

@@ -145,7 +145,12 @@ TEST(InkmlFlatLayoutTest, XmllintFindsBothLayoutsWellFormedAndTheirIdsValid) {
             0);
         const std::string errors = temp.PathOf(std::string(layout) + ".errors");
         // xmllint also reports an xml:id that is no NCName, on standard error only.
-        EXPECT_EQ(std::system(("xmllint --noout '" + output + "' 2>'" + errors + "'").c_str()), 0);
+        std::string command = "xmllint --noout '";
+        command += output;
+        command += "' 2>'";
+        command += errors;
+        command += "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
         QFile said(QString::fromStdString(errors));
         ASSERT_TRUE(said.open(QIODevice::ReadOnly));
         EXPECT_TRUE(said.readAll().isEmpty());

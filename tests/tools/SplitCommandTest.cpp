@@ -116,6 +116,10 @@ TEST(SplitCommandTest, AnEarlierSplitKeepsItsWritersOrIsRefused) {
     WriteTwoFilesAWriter(corpus, folder);
     const std::string a = folder / "in/writer-900-a.qins";
     const std::string b = folder / "in/writer-101-a.qins";
+    std::string both = a;
+    both += '\n';
+    both += b;
+    both += '\n';
     struct Case {
         const char* Name;
         std::string Test; // the earlier test list
@@ -124,7 +128,7 @@ TEST(SplitCommandTest, AnEarlierSplitKeepsItsWritersOrIsRefused) {
     };
     for (const Case& c : std::vector<Case>{
              {"kept", a + "\n", 1, "not in train (no writer of theirs can be): d7f9"},
-             {"moved", a + "\n" + b + "\n", 2, "holds writer 101"},
+             {"moved", both, 2, "holds writer 101"},
          }) {
         SCOPED_TRACE(c.Name);
         const std::string out = folder / c.Name;

@@ -12,6 +12,7 @@ namespace {
 struct WriterShare {
     std::string Name;
     std::int64_t Characters = 0;
+    std::int64_t Size = 0;
     std::set<std::uint16_t> Codes;
     std::vector<std::size_t> Files;
     int Split = -1;
@@ -25,12 +26,12 @@ template <class T> void Shuffle(std::vector<T>& items, std::uint64_t seed) {
         std::swap(items[i - 1], items[numbers() % i]);
 }
 
-// How far the splits' characters are from their targets, all told.
-double Deviation(const std::array<std::int64_t, SplitCount>& characters,
+// How far the splits' sizes are from their targets, all told.
+double Deviation(const std::array<std::int64_t, SplitCount>& sizes,
                  const std::array<double, SplitCount>& targets) {
     double sum = 0;
     for (int s = 0; s < SplitCount; ++s)
-        sum += std::abs(static_cast<double>(characters[static_cast<std::size_t>(s)]) -
+        sum += std::abs(static_cast<double>(sizes[static_cast<std::size_t>(s)]) -
                         targets[static_cast<std::size_t>(s)]);
     return sum;
 }
@@ -43,9 +44,10 @@ CorpusSplit SplitByWriter(const std::vector<SplitFile>& files, const SplitReques
     for (std::size_t f = 0; f < files.size(); ++f) {
         const auto [at, added] = index.try_emplace(files[f].Writer, writers.size());
         if (added)
-            writers.push_back({files[f].Writer, 0, {}, {}, -1});
+            writers.push_back({files[f].Writer, 0, 0, {}, {}, -1});
         WriterShare& writer = writers[at->second];
         writer.Characters += files[f].Characters;
+        writer.Size += files[f].Size;
         writer.Codes.insert(files[f].Codes.begin(), files[f].Codes.end());
         writer.Files.push_back(f);
     }
@@ -55,10 +57,10 @@ CorpusSplit SplitByWriter(const std::vector<SplitFile>& files, const SplitReques
         order[w] = w;
     Shuffle(order, request.Seed);
 
-    std::array<std::int64_t, SplitCount> characters{};
+    std::array<std::int64_t, SplitCount> sizes{};
     const auto place = [&](WriterShare& writer, int split) {
         writer.Split = split;
-        characters[static_cast<std::size_t>(split)] += writer.Characters;
+        sizes[static_cast<std::size_t>(split)] += writer.Size;
     };
     for (WriterShare& writer : writers)
         if (const auto placed = request.Placed.find(writer.Name); placed != request.Placed.end())
@@ -90,7 +92,7 @@ CorpusSplit SplitByWriter(const std::vector<SplitFile>& files, const SplitReques
 
     std::int64_t total = 0;
     for (const WriterShare& writer : writers)
-        total += writer.Characters;
+        total += writer.Size;
     std::int64_t ratioSum = 0;
     for (const std::int64_t ratio : request.Ratios)
         ratioSum += ratio;
@@ -108,8 +110,8 @@ CorpusSplit SplitByWriter(const std::vector<SplitFile>& files, const SplitReques
         for (int s = 0; s < SplitCount; ++s) {
             if (request.Ratios[static_cast<std::size_t>(s)] == 0)
                 continue;
-            std::array<std::int64_t, SplitCount> tried = characters;
-            tried[static_cast<std::size_t>(s)] += writers[w].Characters;
+            std::array<std::int64_t, SplitCount> tried = sizes;
+            tried[static_cast<std::size_t>(s)] += writers[w].Size;
             const double deviation = Deviation(tried, targets);
             if (deviation < bestDeviation) {
                 best = s;

@@ -18,6 +18,9 @@ struct SplitFile {
     std::string Path;
     std::string Writer;
     std::int64_t Characters = 0;
+    // What the ratios share out: its characters, or its text lines when it holds no character
+    // (a QINL file).
+    std::int64_t Size = 0;
     std::vector<std::uint16_t> Codes; // the codes it holds, each once, ascending
 };
 
@@ -43,7 +46,7 @@ struct CorpusSplit {
 // Places every writer, with all its files, in one split: the writers in the request's Placed
 // where they are; then, rarest code first, one writer that holds a code train lacks into
 // train, so that train holds every code its writers allow; then each other writer, in an order
-// drawn from the seed, where it brings the characters of the splits closest to the ratios. The
+// drawn from the seed, where it brings the sizes of the splits closest to the ratios. The
 // same files and request give the same split on every machine.
 CorpusSplit SplitByWriter(const std::vector<SplitFile>& files, const SplitRequest& request);
 

@@ -108,6 +108,24 @@ TEST(SplitCommandTest, ListsAreWriterDisjointCoverTheCodesAndFollowTheSeed) {
     EXPECT_LT(train, 0.9);
 }
 
+// Files without characters are shared out by their text lines.
+TEST(SplitCommandTest, LineFilesAreSplitByTheirLines) {
+    const Corpus corpus = fixture::MakeCorpus({});
+    ScratchFolder folder;
+    fs::create_directories(folder / "in");
+    fs::create_directories(folder / "out");
+    for (std::size_t f = 0; f < corpus.Files.size(); ++f)
+        fixture::WriteFile(folder / ("in/writer-" + std::to_string(f) + ".qinl"),
+                           fixture::Encode({QINL, 54, corpus.Files[f].pages}));
+    const ToolRun run =
+        RunQinstool({"split", folder / "in", "-o", folder / "out", "--ratios", "50,25,25", "-q"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const auto lists = Lists(folder / "out");
+    EXPECT_EQ(lists.at("train").size(), 4u);
+    EXPECT_EQ(lists.at("validation").size(), 2u);
+    EXPECT_EQ(lists.at("test").size(), 2u);
+}
+
 // A folder that holds lists already: their writers stay, and lists that hold one writer in
 // two splits are refused; a code whose only writer stays outside train is named.
 TEST(SplitCommandTest, AnEarlierSplitKeepsItsWritersOrIsRefused) {

@@ -35,13 +35,14 @@ std::string SplitHelp() {
            "first, rarest code first, a writer that holds each code into train, so that train\n"
            "holds every code its writers allow (the others are named on standard error); then\n"
            "every other writer, in an order drawn from the seed, where it brings the splits'\n"
-           "characters closest to the ratios. The same files, options and seed give the same\n"
-           "lists. When DIR holds lists already, their writers stay in their splits and only\n"
-           "new writers are placed; lists that hold one writer in two splits are refused, as a\n"
-           "split would move it.\n" +
+           "characters (text lines for files without characters) closest to the ratios. The\n"
+           "same files, options and seed give the same lists. When DIR holds lists already,\n"
+           "their writers stay in their splits and only new writers are placed; lists that\n"
+           "hold one writer in two splits are refused, as a split would move it.\n" +
            dataset::DatasetOptionsHelp +
            "  -o DIR          the folder of the lists (it must exist)\n"
-           "  --ratios A,B,C  the shares of the characters in train, validation and test\n"
+           "  --ratios A,B,C  the shares of the characters (text lines for files without\n"
+           "                  characters) in train, validation and test\n"
            "                  (default 80,10,10; whole numbers, not all 0)\n"
            "  --seed N        the order the writers are placed in (default 0)\n"
            "  --by file       (the default) each file is a writer, named by its name without\n"
@@ -125,6 +126,7 @@ struct FileShare {
     std::string Error;
     bool Damaged = false;
     std::int64_t Characters = 0;
+    std::int64_t Lines = 0;
     std::vector<std::uint16_t> Codes;
 };
 
@@ -135,6 +137,7 @@ FileShare ShareOf(dataset::Worker& worker, const dataset::FoundFile& file) {
         worker, file,
         [&](PageStore& store) {
             share.Damaged = share.Damaged || store.Damage.Fault != ReadFault::None;
+            share.Lines += std::clamp<std::int32_t>(store.LineCount, 0, MaxLines);
             if (store.FileKind != QINS)
                 return true;
             for (std::int32_t l = 0; l < std::min<std::int32_t>(store.LineCount, MaxLines); ++l) {
@@ -292,8 +295,9 @@ int RunSplitCommand(const std::vector<std::string>& args) {
                 return;
             }
             counts.Add(share.Damaged ? dataset::FileStatus::Damaged : dataset::FileStatus::Sound);
-            shares.push_back({file.Path, key->WriterOf(file.Path).value_or(file.Path),
-                              share.Characters, std::move(share.Codes)});
+            shares.push_back(
+                {file.Path, key->WriterOf(file.Path).value_or(file.Path), share.Characters,
+                 share.Characters > 0 ? share.Characters : share.Lines, std::move(share.Codes)});
         });
     // A file that cannot be read has no place in any list.
     if (counts.ExitStatus() == 2)

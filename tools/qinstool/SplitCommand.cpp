@@ -56,9 +56,10 @@ std::string SplitHelp() {
            "  --format json   the summary as one JSON object on standard output: splits (name,\n"
            "                  list, files, characters, codes, writers), uncovered (hex codes),\n"
            "                  known_by\n"
-           "Exit status: 0 the lists are written and train holds every code, 1 a code is not in\n"
-           "train or a page is damaged, 2 a file cannot be opened, a list cannot be written or\n"
-           "DIR's lists hold a writer in two splits, or the command line is wrong.\n";
+           "Exit status: 0 the lists are written and train holds every code, 1 they are written\n"
+           "but a code is not in train or a page is damaged, 2 a file cannot be opened, a list\n"
+           "cannot be written or DIR's lists hold a writer in two splits, or the command line is\n"
+           "wrong.\n";
 }
 
 struct SplitOptions {

@@ -35,7 +35,24 @@ struct StrokePrint {
     std::int32_t Y = 0;
     std::uint64_t Steps = 0;
     std::int32_t Points = 0;
+    // The extremes of the points the ink grid follows (InkSampling).
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = -1;
+    std::int32_t Bottom = -1;
+
+    void Include(const std::int16_t* xy) {
+        Left = std::min<std::int32_t>(Left, xy[0]);
+        Right = std::max<std::int32_t>(Right, xy[0]);
+        Top = std::min<std::int32_t>(Top, xy[1]);
+        Bottom = std::max<std::int32_t>(Bottom, xy[1]);
+    }
 };
+
+// The ink is followed through every InkSampling-th point of each stroke and its last: the
+// points are a few units apart and the cells hundreds, and a page copied keeps its points, so
+// the copy is followed through the same ones.
+constexpr std::int32_t InkSampling = 4;
 
 // The step from point i - 1 to point i, each coordinate modulo 2^16.
 std::uint64_t StepTo(const std::int16_t* xy, std::int32_t i) {
@@ -49,14 +66,20 @@ StrokePrint PrintOfStroke(const std::int16_t* xy, std::int32_t points) {
     print.Points = points;
     if (points <= 0)
         return print;
-    print.X = xy[0];
-    print.Y = xy[1];
-    // Four steps a multiply.
+    print.X = print.Left = print.Right = xy[0];
+    print.Y = print.Top = print.Bottom = xy[1];
+    // Four steps a multiply; the points the ink grid follows on the way (point i - 1 of each
+    // round, and the last).
+    static_assert(InkSampling == 4);
     std::uint64_t hash = 0x452821E638D01377u ^ static_cast<std::uint64_t>(points);
     std::int32_t i = 1;
-    for (; i + 3 < points; i += 4)
+    for (; i + 3 < points; i += 4) {
+        print.Include(xy + 2 * (i - 1));
         hash = Folded(hash ^ StepTo(xy, i) ^ StepTo(xy, i + 1) << 32 ^ 0xA0761D6478BD642Fu,
                       StepTo(xy, i + 2) ^ StepTo(xy, i + 3) << 32 ^ 0xE7037ED1A0B428DBu);
+    }
+    print.Include(xy + 2 * (i - 1));
+    print.Include(xy + 2 * (points - 1));
     std::uint64_t last[2] = {0, 0};
     for (int k = 0; i < points; ++i, ++k)
         last[k / 2] |= StepTo(xy, i) << (32 * (k % 2));
@@ -112,11 +135,6 @@ RecordHash StructureOf(const PageStore& store, const std::vector<StrokePrint>& s
     return hasher.Finish();
 }
 
-// The ink is followed through every InkSampling-th point of each stroke and its last: the
-// points are a few units apart and the cells hundreds, and a page copied keeps its points, so
-// the copy is followed through the same ones.
-constexpr std::int32_t InkSampling = 4;
-
 template <class Visit>
 void ForEachSampledPoint(const PageStore& store, const std::vector<StrokePrint>& strokes,
                          Visit visit) {
@@ -141,12 +159,13 @@ PageInk InkOf(const PageStore& store, const std::vector<StrokePrint>& strokes) {
     PageInk ink{};
     std::int32_t left = std::numeric_limits<std::int32_t>::max(), top = left;
     std::int32_t right = std::numeric_limits<std::int32_t>::min(), bottom = right;
-    ForEachSampledPoint(store, strokes, [&](std::int32_t x, std::int32_t y, std::int32_t) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-    });
+    for (const StrokePrint& stroke : strokes)
+        if (stroke.Points > 0) {
+            left = std::min(left, stroke.Left);
+            right = std::max(right, stroke.Right);
+            top = std::min(top, stroke.Top);
+            bottom = std::max(bottom, stroke.Bottom);
+        }
     if (left > right)
         return ink;
     // The box centred in a square of side + 1 units, whose cells are found by a fixed-point

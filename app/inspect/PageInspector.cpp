@@ -2,6 +2,7 @@
 
 #include "app/inspect/InspectKeys.h"
 #include "app/inspect/InspectText.h"
+#include "dataset/LintMarks.h"
 #include "display/PageBounds.h"
 #include "display/PageGeometry.h"
 #include "display/qt/PageOverlays.h"
@@ -308,9 +309,7 @@ const std::vector<qins::FaultMark>& PageInspector::FaultMarks() {
     if (FindingsSpacing != Store.SpacingApplied) {
         Findings = PageShown() ? qins::dataset::LintPage(Store)
                                : std::vector<qins::dataset::LintFinding>();
-        Marks.clear();
-        for (const qins::dataset::LintFinding& finding : Findings)
-            Marks.push_back({finding.Line, finding.Char, finding.Stroke});
+        Marks = qins::dataset::FaultMarksOf(Findings);
         FindingsSpacing = Store.SpacingApplied;
     }
     return Marks;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/CharacterIndex.h"
+#include "display/FaultMark.h"
 #include "display/StrokeListings.h"
 #include "platform/CDC.h"
 #include "sample/PageStore.h"
@@ -44,13 +45,6 @@ void DrawLinesOverlay(QPainter& painter, PageStore& store, const StrokeListings&
 // What the line indices cover, in device units, drawn from a painter with the font base.
 QRect LinesOverlayBounds(const PageStore& store, const StrokeListings& listings, const QFont& base);
 
-// A fault of the page's structure, by what it concerns: one stroke (Stroke 0 or more), else one
-// character (Char 0 or more), else one text line.
-struct FaultMark {
-    std::int32_t Line = -1;
-    std::int32_t Char = -1;
-    std::int32_t Stroke = -1;
-};
 inline const QColor FaultColour(230, 0, 0);
 
 // Where a fault is drawn: round the stroke's ink, the character's box or the line's ink; empty

@@ -23,8 +23,8 @@ using dataset::StatusCounts;
 namespace {
 
 constexpr const char* ExportUsage =
-    "usage: qinstool export PATH... --format jsonl|inkml [-o OUT] [-r] [--files-from LIST [-0]]\n"
-    "                       [--kind qins|qinl] [-j N] [-q]\n";
+    "usage: qinstool export PATH... --format jsonl|inkml [--layout nested|flat] [-o OUT] [-r]\n"
+    "                       [--files-from LIST [-0]] [--kind qins|qinl] [-j N] [-q]\n";
 
 std::string ExportHelp() {
     return std::string(ExportUsage) +
@@ -36,6 +36,10 @@ std::string ExportHelp() {
            "  --format inkml      one InkML document a file: OUT/NAME.inkml when OUT is a folder\n"
            "                      (needed for several files), OUT for one file, or standard\n"
            "                      output\n"
+           "  --layout nested     (InkML, the default) each page's traces inside its trace group,\n"
+           "                      referred to as #pK.sI\n"
+           "  --layout flat       (InkML) every trace at the document's root, referred to by its\n"
+           "                      bare id pK.sI, as the common handwriting InkML readers expect\n"
            "  -o OUT              where to write; never one of the sample files\n"
            "Exit status: 0 every page is exported whole, 1 a page is damaged (exported with what\n"
            "was kept), 2 a file cannot be opened or an output written or is refused, memory ran\n"
@@ -159,14 +163,15 @@ int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
 }
 
 int ExportInkml(const std::vector<dataset::FoundFile>& files,
-                const dataset::DatasetOptions& options, const std::vector<std::string>& outputs) {
+                const dataset::DatasetOptions& options, const std::vector<std::string>& outputs,
+                InkmlLayout layout) {
     StatusCounts counts;
     bool failed = false;
     dataset::RunInPathOrder(
         files, options.Run(),
         [&](dataset::Worker& worker, const dataset::FoundFile& found) {
             Exported result;
-            InkmlDocument document;
+            InkmlDocument document(layout);
             ReadFile(worker, found, result,
                      [&](PageStore& store) { document.AddPage(store, store.PageCounter); });
             if (result.Status == FileStatus::Unreadable)
@@ -197,6 +202,7 @@ int ExportInkml(const std::vector<dataset::FoundFile>& files,
 int RunExportCommand(const std::vector<std::string>& args) {
     dataset::DatasetOptions options;
     std::optional<std::string> format;
+    std::optional<InkmlLayout> layout;
     std::string out;
     const DatasetCommand command{
         ExportUsage, ExportHelp(),
@@ -207,6 +213,12 @@ int RunExportCommand(const std::vector<std::string>& args) {
                 format = *value;
                 return true;
             }
+            if (const auto value = cursor.Value("layout", problem)) {
+                if (!problem.empty() || (*value != "nested" && *value != "flat"))
+                    problem = "--layout takes nested or flat";
+                layout = *value == "flat" ? InkmlLayout::Flat : InkmlLayout::Nested;
+                return true;
+            }
             if (const auto output = cursor.Value('o', "output", problem)) {
                 if (!problem.empty() || output->empty())
                     problem = "-o takes an output name";
@@ -215,7 +227,11 @@ int RunExportCommand(const std::vector<std::string>& args) {
             }
             return false;
         },
-        [&] { return format ? std::string() : "export needs --format jsonl or --format inkml"; }};
+        [&] {
+            if (!format)
+                return std::string("export needs --format jsonl or --format inkml");
+            return layout && *format != "inkml" ? "--layout is for --format inkml" : std::string();
+        }};
     if (const auto done = ParseDatasetArguments(args, command, options))
         return *done;
 
@@ -229,7 +245,7 @@ int RunExportCommand(const std::vector<std::string>& args) {
             const auto outputs = InkmlOutputs(files, out, options.Search);
             if (!outputs)
                 return 2;
-            return ExportInkml(files, options, *outputs);
+            return ExportInkml(files, options, *outputs, layout.value_or(InkmlLayout::Nested));
         },
         std::cerr);
 }

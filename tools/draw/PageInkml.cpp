@@ -23,7 +23,7 @@ bool XmlCanHold(const QString& text) {
 
 } // namespace
 
-InkmlDocument::InkmlDocument() : Device(&Bytes), Xml(&Device) {
+InkmlDocument::InkmlDocument(InkmlLayout layout) : Layout(layout), Device(&Bytes), Xml(&Device) {
     Device.open(QIODevice::WriteOnly);
     Xml.setAutoFormatting(true);
     Xml.setAutoFormattingIndent(1);
@@ -49,7 +49,8 @@ void InkmlDocument::Annotate(const QString& type, const QString& text) {
 void InkmlDocument::AddViews(const QString& page, const std::int16_t* indices, std::int16_t count) {
     for (std::int16_t i = 0; i < count; ++i) {
         Xml.writeEmptyElement("traceView");
-        Xml.writeAttribute("traceDataRef", "#" + page + ".s" + QString::number(indices[i]));
+        const QString id = page + ".s" + QString::number(indices[i]);
+        Xml.writeAttribute("traceDataRef", Layout == InkmlLayout::Flat ? id : "#" + id);
     }
 }
 
@@ -78,16 +79,7 @@ void InkmlDocument::AddLine(const PageStore& store, const QString& page, std::in
     Xml.writeEndElement();
 }
 
-void InkmlDocument::AddPage(const PageStore& store, std::int32_t position) {
-    const QString page = "p" + QString::number(position);
-    Xml.writeStartElement("traceGroup");
-    Xml.writeAttribute("xml:id", page);
-    Annotate("page", QString::number(position));
-    Annotate("pageNumber", QString::number(store.PageNumber));
-    if (store.Damage.Fault != ReadFault::None)
-        Annotate("damage",
-                 QString::fromStdString(std::string(dataset::FaultName(store.Damage.Fault)) +
-                                        " at byte " + std::to_string(store.Damage.Offset)));
+void InkmlDocument::AddTraces(const PageStore& store, const QString& page) {
     QString points;
     for (std::int32_t s = 0; s < store.StrokeCount; ++s) {
         const std::int32_t first = store.StrokeStarts[static_cast<std::size_t>(s)];
@@ -106,6 +98,22 @@ void InkmlDocument::AddPage(const PageStore& store, std::int32_t position) {
         Xml.writeCharacters(points);
         Xml.writeEndElement();
     }
+}
+
+void InkmlDocument::AddPage(const PageStore& store, std::int32_t position) {
+    const QString page = "p" + QString::number(position);
+    if (Layout == InkmlLayout::Flat)
+        AddTraces(store, page);
+    Xml.writeStartElement("traceGroup");
+    Xml.writeAttribute("xml:id", page);
+    Annotate("page", QString::number(position));
+    Annotate("pageNumber", QString::number(store.PageNumber));
+    if (store.Damage.Fault != ReadFault::None)
+        Annotate("damage",
+                 QString::fromStdString(std::string(dataset::FaultName(store.Damage.Fault)) +
+                                        " at byte " + std::to_string(store.Damage.Offset)));
+    if (Layout == InkmlLayout::Nested)
+        AddTraces(store, page);
     for (std::int32_t l = 0; l < store.LineCount; ++l)
         AddLine(store, page, l);
     Xml.writeEndElement();

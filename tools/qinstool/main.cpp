@@ -5,8 +5,10 @@
 #include "tools/qinstool/CheckCommand.h"
 #include "tools/qinstool/Companion.h"
 #include "tools/qinstool/DiffCommand.h"
+#include "tools/qinstool/DuplicatesCommand.h"
 #include "tools/qinstool/InfoCommand.h"
 #include "tools/qinstool/LintCommand.h"
+#include "tools/qinstool/SplitCommand.h"
 #include "tools/qinstool/StatsCommand.h"
 #include "tools/qinstool/SuspectsCommand.h"
 #include "version/Version.h"
@@ -29,12 +31,19 @@ constexpr const char* Usage =
     "                     [--format text|jsonl] [-q]\n"
     "       qinstool suspects PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"
     "                         [--top N|all] [--min-samples K] [--format text|jsonl] [-q]\n"
+    "       qinstool duplicates PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"
+    "                           [--format text|jsonl] [-q]\n"
+    "       qinstool duplicates --across SPLIT SPLIT... [--by file|folder|REGEX] [-r] [-0]\n"
+    "                           [--kind qins|qinl] [-j N] [--format text|jsonl] [-q]\n"
+    "       qinstool split PATH... -o DIR [--ratios 80,10,10] [--seed N]\n"
+    "                      [--by file|folder|REGEX] [-r] [--files-from LIST [-0]]\n"
+    "                      [--kind qins|qinl] [-j N] [--format text|json] [-q]\n"
     "       qinstool render PATH... [--page N | --pages all|N|A-B] [--scale S | --fit WxH]\n"
     "                       [--spacing larger|normal] [--lines] [--stroke-order] -o OUT\n"
     "                       [-r] [--files-from LIST [-0]]\n"
     "                       [--kind qins|qinl] [-j N] [-q]\n"
-    "       qinstool export PATH... --format jsonl|inkml [-o OUT] [-r] [--files-from LIST [-0]]\n"
-    "                       [--kind qins|qinl] [-j N] [-q]\n"
+    "       qinstool export PATH... --format jsonl|inkml [--layout nested|flat] [-o OUT] [-r]\n"
+    "                       [--files-from LIST [-0]] [--kind qins|qinl] [-j N] [-q]\n"
     "       qinstool diff A B [-r] [--kind qins|qinl] [-j N] [--format text|jsonl] [-q]\n"
     "       qinstool apply REVIEW -o OUTDIR [--dry-run] [--skip-bad] [-j N] [-q]\n"
     "       qinstool apply --flags REVIEW [--format text|jsonl]\n"
@@ -52,6 +61,11 @@ constexpr const char* Commands =
     "          strokes in no character or in two, characters that overlap or are out of order\n"
     "  suspects ranks the characters whose code or cut is most likely wrong: a shape unlike\n"
     "          its code's samples or like another code's, an unusual stroke count or size\n"
+    "  duplicates names the files, pages and characters found twice, copied whole or shifted,\n"
+    "          and with --across what crosses splits and the writers in two splits\n"
+    "          (exit 0 none, 1 found)\n"
+    "  split   writer-disjoint train, validation and test lists of the files, with every code\n"
+    "          in train where its writers allow\n"
     "  render  pages drawn as the viewer draws them at scale S (default 1.5), or as\n"
     "          thumbnails, into PNG files, or SVG or PDF when OUT ends so; --lines and\n"
     "          --stroke-order draw the window's Show lines and Colour strokes by order over it\n"
@@ -65,7 +79,8 @@ constexpr const char* Commands =
     "qinstool COMMAND --help describes a command and every option of it.\n"
     "Exit status: 0 every file is sound, 1 a page is damaged (every file could be opened),\n"
     "2 a file cannot be opened or the command line is wrong; lint also exits with 1 when it\n"
-    "finds something.\n";
+    "finds something, duplicates when it finds a duplicate, split when a code cannot be put in\n"
+    "train.\n";
 
 // The commands that draw, run by qinstool-draw.
 constexpr std::array<std::string_view, 3> DrawingCommands{"render", "export", "gallery"};
@@ -103,6 +118,10 @@ int main(int argc, char** argv) {
         return qins::RunLintCommand(rest);
     if (command == "suspects")
         return qins::RunSuspectsCommand(rest);
+    if (command == "duplicates")
+        return qins::RunDuplicatesCommand(rest);
+    if (command == "split")
+        return qins::RunSplitCommand(rest);
     for (const std::string_view drawing : DrawingCommands)
         if (command == drawing)
             return qins::RunDrawingCommand(argv, args);

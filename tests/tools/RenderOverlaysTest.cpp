@@ -6,6 +6,7 @@
 #include "tests/display/qt/OverlayPage.h"
 #include "tests/support/TempFolder.h"
 #include "tools/draw/RenderCommand.h"
+#include "tools/draw/ShowLinesOverlay.h"
 
 #include <QImage>
 #include <filesystem>
@@ -43,11 +44,9 @@ TEST(PageOverlaysTest, RenderDrawsTheOverlaysOnlyWhenAsked) {
     store->ViewScale = 0.5;
     EXPECT_EQ(plain, Drawn(
                          *store, [](QPainter&) {}, plain.size()));
-    StrokeListings listings;
-    listings.Build(*store);
-    EXPECT_EQ(lines, Drawn(
-                         *store, [&](QPainter& p) { DrawLinesOverlay(p, *store, listings); },
-                         lines.size()));
+    EXPECT_EQ(lines,
+              Drawn(
+                  *store, [&](QPainter& p) { DrawShowLinesOverlay(p, *store); }, lines.size()));
     EXPECT_GT(CountColour(lines, OrphanColour), 10);
     EXPECT_EQ(CountColour(order, Qt::blue), 0);
     EXPECT_GT(CountColour(order, StrokeOrderColour(1.0)), 10);

@@ -5,6 +5,8 @@
 #include "output/OutputFile.h"
 #include "platform/AsciiCase.h"
 #include "tools/common/PageRender.h"
+#include "tools/draw/ShowLinesOverlay.h"
+#include "tools/draw/ShowLinesOverlay.h"
 #include "version/Version.h"
 
 #include <QBuffer>
@@ -194,11 +196,8 @@ void DrawPageWithOverlays(QPainter& painter, PageStore& store, const PageOverlay
     DrawPage(painter, store);
     if (overlays.StrokeOrder)
         DrawStrokeOrderOverlay(painter, store);
-    if (overlays.Lines) {
-        StrokeListings listings;
-        listings.Build(store);
-        DrawLinesOverlay(painter, store, listings);
-    }
+    if (overlays.Lines)
+        DrawShowLinesOverlay(painter, store);
 }
 
 std::string WritePageFile(PageStore& store, const ScrollSizes& size, const std::string& path,

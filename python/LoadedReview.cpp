@@ -37,6 +37,21 @@ bool OpenReviewFile(const std::string& path, dataset::ReviewLog& log, ReviewFail
     return true;
 }
 
+// Absolute, so that the samples are found as apply finds them whatever the process's folder
+// becomes; without "." steps, which name nothing ("." itself, the folder of "review.jsonl").
+// ".." steps are left to the system, which takes them after the links before them.
+std::string AbsoluteFolder(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    if (error)
+        return folder;
+    std::filesystem::path steps;
+    for (const std::filesystem::path& step : absolute)
+        if (step != "." && !step.empty())
+            steps /= step;
+    return steps.string();
+}
+
 } // namespace
 
 std::string ResolvedPath(const std::string& path) {
@@ -70,11 +85,7 @@ bool LoadReview(const std::string& path, bool skipBad, LoadedReview& review,
         return false;
     }
     review.Path = path;
-    // Absolute, so that the samples are found as apply finds them whatever the process's
-    // folder becomes.
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::absolute(log.Folder(), error);
-    review.Folder = error ? log.Folder() : folder.string();
+    review.Folder = AbsoluteFolder(log.Folder());
     review.SkipBad = skipBad;
     review.Entries = log.Entries();
     review.BadLines = log.BadLines();

@@ -15,6 +15,11 @@ using Decisions = std::vector<const dataset::ReviewEntry*>;
 // sample they correct, so that opening one sample of a corpus under review costs a look-up.
 // Never changed once read; its decisions point into Entries.
 struct LoadedReview {
+    LoadedReview() = default;
+    // Its decisions point into its own entries.
+    LoadedReview(const LoadedReview&) = delete;
+    LoadedReview& operator=(const LoadedReview&) = delete;
+
     std::string Path;
     std::string Folder; // the review file's folder, as apply finds the samples from it
     bool SkipBad = false;

@@ -368,8 +368,8 @@ void AddPageClasses(py::module_& module) {
                "decisions made as `qinstool apply` makes them (pages without decisions as read),\n"
                "and ValueError says why when apply would refuse the sample (it changed since\n"
                "the review: its size or SHA-256 is not the one recorded; a decision no longer\n"
-               "fits; a corrected page is damaged). The sample is read once through when it\n"
-               "is opened, to be checked as apply checks it.");
+               "fits; a corrected page is damaged). A sample that the review corrects is read\n"
+               "through once when it is opened, to be checked as apply checks it.");
 }
 
 } // namespace qins::python

@@ -130,6 +130,11 @@ def test_the_sample_is_found_however_it_is_named(dataset, tmp_path):
         os.chdir(folder / "sub")
         assert pages_of("../a.qins", review="../review.jsonl") == corrected
         assert pages_of(tmp_path / "link.qins", review=qins.review(review.path)) == corrected
+        os.chdir(folder)
+        state = qins.review("review.jsonl")
+        os.chdir(tmp_path)
+        assert state.folder == str(folder) and state.flags[0].path == str(folder / "a.qins")
+        assert pages_of(folder / "a.qins", review=state) == corrected
     finally:
         os.chdir(here)
 
@@ -182,19 +187,33 @@ def test_bad_lines_are_errors_unless_skipped(qinstool, dataset, tmp_path, bad):
     assert pages_of(folder / "a.qins", review=state) == pages_of(tmp_path / "out/a.qins")
 
 
-def test_a_decision_that_no_longer_fits(qinstool, dataset, tmp_path):
+@pytest.mark.parametrize("entry, why", [
+    ({"action": "relabel", "char": 1, "old": "eeee", "new": "b0b0"}, "code"),
+    ({"action": "merge", "page": 3}, "page 3 is beyond the file's 2 pages"),
+    ({"action": "move-strokes", "line": 1, "strokes": [2], "to": 0}, "stroke"),
+    ({"action": "relabel", "page": 2, "old": "c4e3", "new": "b0b0", "damaged": True},
+     "page 2 is damaged"),
+])
+def test_a_decision_that_no_longer_fits(qinstool, dataset, tmp_path, entry, why):
     folder, review = dataset
-    review.add("relabel", folder / "a.qins", char=1, old="eeee", new="b0b0")
-    with pytest.raises(ValueError, match="entry 14 \\(relabel\\)"):
-        qins.open(folder / "a.qins", review=review.path)
+    sample = folder / "a.qins"
+    if entry.pop("damaged", False):
+        # A line naming a stroke the page does not have.
+        broken = second_page()
+        broken.lines[0].strokes.append(7)
+        sample = write(folder / "d.qins", [first_page(), broken])
+    seq = review.add(entry.pop("action"), sample, **entry)
+    with pytest.raises(ValueError, match=f"entry {seq} .*{why}"):
+        qins.open(sample, review=review.path)
     # Left out with skip_bad, as with --skip-bad, and said.
     out = tmp_path / "out"
     done = qinstool("apply", review.path, "-o", out, "-q", "--skip-bad")
     assert done.returncode == 1, done.stderr
     state = qins.review(review.path, skip_bad=True)
-    with pytest.warns(UserWarning, match="entry 14 \\(relabel\\).*left out"):
-        corrected = pages_of(folder / "a.qins", review=state)
-    assert corrected == pages_of(out / "a.qins")
+    with pytest.warns(UserWarning, match=f"entry {seq} .*left out"):
+        corrected = pages_of(sample, review=state)
+    copy = out / sample.name
+    assert corrected == pages_of(copy if copy.exists() else sample)
     # Another sample of the review is not concerned.
     with warnings.catch_warnings():
         warnings.simplefilter("error")

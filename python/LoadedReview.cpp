@@ -18,15 +18,15 @@ namespace {
 bool OpenReviewFile(const std::string& path, dataset::ReviewLog& log, ReviewFailure& failure) {
     struct stat status {};
     int error = 0;
-    if (::stat(path.c_str(), &status) != 0)
+    if (::stat(path.c_str(), &status) != 0 ||
+        (S_ISREG(status.st_mode) && ::access(path.c_str(), R_OK) != 0))
         error = errno;
     else if (S_ISDIR(status.st_mode))
         error = EISDIR;
     else if (!S_ISREG(status.st_mode)) {
         failure.Reason = "not a regular file";
         return false;
-    } else if (::access(path.c_str(), R_OK) != 0)
-        error = errno;
+    }
     if (error != 0) {
         failure.Errno = error;
         failure.Reason = std::strerror(error);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <pybind11/pybind11.h>
 #include <string>
@@ -11,6 +12,8 @@
 namespace qins::python {
 
 namespace py = pybind11;
+
+struct LoadedReview;
 
 // A path from Python (str, bytes or os.PathLike) as the bytes the system takes, undecodable
 // names included.
@@ -24,8 +27,15 @@ py::str TextOf(std::string_view utf8);
 // otherwise.
 std::optional<std::int32_t> KindOf(const py::object& kind);
 
+// Says text in a UserWarning (an error when warnings are made errors).
+void Warn(const std::string& text);
+// The review that qins.open is given: a qins.Review, or the path of a review file, read as
+// qins.review reads it.
+std::shared_ptr<const LoadedReview> ReviewOf(const py::object& review);
+
 void AddPageClasses(py::module_& module);
 void AddCensusClass(py::module_& module);
 void AddRunClasses(py::module_& module);
+void AddReviewClasses(py::module_& module);
 
 } // namespace qins::python

@@ -54,10 +54,13 @@ PYBIND11_MODULE(qins, module) {
         "\n"
         "qins.check(paths) yields what `qinstool check` finds, file by file in path order;\n"
         "qins.census(paths) takes the census of `qinstool stats`, which adds with +.\n"
+        "qins.review(path) reads a review file; qins.open(path, review=...) gives the pages\n"
+        "with its decisions made, as `qinstool apply` makes them.\n"
         "Both run on every core, without holding the GIL. Damaged pages come through with\n"
         "what the reader kept and their `damage` set; a file that cannot be opened raises\n"
         "OSError (FileNotFoundError, IsADirectoryError, ...) naming its path.";
     qins::python::AddPageClasses(module);
     qins::python::AddCensusClass(module);
     qins::python::AddRunClasses(module);
+    qins::python::AddReviewClasses(module);
 }

@@ -2,6 +2,7 @@
 #include "dataset/CodeText.h"
 #include "dataset/FaultNames.h"
 #include "python/Bindings.h"
+#include "python/CorrectedFile.h"
 #include "python/PagedFile.h"
 #include "sample/FileKind.h"
 #include "sample/PointWidening.h"
@@ -128,15 +129,24 @@ struct PageIterator {
     throw py::error_already_set();
 }
 
-py::object OpenFile(const py::object& path, const py::object& kind) {
+py::object OpenFile(const py::object& path, const py::object& kind, const py::object& review) {
     const std::string bytes = PathBytes(path);
     const std::int32_t chosen = KindOf(kind).value_or(FileKindFromPath(bytes).value_or(QINS));
+    const std::shared_ptr<const LoadedReview> reviewed =
+        review.is_none() ? nullptr : ReviewOf(review);
     OpenFailure failure;
+    CorrectionOutcome outcome;
     std::unique_ptr<PagedFile> file;
     {
         py::gil_scoped_release release;
-        file = PagedFile::Open(bytes, chosen, failure);
+        const Decisions* corrections = reviewed ? reviewed->CorrectionsOf(bytes) : nullptr;
+        file = corrections ? OpenCorrected(bytes, chosen, *reviewed, *corrections, failure, outcome)
+                           : PagedFile::Open(bytes, chosen, failure);
     }
+    for (const std::string& skipped : outcome.Skipped)
+        Warn(skipped + " (left out)");
+    if (!outcome.Refused.empty())
+        throw py::value_error(outcome.Refused);
     if (!file)
         RaiseOpenFailure(failure, PathObject(bytes));
     return py::cast(File(std::move(file), PathObject(bytes)));
@@ -347,12 +357,19 @@ void AddPageClasses(py::module_& module) {
     AddLineClasses(module);
     AddFileClass(module);
     module.def("open", &OpenFile, py::arg("path"), py::arg("kind") = py::none(),
+               py::arg("review") = py::none(),
                "Opens a sample file for reading with the viewer's reader and reads its header.\n"
                "kind: 'qins' or 'qinl'; by default from the extension (in any case), QINS for\n"
                "another. Raises OSError with the system's reason and the path when the file\n"
                "cannot be opened (FileNotFoundError, PermissionError, IsADirectoryError), and\n"
                "SampleFileError when it is no sample file or no regular file. Use it in a with\n"
-               "statement, or close() it.");
+               "statement, or close() it.\n"
+               "review: a qins.Review, or a review file's path: the pages come with its\n"
+               "decisions made as `qinstool apply` makes them (pages without decisions as read),\n"
+               "and ValueError says why when apply would refuse the sample (it changed since\n"
+               "the review: its size or SHA-256 is not the one recorded; a decision no longer\n"
+               "fits; a corrected page is damaged). A sample that the review corrects is read\n"
+               "through once when it is opened, to be checked as apply checks it.");
 }
 
 } // namespace qins::python

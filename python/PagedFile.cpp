@@ -26,6 +26,12 @@ int SystemErrorOf(const std::string& path) {
 
 } // namespace
 
+std::unique_ptr<PagedFile> PagedFile::Opened(std::unique_ptr<PageStore> store) {
+    std::unique_ptr<PagedFile> file(new PagedFile(std::move(store)));
+    file->Header = file->Store->SampleFile.GetPosition();
+    return file;
+}
+
 std::unique_ptr<PagedFile> PagedFile::Open(const std::string& path, std::int32_t kind,
                                            OpenFailure& failure) {
     auto store = std::make_unique<PageStore>();
@@ -34,9 +40,20 @@ std::unique_ptr<PagedFile> PagedFile::Open(const std::string& path, std::int32_t
         failure.Errno = SystemErrorOf(path);
         return nullptr;
     }
-    std::unique_ptr<PagedFile> file(new PagedFile(std::move(store)));
-    file->Header = file->Store->SampleFile.GetPosition();
-    return file;
+    return Opened(std::move(store));
+}
+
+std::unique_ptr<PagedFile> PagedFile::Open(std::unique_ptr<FileSource> source, std::int32_t kind,
+                                           OpenFailure& failure) {
+    auto store = std::make_unique<PageStore>();
+    store->FileKind = kind;
+    if (!source) {
+        failure.Reason = "cannot be read: no descriptor left";
+        return nullptr;
+    }
+    if (!OpenSampleFile(*store, std::move(source), &failure.Reason))
+        return nullptr;
+    return Opened(std::move(store));
 }
 
 bool PagedFile::ReadOn() {
@@ -85,6 +102,8 @@ std::optional<PageSnapshot> PagedFile::Page(std::int64_t index) {
     const std::lock_guard guard(Lock);
     if (!Reach(index))
         return std::nullopt;
+    if (const auto replaced = Replaced.find(index); replaced != Replaced.end())
+        return replaced->second;
     return SnapshotOfPage(*Store);
 }
 

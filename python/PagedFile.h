@@ -4,6 +4,7 @@
 #include "sample/PageStore.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,13 @@ public:
     // Opens path as kind; none, with failure set, when it cannot be opened.
     static std::unique_ptr<PagedFile> Open(const std::string& path, std::int32_t kind,
                                            OpenFailure& failure);
+    // The same on a source already open (Errno stays 0).
+    static std::unique_ptr<PagedFile> Open(std::unique_ptr<FileSource> source, std::int32_t kind,
+                                           OpenFailure& failure);
+
+    // Pages given in place of those read at their indices (from 0): the pages as a review's
+    // decisions leave them. Set before the file is shared.
+    void Replace(std::map<std::int64_t, PageSnapshot> pages) { Replaced = std::move(pages); }
 
     // Page index (from 0); none past the last page.
     std::optional<PageSnapshot> Page(std::int64_t index);
@@ -40,6 +48,8 @@ public:
 
 private:
     explicit PagedFile(std::unique_ptr<PageStore> store) : Store(std::move(store)) {}
+    // The file of a store that has just read the header.
+    static std::unique_ptr<PagedFile> Opened(std::unique_ptr<PageStore> store);
     // Reads the page at the file position; false when there is none.
     bool ReadOn();
     // Puts the store at page index; false past the last page.
@@ -47,6 +57,7 @@ private:
 
     std::mutex Lock;
     std::unique_ptr<PageStore> Store;
+    std::map<std::int64_t, PageSnapshot> Replaced;
     std::uint64_t Header = 0;
     std::int64_t Located = 0; // pages whose records have been found
     bool AllLocated = false;

@@ -12,9 +12,9 @@
 namespace qins::python {
 namespace {
 
-// Opens the review read-only. A review to read must be there: the log's own open takes a
-// missing file for an empty review, which would give the samples as read without a word. The
-// one place where the review file is opened.
+// Opens the review read-only with the review file's own checks. The reason is looked at first
+// so that a missing file or a folder raises the exception Python has for it. The one place
+// where the review file is opened.
 bool OpenReviewFile(const std::string& path, dataset::ReviewLog& log, ReviewFailure& failure) {
     struct stat status {};
     int error = 0;
@@ -32,9 +32,7 @@ bool OpenReviewFile(const std::string& path, dataset::ReviewLog& log, ReviewFail
         failure.Reason = std::strerror(error);
         return false;
     }
-    if (!log.Open(path, false, failure.Reason))
-        return false;
-    return true;
+    return log.OpenExisting(path, failure.Reason);
 }
 
 // Absolute, so that the samples are found as apply finds them whatever the process's folder
@@ -75,9 +73,9 @@ bool LoadReview(const std::string& path, bool skipBad, LoadedReview& review,
     dataset::ReviewLog log;
     if (!OpenReviewFile(path, log, failure))
         return false;
-    if (!log.BadLines().empty() && !skipBad) {
+    if (log.BadLineCount() > 0 && !skipBad) {
         const dataset::BadLine& first = log.BadLines().front();
-        const std::size_t more = log.BadLines().size() - 1;
+        const auto more = static_cast<std::size_t>(log.BadLineCount()) - 1;
         failure.BadLines = true;
         failure.Reason = "line " + std::to_string(first.Line) + ": " + first.Problem +
                          (more > 0 ? " (and " + std::to_string(more) + " more bad lines)" : "") +

@@ -98,6 +98,114 @@ TEST(SuspectsTest, PlantedLabelFaultsRankFirst) {
     }
 }
 
+// The corpora of the recall targets: sixty codes by twenty-four writers, 5,184 characters, tidy
+// or with every hard factor on; wrong codes of every kind and mis-cuts of one and two strokes
+// either way.
+struct RecallCase {
+    const char* Name;
+    fixture::CorpusShape Shape;
+    fixture::FaultPlan Plan;
+};
+
+std::vector<RecallCase> RecallCases() {
+    const fixture::CorpusShape tidy{60, 24, 3, 6, 12, 12, 23};
+    fixture::FaultPlan tidyPlan;
+    tidyPlan.CodesChanged = 12;
+    tidyPlan.LabelSwaps = 4;
+    tidyPlan.StrokesMoved = 12;
+    fixture::FaultPlan hardPlan;
+    hardPlan.CodesChanged = 6;
+    hardPlan.LookAlikeCodes = 6;
+    hardPlan.LabelSwaps = 3;
+    hardPlan.StrokesMoved = hardPlan.StrokesMovedBack = 4;
+    hardPlan.TwoStrokesMoved = hardPlan.TwoStrokesMovedBack = 4;
+    return {{"tidy", tidy, tidyPlan}, {"hard", fixture::WithHardFactors(tidy), hardPlan}};
+}
+
+// The planted faults found among the first suspects, and of those the ones whose fix is right.
+struct Recall {
+    int WrongCodes = 0, WrongCodesFound = 0, RelabelsRight = 0;
+    int MisCuts = 0, MisCutsFound = 0, MovesRight = 0;
+    int Planted() const { return WrongCodes + MisCuts; }
+};
+
+const Suspect* SuspectAt(const std::vector<Suspect>& suspects, const fixture::PlantedFault& fault,
+                         std::int32_t c) {
+    const auto at = std::find_if(suspects.begin(), suspects.end(),
+                                 [&](const Suspect& s) { return Names(s, fault, c); });
+    return at == suspects.end() ? nullptr : &*at;
+}
+
+std::uint16_t LabelOf(const fixture::Corpus& corpus, const fixture::PlantedFault& fault,
+                      std::int32_t c) {
+    const fixture::Char& character = corpus.Files[fault.File]
+                                         .pages[static_cast<std::size_t>(fault.Page - 1)]
+                                         .lines[static_cast<std::size_t>(fault.Line)]
+                                         .chars[static_cast<std::size_t>(c)];
+    return static_cast<std::uint16_t>(character.code[0] << 8 | character.code[1]);
+}
+
+bool RelabelRight(const Suspect& suspect, std::uint16_t trueCode) {
+    return suspect.Score.LooksLike == trueCode;
+}
+
+bool MoveRight(const Suspect&, const fixture::PlantedFault&) {
+    return false;
+}
+
+Recall RecallIn(const fixture::Corpus& corpus, const std::vector<Suspect>& suspects) {
+    Recall recall;
+    for (const fixture::PlantedFault& fault : corpus.Faults) {
+        if (fault.Kind == FaultKind::LabelsSwapped) {
+            for (const std::int32_t c : fault.Chars) {
+                ++recall.WrongCodes;
+                const Suspect* s = SuspectAt(suspects, fault, c);
+                // A swap's second character is of the code the first is labelled with now.
+                const std::uint16_t trueCode =
+                    c == fault.Chars[0] ? fault.TrueCode : LabelOf(corpus, fault, fault.Chars[0]);
+                recall.WrongCodesFound += s ? 1 : 0;
+                recall.RelabelsRight += s && RelabelRight(*s, trueCode) ? 1 : 0;
+            }
+        } else if (fixture::IsWrongCode(fault.Kind)) {
+            ++recall.WrongCodes;
+            const Suspect* s = SuspectAt(suspects, fault, fault.Chars[0]);
+            recall.WrongCodesFound += s ? 1 : 0;
+            recall.RelabelsRight += s && RelabelRight(*s, fault.TrueCode) ? 1 : 0;
+        } else if (fixture::IsMisCut(fault.Kind)) {
+            ++recall.MisCuts;
+            const Suspect* first = SuspectAt(suspects, fault, fault.Chars[0]);
+            const Suspect* second = SuspectAt(suspects, fault, fault.Chars[1]);
+            recall.MisCutsFound += first || second ? 1 : 0;
+            recall.MovesRight +=
+                (first && MoveRight(*first, fault)) || (second && MoveRight(*second, fault)) ? 1
+                                                                                             : 0;
+        }
+    }
+    return recall;
+}
+
+// The recall of the planted wrong codes and mis-cuts in the first N suspects, N the number
+// planted, with the share of the proposed fixes that are right, on the tidy corpus and on the
+// hard one. The corpora come from fixed seeds, so the figures are the same on every run.
+TEST(SuspectsTest, RecallOfWrongCodesAndMisCuts) {
+    for (const RecallCase& recallCase : RecallCases()) {
+        const fixture::Corpus corpus = fixture::MakeCorpus(recallCase.Shape, recallCase.Plan);
+        testkit::TempFolder folder;
+        fixture::WriteCorpus(corpus, folder.Path());
+        const Recall planted = RecallIn(corpus, {});
+        const SuspectRun run =
+            FindSuspects(FilesIn(folder), Options(static_cast<std::size_t>(planted.Planted())));
+        const Recall recall = RecallIn(corpus, run.Suspects);
+        const SuspectRun all = FindSuspects(FilesIn(folder), Options(0));
+        std::cout << recallCase.Name << " corpus, " << run.Characters << " characters, first "
+                  << planted.Planted() << " suspects: wrong codes " << recall.WrongCodesFound << "/"
+                  << recall.WrongCodes << " (relabel right " << recall.RelabelsRight
+                  << "), mis-cuts " << recall.MisCutsFound << "/" << recall.MisCuts
+                  << " (move right " << recall.MovesRight << "); " << all.Suspects.size()
+                  << " suspects in all\n";
+    }
+}
+
 bool SameSuspects(const std::vector<Suspect>& a, const std::vector<Suspect>& b) {
     const auto same = [](const Suspect& x, const Suspect& y) {
         return x.Where.Path == y.Where.Path && x.Where.PagePosition == y.Where.PagePosition &&

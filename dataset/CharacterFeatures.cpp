@@ -253,14 +253,23 @@ std::vector<CharacterFeatures> FeaturesOfPage(const PageStore& store) {
             features.Code = static_cast<std::uint16_t>(record.Code[0] << 8 | record.Code[1]);
             features.Line = l;
             features.Char = c;
-            const std::vector<std::int32_t> strokes =
-                DistinctStrokes(store, record.StrokeIndices, record.StrokeCount);
-            features.Strokes = static_cast<std::int32_t>(strokes.size());
-            DescribeInk(store, strokes, features);
+            features.StrokeList = DistinctStrokes(store, record.StrokeIndices, record.StrokeCount);
+            features.Strokes = static_cast<std::int32_t>(features.StrokeList.size());
+            DescribeInk(store, features.StrokeList, features);
         }
     }
     SetRelativeSizes(characters);
     return characters;
+}
+
+CharacterFeatures FeaturesOfStrokes(const PageStore& store, std::uint16_t code,
+                                    std::vector<std::int32_t> strokes) {
+    CharacterFeatures features;
+    features.Code = code;
+    features.StrokeList = std::move(strokes);
+    features.Strokes = static_cast<std::int32_t>(features.StrokeList.size());
+    DescribeInk(store, features.StrokeList, features);
+    return features;
 }
 
 float ShapeDistance(const ShapeDescriptor& a, const ShapeDescriptor& b) {

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace qins::dataset {
 namespace {
-
-// How many nearest codes each code keeps: the others a mislabelled sample is likely to be.
-constexpr std::size_t NearestCount = 8;
 
 // Partial sums in a row of lanes, so that the compiler may add them side by side. Every term
 // is at least 0 and the shapes have lengths of at most ShapeLength and 32767, so no sum
@@ -29,14 +25,16 @@ std::int32_t Dot(const std::array<A, N>& a, const std::array<B, N>& b) {
 constexpr double FixedOne = 32767;
 
 // The nearest codes are sought first among means pooled over two by two cells, a quarter of the
-// work; the nearest of those are then measured in full.
+// work; the nearest of those are then measured in full. The pooled distance is near the full
+// one, so the nearest in full is nearly always among the first few pooled.
 constexpr int CoarseGrid = ShapeGrid / 2;
 constexpr std::size_t CoarseSize = CoarseGrid * CoarseGrid * ShapeDirections;
-constexpr std::size_t CandidateCount = 4 * NearestCount;
+constexpr std::size_t CandidateCount = 16;
 using FixedShape = std::array<std::int16_t, ShapeSize>;
 using CoarseShape = std::array<std::int16_t, CoarseSize>;
 
-CoarseShape Pooled(const FixedShape& shape) {
+// A sample's cells are summed (at most 4 x 255), a mean's averaged (at most 32767).
+CoarseShape Pooled(const FixedShape& shape, int over) {
     CoarseShape pooled{};
     for (int row = 0; row < ShapeGrid; ++row)
         for (int column = 0; column < ShapeGrid; ++column)
@@ -46,16 +44,9 @@ CoarseShape Pooled(const FixedShape& shape) {
                 cell = static_cast<std::int16_t>(
                     cell + shape[static_cast<std::size_t>(
                                (row * ShapeGrid + column) * ShapeDirections + d)] /
-                               4);
+                               over);
             }
     return pooled;
-}
-
-// Squared distances of codes' means, in fixed point, from their dots.
-template <std::size_t N>
-std::int64_t SquaredDistance(const std::array<std::int16_t, N>& a, std::int64_t aa,
-                             const std::array<std::int16_t, N>& b, std::int64_t bb) {
-    return aa + bb - 2 * static_cast<std::int64_t>(Dot(a, b));
 }
 
 } // namespace
@@ -109,71 +100,70 @@ std::optional<float> CodeModels::DistanceFromMean(const SampleShape& shape) cons
     return model ? Distance(*model, shape) : std::nullopt;
 }
 
-std::optional<std::pair<std::uint16_t, float>> CodeModels::NearerCode(const SampleShape& shape,
-                                                                      float ownDistance) const {
-    const CodeModel* own = Find(shape.Code);
-    if (!own)
+std::optional<float> CodeModels::DistanceLeftOut(const SampleShape& shape) const {
+    const CodeModel* model = Find(shape.Code);
+    const std::optional<float> d = model ? Distance(*model, shape) : std::nullopt;
+    if (!d || model->ShapeSamples < 2)
+        return d;
+    const auto n = static_cast<double>(model->ShapeSamples);
+    return static_cast<float>(*d * n / (n - 1));
+}
+
+std::optional<std::pair<std::uint16_t, float>>
+CodeModels::NearestOtherCode(const SampleShape& shape) const {
+    // Ranked by |mean|^2 - 2 mean . sample / |sample|, the squared distance less the sample's
+    // own 1; in whole numbers of the pooled cells, the same on every machine.
+    const CoarseShape pooled = Pooled(shape.Cells, 1);
+    const double pooledLength = std::sqrt(static_cast<double>(Dot(pooled, pooled)));
+    if (pooledLength <= 0)
         return std::nullopt;
+    std::vector<std::pair<double, std::size_t>> candidates;
+    candidates.reserve(CandidateCount + 1);
+    const auto worst = [](const auto& a, const auto& b) { return a < b; };
+    for (std::size_t k = 0; k < CoarseMeans.size(); ++k) {
+        if (Models[CoarseModel[k]].Code == shape.Code)
+            continue;
+        const double rank = static_cast<double>(CoarseSquares[k]) -
+                            2 * FixedOne * Dot(pooled, CoarseMeans[k]) / pooledLength;
+        if (candidates.size() == CandidateCount && !(rank < candidates.front().first))
+            continue;
+        candidates.emplace_back(rank, k);
+        std::push_heap(candidates.begin(), candidates.end(), worst);
+        if (candidates.size() > CandidateCount) {
+            std::pop_heap(candidates.begin(), candidates.end(), worst);
+            candidates.pop_back();
+        }
+    }
     std::optional<std::pair<std::uint16_t, float>> nearest;
-    for (const std::uint16_t code : own->Nearest) {
-        const CodeModel* other = Find(code);
-        const std::optional<float> d = other ? Distance(*other, shape) : std::nullopt;
-        if (d && *d < ownDistance && (!nearest || *d < nearest->second))
-            nearest = {{code, *d}};
+    for (const auto& [rank, k] : candidates) {
+        const CodeModel& other = Models[CoarseModel[k]];
+        const std::optional<float> d = Distance(other, shape);
+        if (d && (!nearest || *d < nearest->second ||
+                  (*d == nearest->second && other.Code < nearest->first)))
+            nearest = {{other.Code, *d}};
     }
     return nearest;
 }
 
-void CodeModels::Prepare(int jobs) {
+void CodeModels::Prepare(int /*jobs*/) {
     FixedMeans.assign(Models.size(), {});
     ModelledIndex.assign(std::size_t{1} << 16, -1);
-    std::vector<std::size_t> modelled;
+    CoarseMeans.clear();
+    CoarseSquares.clear();
+    CoarseModel.clear();
     for (std::size_t m = 0; m < Models.size(); ++m) {
         for (std::size_t i = 0; i < ShapeSize; ++i)
             FixedMeans[m][i] =
                 static_cast<std::int16_t>(std::lround(Models[m].MeanShape[i] * FixedOne));
-        if (Modelled(Models[m])) {
-            ModelledIndex[Models[m].Code] = static_cast<std::int32_t>(m);
-            modelled.push_back(m);
-        }
+        if (!Modelled(Models[m]))
+            continue;
+        ModelledIndex[Models[m].Code] = static_cast<std::int32_t>(m);
+        if (Models[m].MeanLength <= 0)
+            continue;
+        CoarseMeans.push_back(Pooled(FixedMeans[m], 4));
+        CoarseSquares.push_back(Dot(CoarseMeans.back(), CoarseMeans.back()));
+        CoarseModel.push_back(m);
     }
-    std::vector<CoarseShape> coarse;
-    std::vector<std::int64_t> coarseSquares, fullSquares;
-    for (const std::size_t m : modelled) {
-        coarse.push_back(Pooled(FixedMeans[m]));
-        coarseSquares.push_back(Dot(coarse.back(), coarse.back()));
-        fullSquares.push_back(Dot(FixedMeans[m], FixedMeans[m]));
-    }
-    // Each code's list depends on the means alone, so the threads only share the work. Ties
-    // go to the lower code.
-    const auto nearestOf = [&](std::size_t a) {
-        std::vector<std::pair<std::int64_t, std::size_t>> all;
-        all.reserve(modelled.size());
-        for (std::size_t b = 0; b < modelled.size(); ++b)
-            if (b != a)
-                all.emplace_back(
-                    SquaredDistance(coarse[a], coarseSquares[a], coarse[b], coarseSquares[b]), b);
-        const std::size_t candidates = std::min(CandidateCount, all.size());
-        std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(candidates),
-                          all.end());
-        all.resize(candidates);
-        for (auto& [distance, b] : all)
-            distance = SquaredDistance(FixedMeans[modelled[a]], fullSquares[a],
-                                       FixedMeans[modelled[b]], fullSquares[b]);
-        const std::size_t keep = std::min(NearestCount, all.size());
-        std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(keep), all.end());
-        CodeModel& model = Models[modelled[a]];
-        model.Nearest.clear();
-        for (std::size_t i = 0; i < keep; ++i)
-            model.Nearest.push_back(Models[modelled[all[i].second]].Code);
-    };
-    const std::size_t threads = std::max<std::size_t>(1, std::min(JobCount(jobs), modelled.size()));
-    std::vector<std::jthread> pool;
-    for (std::size_t t = 0; t < threads; ++t)
-        pool.emplace_back([&, t] {
-            for (std::size_t a = t; a < modelled.size(); a += threads)
-                nearestOf(a);
-        });
 }
 
 } // namespace qins::dataset

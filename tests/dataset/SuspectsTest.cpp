@@ -146,11 +146,24 @@ std::uint16_t LabelOf(const fixture::Corpus& corpus, const fixture::PlantedFault
 }
 
 bool RelabelRight(const Suspect& suspect, std::uint16_t trueCode) {
-    return suspect.Score.LooksLike == trueCode;
+    const SuspectFix& fix = suspect.Score.Fix;
+    return fix.Action == SuspectFix::Kind::Relabel && fix.Old == suspect.Code &&
+           fix.New == trueCode;
 }
 
-bool MoveRight(const Suspect&, const fixture::PlantedFault&) {
-    return false;
+// The fix gives the moved strokes back: from the character that holds them now to the one
+// they were taken from.
+bool MoveRight(const Suspect& suspect, const fixture::PlantedFault& fault) {
+    const SuspectFix& fix = suspect.Score.Fix;
+    const bool back =
+        fault.Kind == FaultKind::StrokeMovedBack || fault.Kind == FaultKind::TwoStrokesMovedBack;
+    const std::int32_t holder = back ? fault.Chars[0] : fault.Chars[1];
+    const std::int32_t owner = back ? fault.Chars[1] : fault.Chars[0];
+    std::vector<std::int32_t> strokes = fix.Strokes, planted = fault.Strokes;
+    std::sort(strokes.begin(), strokes.end());
+    std::sort(planted.begin(), planted.end());
+    return fix.Action == SuspectFix::Kind::MoveStrokes && suspect.Where.Char == holder &&
+           fix.To == owner && strokes == planted;
 }
 
 Recall RecallIn(const fixture::Corpus& corpus, const std::vector<Suspect>& suspects) {

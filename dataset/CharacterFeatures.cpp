@@ -118,9 +118,8 @@ ShapeDescriptor Quantized(const ShapeSums& sums) {
     return shape;
 }
 
-// Moment normalisation with slant correction: the pen path (each segment weighted by its
-// length, so that the pen's speed does not count) centred on its centroid, sheared by the x-y
-// covariance over the y variance so that it stands upright, and scaled in x and in y by its
+// Moment normalisation with slant correction: the pen path centred on its centroid, sheared by the
+// x-y covariance over the y variance so that it stands upright, and scaled in x and in y by its
 // spreads, so that each writer's slant, width and height are taken out before the shape is
 // read. The path's spread of one fills MomentCells cells either side of the centre.
 constexpr float MomentCells = 2;
@@ -141,21 +140,21 @@ struct Normalisation {
 
 std::optional<Normalisation> NormalisationOf(const PageStore& store,
                                              const std::vector<std::int32_t>& strokes) {
+    // The points of the strokes: a pen sampled at an even pace lays them along its path as
+    // the path's length would weigh it. A stroke of one point, a dot, has no path.
     double weight = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
     for (const std::int32_t k : strokes) {
         const std::span<const InkPoint> points = PointsOfStroke(store, k);
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            const double x0 = points[i - 1].x, y0 = -points[i - 1].y;
-            const double dx = points[i].x - x0, dy = -points[i].y - y0;
-            const double length = std::sqrt(dx * dx + dy * dy);
-            const double mx = x0 + dx / 2, my = y0 + dy / 2;
-            weight += length;
-            sx += length * mx;
-            sy += length * my;
-            // A segment's own spread about its middle, a twelfth of its square.
-            sxx += length * (mx * mx + dx * dx / 12);
-            syy += length * (my * my + dy * dy / 12);
-            sxy += length * (mx * my + dx * dy / 12);
+        if (points.size() < 2)
+            continue;
+        weight += static_cast<double>(points.size());
+        for (const InkPoint& point : points) {
+            const double x = point.x, y = -point.y;
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            syy += y * y;
+            sxy += x * y;
         }
     }
     if (weight <= 0)

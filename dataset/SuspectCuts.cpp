@@ -7,7 +7,7 @@ namespace qins::dataset {
 namespace {
 
 // A character fits its code badly from here (in its code's spreads) and its cut is tried.
-constexpr double BadFitDeviations = 1.5;
+constexpr double BadFitDeviations = 2;
 // The least spread taken, as the score takes it.
 constexpr float LeastShapeSpread = 0.02f;
 // A stroke count off its code's is a sign only where most samples agree on one.
@@ -72,13 +72,19 @@ std::optional<CutMove> BestMove(const CodeModels& models, const PageStore& store
                                                     first.end())
                         : std::vector<std::int32_t>(
                               second.begin(), second.begin() + static_cast<std::ptrdiff_t>(k));
-            const std::optional<double> after[2] = {
-                Misfit(models, FeaturesOfStrokes(store, a.Code, std::move(left)), false),
-                Misfit(models, FeaturesOfStrokes(store, b.Code, std::move(right)), false)};
-            if (!after[0] || !after[1] || !(*after[0] < *before[0]) ||
-                !(*after[1] < *before[1]) || *after[0] > FitsDeviations ||
-                *after[1] > FitsDeviations)
+            // The giver's side first: when it fits no better, the other need not be drawn.
+            const auto fitsBetter = [&](const std::optional<double>& after, double was) {
+                return after && *after < was && *after <= FitsDeviations;
+            };
+            const std::optional<double> leftAfter =
+                Misfit(models, FeaturesOfStrokes(store, a.Code, std::move(left)), false);
+            if (!fitsBetter(leftAfter, *before[0]))
                 continue;
+            const std::optional<double> rightAfter =
+                Misfit(models, FeaturesOfStrokes(store, b.Code, std::move(right)), false);
+            if (!fitsBetter(rightAfter, *before[1]))
+                continue;
+            const std::optional<double> after[2] = {leftAfter, rightAfter};
             const double gain = *before[0] + *before[1] - *after[0] - *after[1];
             if (best && !(gain > best->Gain))
                 continue;

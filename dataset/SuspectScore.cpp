@@ -23,6 +23,7 @@ constexpr float LeastSizeSpread = 0.1f;
 // RatioWeight for each tenth; at 1 the other code is as near as its own.
 constexpr double RatioStart = 0.8;
 constexpr double RatioWeight = 10;
+constexpr double MostRatio = 10;
 constexpr double MostFromCounts = 3;
 // What a better cut adds for each spread the two characters gain.
 constexpr double CutWeight = 1;
@@ -63,16 +64,20 @@ void JudgeShape(const CodeModels& models, const CodeModel& model, const Characte
     // says it is, and no other code is looked for.
     if (deviations <= 1)
         return;
-    const auto nearest = models.NearestOtherCode(*shape);
+    // Only a code nearer than RatioStart of its own distance adds anything: the search reaches
+    // no farther.
+    const double left = *models.DistanceLeftOut(*shape);
+    const auto nearest = models.NearestOtherCode(*shape, static_cast<float>(left / RatioStart));
     const SuspectFix fix = nearest ? Relabel(c.Code, nearest->first) : SuspectFix{};
     if (deviations > UsualShapeDeviations)
         reasons.push_back({deviations - UsualShapeDeviations,
                            "shape " + Fixed(deviations, 1) +
                                " times as far from its code's mean as its samples are",
                            fix});
-    if (!nearest || nearest->second <= 0)
+    if (!nearest)
         return;
-    const double ratio = *models.DistanceLeftOut(*shape) / nearest->second;
+    // A sample on another code's mean is as wrong as one can be: the ratio stops at MostRatio.
+    const double ratio = left >= MostRatio * nearest->second ? MostRatio : left / nearest->second;
     if (ratio <= RatioStart)
         return;
     score.LooksLike = nearest->first;

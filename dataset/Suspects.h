@@ -44,6 +44,9 @@ struct CodeModel {
     float MeanLength = 0; // of MeanShape: below 1 as far as the samples differ
     // The root mean square distance of the samples' shapes from MeanShape.
     float ShapeSpread = 0;
+    // The distance of MeanShape from the nearest other modelled code's (by Prepare): no sample
+    // nearer its own mean than this less some distance is within that distance of another's.
+    float NearestOtherMean = 0;
 };
 
 class CodeModels {
@@ -74,9 +77,9 @@ public:
     // its code's tally): the mean of the others is farther from it by n / (n - 1).
     std::optional<float> DistanceLeftOut(const SampleShape& shape) const;
     // Of every modelled code but the shape's own, the one whose mean is nearest the shape, with
-    // its distance: first among means pooled over 2 x 2 cells, the nearest of those then in full;
-    // ties go to the lower code. None when no other code has a model.
-    std::optional<std::pair<std::uint16_t, float>> NearestOtherCode(const SampleShape& shape) const;
+    // its distance, when that is below within; ties go to the lower code. None otherwise.
+    std::optional<std::pair<std::uint16_t, float>> NearestOtherCode(const SampleShape& shape,
+                                                                    float within) const;
 
     std::int64_t MinSamples = 5;
     std::int64_t Characters = 0; // every character seen, with ink or not
@@ -90,11 +93,14 @@ private:
 
     // MeanShape in fixed point (1 is 32767), by model, for quick distances.
     std::vector<std::array<std::int16_t, ShapeSize>> FixedMeans;
-    // The modelled codes' means pooled over 2 x 2 cells, with their squared lengths, for the
-    // first look of the search, and the model of each.
-    std::vector<std::array<std::int16_t, ShapeSize / 4>> CoarseMeans;
-    std::vector<std::int64_t> CoarseSquares;
-    std::vector<std::size_t> CoarseModel;
+    // Every modelled code's mean with a shape, in code order, pooled over 4 x 4 and 2 x 2 cells
+    // (in fixed point, with their squared lengths) for the first looks of the search; each
+    // view apart, so that the first, read for every code, lies close together.
+    std::vector<std::array<std::int16_t, ShapeSize / 16>> CoarseMeans;
+    std::vector<double> CoarseSquares;
+    std::vector<std::array<std::int16_t, ShapeSize / 4>> FineMeans;
+    std::vector<double> FineSquares;
+    std::vector<std::size_t> SearchedModel;
     // Into Models by code, -1 for codes without a model (as MinSamples was at Prepare).
     std::vector<std::int32_t> ModelledIndex;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -217,6 +218,197 @@ TEST(SuspectsTest, RecallOfWrongCodesAndMisCuts) {
                   << " (move right " << recall.MovesRight << "); " << all.Suspects.size()
                   << " suspects in all\n";
     }
+}
+
+// A descriptor with each of the given groups of 64 cells at the given share of its length.
+ShapeDescriptor GroupShape(std::initializer_list<std::pair<int, double>> groups) {
+    ShapeDescriptor shape;
+    for (const auto& [group, share] : groups)
+        for (int i = 0; i < 64; ++i)
+            shape.Cells[static_cast<std::size_t>(group * 64 + i)] =
+                static_cast<std::uint8_t>(std::lround(80 * share));
+    return shape;
+}
+
+// Codes a, b and c, each of ten samples whose mean is 0.95 of one group of cells; a agrees on
+// 3 strokes and on its size.
+CodeModels TableModels(float strokeAgreement, float sizeSpread) {
+    CodeModels models;
+    for (const int code : {0, 1, 2}) {
+        CodeModel& model = models.Models.emplace_back();
+        model.Code = static_cast<std::uint16_t>(0xB0A1 + code);
+        model.Samples = model.ShapeSamples = 10;
+        model.MedianStrokes = 3;
+        model.StrokeAgreement = strokeAgreement;
+        model.MedianSize = 1;
+        model.SizeSpread = sizeSpread;
+        for (int i = 0; i < 64; ++i)
+            model.MeanShape[static_cast<std::size_t>(code * 64 + i)] = 0.95f / 8;
+        model.MeanLength = 0.95f;
+        model.ShapeSpread = 0.25f;
+    }
+    models.Prepare(1);
+    return models;
+}
+
+// Each term of the score on a hand-made model and character: the reasons in order (by how they
+// begin) and the fix.
+TEST(SuspectsTest, EachTermOfTheScore) {
+    const LintFinding overlap{0, 0, -1, lint::OverlappingCharacters, "its box and char 1's"};
+    const std::string likeB = "looks like " + CodeLabel(0xB0A2) + " (b0a2): ";
+    const CutMove cut{0, 0, 1, {7}, 3.5};
+    SuspectFix relabelToB;
+    relabelToB.Action = SuspectFix::Kind::Relabel;
+    relabelToB.Old = 0xB0A1;
+    relabelToB.New = 0xB0A2;
+    SuspectFix giveStroke;
+    giveStroke.Action = SuspectFix::Kind::MoveStrokes;
+    giveStroke.Strokes = {7};
+    giveStroke.To = 1;
+    struct Row {
+        const char* Name;
+        ShapeDescriptor Shape;
+        std::int32_t Char = 0, Strokes = 3;
+        float Size = 1, Agreement = 0.9f, SizeSpread = 0.1f;
+        std::vector<LintFinding> Findings;
+        const CutMove* Cut = nullptr;
+        std::vector<std::string> Reasons; // how each begins
+        SuspectFix Fix;
+    };
+    const std::vector<Row> rows = {
+        {"typical", GroupShape({{0, 1}}), 0, 3, 1, 0.9f, 0.1f, {}, nullptr, {}, {}},
+        // 1.75 spreads out, nearer its own than any other: as its code's samples are.
+        {"a little out",
+         GroupShape({{0, 0.9}, {2, 0.436}}),
+         0,
+         3,
+         1,
+         0.9f,
+         0.1f,
+         {},
+         nullptr,
+         {},
+         {}},
+        {"another code's shape",
+         GroupShape({{1, 1}}),
+         0,
+         3,
+         1,
+         0.9f,
+         0.1f,
+         {},
+         nullptr,
+         {likeB + "10.00 times", "shape 5.5 times"},
+         relabelToB},
+        // Nearer b than its own, and c farther than both: b it looks like.
+        {"between its own and the nearest",
+         GroupShape({{0, 0.6}, {1, 0.8}}),
+         0,
+         3,
+         1,
+         0.9f,
+         0.1f,
+         {},
+         nullptr,
+         {likeB + "1.57 times", "shape 3.5 times"},
+         relabelToB},
+        {"strokes off where they agree",
+         GroupShape({{0, 1}}),
+         0,
+         6,
+         1,
+         0.9f,
+         0.1f,
+         {},
+         nullptr,
+         {"6 strokes where its code has 3"},
+         {}},
+        {"strokes off where they do not",
+         GroupShape({{0, 1}}),
+         0,
+         6,
+         1,
+         0.5f,
+         0.1f,
+         {},
+         nullptr,
+         {},
+         {}},
+        {"size off where it agrees",
+         GroupShape({{0, 1}}),
+         0,
+         3,
+         2,
+         0.9f,
+         0.1f,
+         {},
+         nullptr,
+         {"2.00 times its code's usual size"},
+         {}},
+        {"size off where it does not",
+         GroupShape({{0, 1}}),
+         0,
+         3,
+         2,
+         0.9f,
+         0.4f,
+         {},
+         nullptr,
+         {},
+         {}},
+        {"a lint finding",
+         GroupShape({{0, 1}}),
+         0,
+         3,
+         1,
+         0.9f,
+         0.1f,
+         {overlap},
+         nullptr,
+         {"overlapping-characters: its box"},
+         {}},
+        // A better cut explains the shape and the count: the giver's fix is the move, and the
+        // taker is left to its findings.
+        {"the cut's giver",
+         GroupShape({{1, 1}}),
+         0,
+         2,
+         1,
+         0.9f,
+         0.1f,
+         {overlap},
+         &cut,
+         {"its cut: give stroke 7 to char 1 and both fit", "overlapping-characters"},
+         giveStroke},
+        {"the cut's taker", GroupShape({{1, 1}}), 1, 4, 1, 0.9f, 0.1f, {}, &cut, {}, {}},
+    };
+    for (const Row& row : rows) {
+        const CodeModels models = TableModels(row.Agreement, row.SizeSpread);
+        CharacterFeatures c;
+        c.Code = 0xB0A1;
+        c.Char = row.Char;
+        c.Strokes = row.Strokes;
+        c.Points = 100;
+        c.RelativeSize = row.Size;
+        c.Shape = row.Shape;
+        const SuspectScore score = ScoreCharacter(models, c, row.Findings, row.Cut);
+        ASSERT_EQ(score.Reasons.size(), row.Reasons.size()) << row.Name;
+        for (std::size_t i = 0; i < row.Reasons.size(); ++i)
+            EXPECT_TRUE(score.Reasons[i].starts_with(row.Reasons[i]))
+                << row.Name << ": " << score.Reasons[i];
+        EXPECT_EQ(score.Score > 0, !row.Reasons.empty()) << row.Name;
+        EXPECT_EQ(score.Fix.Action, row.Fix.Action) << row.Name;
+        EXPECT_EQ(score.Fix.Old, row.Fix.Old) << row.Name;
+        EXPECT_EQ(score.Fix.New, row.Fix.New) << row.Name;
+        EXPECT_EQ(score.Fix.Strokes, row.Fix.Strokes) << row.Name;
+        EXPECT_EQ(score.Fix.To, row.Fix.To) << row.Name;
+        EXPECT_EQ(score.LooksLike.has_value(), row.Fix.Action == SuspectFix::Kind::Relabel)
+            << row.Name;
+    }
+    EXPECT_EQ(DescribeFix(relabelToB), "relabel to " + CodeLabel(0xB0A2) + " (b0a2)");
+    SuspectFix two = giveStroke;
+    two.Strokes = {980, 981};
+    EXPECT_EQ(DescribeFix(two), "give strokes 980, 981 to char 1");
 }
 
 bool SameSuspects(const std::vector<Suspect>& a, const std::vector<Suspect>& b) {

@@ -26,7 +26,7 @@ constexpr double RatioWeight = 10;
 constexpr double MostRatio = 10;
 constexpr double MostFromCounts = 3;
 // What a better cut adds for each spread the two characters gain.
-constexpr double CutWeight = 1;
+constexpr double CutWeight = 2;
 // The stroke count and the size say something only where a code's samples agree on them: a code
 // some write cursively has no one stroke count, and some codes come in any size.
 constexpr float LeastStrokeAgreement = 0.75f;

@@ -99,8 +99,8 @@ TEST(SuspectsTest, PlantedLabelFaultsRankFirst) {
     }
 }
 
-// The corpora of the recall targets: sixty codes by twenty-four writers, 5,184 characters, tidy
-// or with every hard factor on; wrong codes of every kind and mis-cuts of one and two strokes
+// The corpora of the recall targets: 150 codes by forty writers, 11,520 characters, tidy or
+// with every hard factor on; wrong codes of every kind and mis-cuts of one and two strokes
 // either way.
 struct RecallCase {
     const char* Name;
@@ -109,17 +109,17 @@ struct RecallCase {
 };
 
 std::vector<RecallCase> RecallCases() {
-    const fixture::CorpusShape tidy{60, 24, 3, 6, 12, 12, 23};
+    const fixture::CorpusShape tidy{150, 40, 3, 8, 12, 12, 5};
     fixture::FaultPlan tidyPlan;
-    tidyPlan.CodesChanged = 12;
-    tidyPlan.LabelSwaps = 4;
-    tidyPlan.StrokesMoved = 12;
+    tidyPlan.CodesChanged = 30;
+    tidyPlan.LabelSwaps = 10;
+    tidyPlan.StrokesMoved = 30;
     fixture::FaultPlan hardPlan;
-    hardPlan.CodesChanged = 6;
-    hardPlan.LookAlikeCodes = 6;
-    hardPlan.LabelSwaps = 3;
-    hardPlan.StrokesMoved = hardPlan.StrokesMovedBack = 4;
-    hardPlan.TwoStrokesMoved = hardPlan.TwoStrokesMovedBack = 4;
+    hardPlan.CodesChanged = 15;
+    hardPlan.LookAlikeCodes = 15;
+    hardPlan.LabelSwaps = 8;
+    hardPlan.StrokesMoved = hardPlan.StrokesMovedBack = 10;
+    hardPlan.TwoStrokesMoved = hardPlan.TwoStrokesMovedBack = 10;
     return {{"tidy", tidy, tidyPlan}, {"hard", fixture::WithHardFactors(tidy), hardPlan}};
 }
 
@@ -200,7 +200,10 @@ Recall RecallIn(const fixture::Corpus& corpus, const std::vector<Suspect>& suspe
 
 // The recall of the planted wrong codes and mis-cuts in the first N suspects, N the number
 // planted, with the share of the proposed fixes that are right, on the tidy corpus and on the
-// hard one. The corpora come from fixed seeds, so the figures are the same on every run.
+// hard one; and the length of the list over the threshold. The corpora come from fixed seeds,
+// so the figures are the same on every run. Before the normalised shapes, the search of every
+// code and the re-cut test they were: tidy 49/50 wrong codes (looks like naming the true code
+// for 3), 29/30 mis-cuts (no fix), 93 suspects above 0; hard 27/46 (12), 39/40 (no fix), 303.
 TEST(SuspectsTest, RecallOfWrongCodesAndMisCuts) {
     for (const RecallCase& recallCase : RecallCases()) {
         const fixture::Corpus corpus = fixture::MakeCorpus(recallCase.Shape, recallCase.Plan);
@@ -210,13 +213,22 @@ TEST(SuspectsTest, RecallOfWrongCodesAndMisCuts) {
         const SuspectRun run =
             FindSuspects(FilesIn(folder), Options(static_cast<std::size_t>(planted.Planted())));
         const Recall recall = RecallIn(corpus, run.Suspects);
-        const SuspectRun all = FindSuspects(FilesIn(folder), Options(0));
         std::cout << recallCase.Name << " corpus, " << run.Characters << " characters, first "
                   << planted.Planted() << " suspects: wrong codes " << recall.WrongCodesFound << "/"
                   << recall.WrongCodes << " (relabel right " << recall.RelabelsRight
                   << "), mis-cuts " << recall.MisCutsFound << "/" << recall.MisCuts
-                  << " (move right " << recall.MovesRight << "); " << all.Suspects.size()
-                  << " suspects in all\n";
+                  << " (move right " << recall.MovesRight << "); " << run.OverThreshold
+                  << " suspects over the threshold (" << run.WrongLabels << " labels, "
+                  << run.WrongCuts << " cuts)\n";
+        const bool tidy = recallCase.Name == std::string_view("tidy");
+        const double least = tidy ? 0.98 : 0.9;
+        EXPECT_GE(recall.WrongCodesFound, least * recall.WrongCodes) << recallCase.Name;
+        EXPECT_GE(recall.MisCutsFound, least * recall.MisCuts) << recallCase.Name;
+        EXPECT_GE(recall.RelabelsRight, 0.9 * recall.WrongCodesFound) << recallCase.Name;
+        EXPECT_GE(recall.MovesRight, 0.9 * recall.MisCutsFound) << recallCase.Name;
+        if (tidy) {
+            EXPECT_LE(run.OverThreshold, 3 * planted.Planted());
+        }
     }
 }
 

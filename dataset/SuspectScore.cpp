@@ -19,8 +19,8 @@ constexpr float LeastShapeSpread = 0.02f;
 constexpr float LeastStrokeSpread = 0.5f;
 constexpr float LeastSizeSpread = 0.1f;
 // The main sign of a wrong label: the sample's distance from its own code's mean (itself left
-// out) over its distance from the nearest mean of any other code. From RatioStart up it adds
-// RatioWeight for each tenth; at 1 the other code is as near as its own.
+// out) over its distance from the nearest mean of any other code. Above RatioStart it adds
+// RatioWeight times the excess; at 1 the other code is as near as its own.
 constexpr double RatioStart = 0.8;
 constexpr double RatioWeight = 10;
 constexpr double MostRatio = 10;

@@ -1,6 +1,7 @@
 #include "dataset/Suspects.h"
 
 #include "dataset/CodeLabel.h"
+#include "dataset/SuspectSamples.h"
 #include "tests/dataset/PageOfFixture.h"
 #include "tests/support/HandwritingCorpus.h"
 #include "tests/support/TempFolder.h"
@@ -230,6 +231,33 @@ TEST(SuspectsTest, RecallOfWrongCodesAndMisCuts) {
             EXPECT_LE(run.OverThreshold, 3 * planted.Planted());
         }
     }
+}
+
+// A suspect whose fix moves strokes is drawn as the pair the move makes: the strokes leave the
+// giver for the taker, every point kept, and the pair is the one the corpus had before the fault.
+TEST(SuspectsTest, AMoveIsDrawnAsThePairItMakes) {
+    fixture::FaultPlan plan;
+    plan.StrokesMoved = plan.StrokesMovedBack = plan.TwoStrokesMoved = 3;
+    const fixture::Corpus corpus = fixture::MakeCorpus(RecallCases()[0].Shape, plan);
+    testkit::TempFolder folder;
+    fixture::WriteCorpus(corpus, folder.Path());
+    const std::vector<FoundFile> files = FilesIn(folder);
+    const SuspectRun run = FindSuspects(files, Options(0));
+    const SuspectSamples found = CollectSuspectSamples(files, {}, run.Models, run.Suspects);
+    std::size_t moves = 0;
+    for (std::size_t k = 0; k < run.Suspects.size(); ++k) {
+        const SuspectFix& fix = run.Suspects[k].Score.Fix;
+        if (fix.Action != SuspectFix::Kind::MoveStrokes)
+            continue;
+        ++moves;
+        ASSERT_TRUE(found.AfterMove.count(k));
+        const SuspectSamples::Moved& moved = found.AfterMove.at(k);
+        const CharacterInk& before = found.Suspects[k]->Ink;
+        EXPECT_EQ(moved.Giver.StrokeSizes.size() + fix.Strokes.size(), before.StrokeSizes.size());
+        EXPECT_LT(moved.Giver.Points.size(), before.Points.size());
+        EXPECT_GT(moved.Taker.StrokeSizes.size(), fix.Strokes.size());
+    }
+    EXPECT_GE(moves, 8u);
 }
 
 // A descriptor with each of the given groups of 64 cells at the given share of its length.

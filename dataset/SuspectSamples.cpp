@@ -59,7 +59,8 @@ std::optional<SuspectSamples::Moved> AfterMoveOf(const PageStore& store,
     return SuspectSamples::Moved{InkOfStrokes(store, kept), InkOfStrokes(store, given)};
 }
 
-CodeSample SampleOf(const PageStore& store, const FoundFile& file, CharacterFeatures features) {
+CodeSample SampleOf(const PageStore& store, const FoundFile& file,
+                    const CharacterFeatures& features) {
     CodeSample sample;
     sample.Where = {file.Path, store.PageCounter, store.PageNumber, features.Line, features.Char};
     sample.Ink = InkOfCharacter(store, features.Line, features.Char);

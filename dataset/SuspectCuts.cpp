@@ -15,6 +15,11 @@ constexpr float LeastStrokeAgreement = 0.75f;
 // After a move, both must fit as their codes' samples do: a move that only makes two wrong
 // labels a little less wrong is no cut.
 constexpr double FitsDeviations = 2.5;
+// Two characters merged must fit as well as most of their code's samples do: two neighbours
+// that fit badly are more often two wrong labels than one character cut in two.
+constexpr double MergedFitsDeviations = 1.5;
+// A cut gaining less than this (in spreads) is as likely the two characters' own variation.
+constexpr double LeastGain = 1;
 // A move of more strokes than this across a boundary is not tried.
 constexpr std::size_t MostStrokesMoved = 2;
 
@@ -39,7 +44,8 @@ bool StrokeCountOff(const CodeModels& models, const CharacterFeatures& c) {
            std::abs(static_cast<double>(c.Strokes) - model->MedianStrokes) >= 1;
 }
 
-// The best move across the boundary of neighbours a and b, when one makes both fit better.
+// The best move across the boundary of neighbours a and b, when one makes both fit better, or
+// their merge, when the two fit the first's code as one.
 std::optional<CutMove> BestMove(const CodeModels& models, const PageStore& store,
                                 const CharacterFeatures& a, const CharacterFeatures& b) {
     const std::optional<double> before[2] = {Misfit(models, a, true), Misfit(models, b, true)};
@@ -86,11 +92,23 @@ std::optional<CutMove> BestMove(const CodeModels& models, const PageStore& store
                 continue;
             const std::optional<double> after[2] = {leftAfter, rightAfter};
             const double gain = *before[0] + *before[1] - *after[0] - *after[1];
-            if (best && !(gain > best->Gain))
+            if (gain < LeastGain || (best && !(gain > best->Gain)))
                 continue;
-            best =
-                CutMove{a.Line, forward ? a.Char : b.Char, forward ? b.Char : a.Char, moved, gain};
+            best = CutMove{
+                a.Line, forward ? a.Char : b.Char, forward ? b.Char : a.Char, moved, gain, false};
         }
+    // The two as one character of the first's code: a character cut in two, both halves fitting
+    // badly. Both misfits fall to the one of the whole, counted for each.
+    std::vector<std::int32_t> both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    const std::optional<double> whole =
+        Misfit(models, FeaturesOfStrokes(store, a.Code, std::move(both)), false);
+    if (whole && *whole <= MergedFitsDeviations && *whole < std::min(*before[0], *before[1]) &&
+        std::min(*before[0], *before[1]) > BadFitDeviations) {
+        const double gain = *before[0] + *before[1] - 2 * *whole;
+        if (gain >= LeastGain && (!best || gain > best->Gain))
+            best = CutMove{a.Line, a.Char, b.Char, second, gain, true};
+    }
     return best;
 }
 

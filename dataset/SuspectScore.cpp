@@ -158,13 +158,19 @@ SuspectScore ScoreCharacter(const CodeModels& models, const CharacterFeatures& c
         reasons.push_back({FindingWeight, std::string(finding.Rule) + ": " + finding.Detail, {}});
     if (cut && cut->Giver == character.Char) {
         SuspectFix fix;
-        fix.Action = SuspectFix::Kind::MoveStrokes;
-        fix.Strokes = cut->Strokes;
-        fix.To = cut->Taker;
-        reasons.push_back({CutWeight * cut->Gain,
-                           "its cut: " + DescribeFix(fix) + " and both fit their codes " +
-                               Fixed(cut->Gain, 1) + " spreads better",
-                           fix});
+        if (cut->Merge) {
+            fix.Action = SuspectFix::Kind::Merge;
+        } else {
+            fix.Action = SuspectFix::Kind::MoveStrokes;
+            fix.Strokes = cut->Strokes;
+            fix.To = cut->Taker;
+        }
+        reasons.push_back(
+            {CutWeight * cut->Gain,
+             "its cut: " + DescribeFix(fix) +
+                 (cut->Merge ? " and the two fit its code " : " and both fit their codes ") +
+                 Fixed(cut->Gain, 1) + " spreads better",
+             fix});
     }
     // A code with too few samples has no model: its samples are never unusual.
     if (const CodeModel* model = models.Find(character.Code); model && character.HasInk() && !cut) {

@@ -167,6 +167,7 @@ struct CutMove {
     std::int32_t Taker = 0;
     std::vector<std::int32_t> Strokes;
     double Gain = 0;
+    bool Merge = false; // the taker is merged into the giver, the next character into this one
 };
 
 // How suspect one character is against its own code's model and every other code's, with the
@@ -178,9 +179,9 @@ SuspectScore ScoreCharacter(const CodeModels& models, const CharacterFeatures& c
                             const CutMove* cut = nullptr);
 
 // Every pair of neighbours of the page's lines whose cut fits better moved by one or two strokes
-// either way, the best move of each, for the characters of the page (FeaturesOfPage). Tried
-// only where either character fits its code badly or has a stroke count its code's samples do
-// not; a character of a code without a model is never moved.
+// either way, or taken away (the two merged), the best move of each, for the characters of the page
+// (FeaturesOfPage). Tried only where either character fits its code badly or has a stroke count its
+// code's samples do not; a character of a code without a model is never moved.
 std::vector<CutMove> BetterCuts(const CodeModels& models, const PageStore& store,
                                 const std::vector<CharacterFeatures>& chars);
 

@@ -98,6 +98,20 @@ TEST(SuspectsTest, PlantedLabelFaultsRankFirst) {
             }
         }
     }
+    // A character split in two is mended by merging its halves: the first takes the second.
+    int merges = 0, splits = 0;
+    for (const auto& fault : corpus.Faults) {
+        if (fault.Kind != FaultKind::CharacterSplit)
+            continue;
+        ++splits;
+        for (const Suspect& s : run.Suspects)
+            merges +=
+                Names(s, fault, fault.Chars[0]) && s.Score.Fix.Action == SuspectFix::Kind::Merge
+                    ? 1
+                    : 0;
+    }
+    std::cout << "splits mended by a merge: " << merges << "/" << splits << '\n';
+    EXPECT_GE(merges, splits * 9 / 10);
 }
 
 // The corpora of the recall targets: 150 codes by forty writers, 11,520 characters, tidy or
@@ -296,11 +310,14 @@ CodeModels TableModels(float strokeAgreement, float sizeSpread) {
 TEST(SuspectsTest, EachTermOfTheScore) {
     const LintFinding overlap{0, 0, -1, lint::OverlappingCharacters, "its box and char 1's"};
     const std::string likeB = "looks like " + CodeLabel(0xB0A2) + " (b0a2): ";
-    const CutMove cut{0, 0, 1, {7}, 3.5};
+    const CutMove cut{0, 0, 1, {7}, 3.5, false};
+    const CutMove merge{0, 0, 1, {8, 9}, 4, true};
     SuspectFix relabelToB;
     relabelToB.Action = SuspectFix::Kind::Relabel;
     relabelToB.Old = 0xB0A1;
     relabelToB.New = 0xB0A2;
+    SuspectFix mergeFix;
+    mergeFix.Action = SuspectFix::Kind::Merge;
     SuspectFix giveStroke;
     giveStroke.Action = SuspectFix::Kind::MoveStrokes;
     giveStroke.Strokes = {7};
@@ -421,6 +438,17 @@ TEST(SuspectsTest, EachTermOfTheScore) {
          {"its cut: give stroke 7 to char 1 and both fit", "overlapping-characters"},
          giveStroke},
         {"the cut's taker", GroupShape({{1, 1}}), 1, 4, 1, 0.9f, 0.1f, {}, &cut, {}, {}},
+        {"a half of a character",
+         GroupShape({{1, 1}}),
+         0,
+         1,
+         1,
+         0.9f,
+         0.1f,
+         {},
+         &merge,
+         {"its cut: merge with the next char and the two fit its code 4.0 spreads better"},
+         mergeFix},
     };
     for (const Row& row : rows) {
         const CodeModels models = TableModels(row.Agreement, row.SizeSpread);
@@ -464,20 +492,26 @@ bool SameSuspects(const std::vector<Suspect>& a, const std::vector<Suspect>& b) 
 // The models are sums of whole numbers and the heap breaks ties in path order, so the workers'
 // timing changes nothing; a shorter list is the head of the longer one.
 TEST(SuspectsTest, SameForAnyJobCountAndTop) {
-    const fixture::Corpus corpus = fixture::MakeCorpus({}, LabelFaults(2));
+    const fixture::Corpus corpus = fixture::MakeCorpus({}, LabelFaults(4));
     testkit::TempFolder folder;
     fixture::WriteCorpus(corpus, folder.Path());
     const std::vector<FoundFile> files = FilesIn(folder);
-    const SuspectRun all = FindSuspects(files, Options(0, 1));
+    // Every character above 0, for a long list.
+    const auto options = [](std::size_t top, int jobs) {
+        SuspectOptions o = Options(top, jobs);
+        o.MinScore = 0;
+        return o;
+    };
+    const SuspectRun all = FindSuspects(files, options(0, 1));
     ASSERT_GT(all.Suspects.size(), 10u);
     EXPECT_TRUE(std::is_sorted(
         all.Suspects.begin(), all.Suspects.end(),
         [](const Suspect& a, const Suspect& b) { return a.Score.Score > b.Score.Score; }));
     for (const int jobs : {2, 8})
-        EXPECT_TRUE(SameSuspects(FindSuspects(files, Options(0, jobs)).Suspects, all.Suspects))
+        EXPECT_TRUE(SameSuspects(FindSuspects(files, options(0, jobs)).Suspects, all.Suspects))
             << jobs;
     const std::vector<Suspect> head(all.Suspects.begin(), all.Suspects.begin() + 10);
-    EXPECT_TRUE(SameSuspects(FindSuspects(files, Options(10, 8)).Suspects, head));
+    EXPECT_TRUE(SameSuspects(FindSuspects(files, options(10, 8)).Suspects, head));
 }
 
 // A file of one writer who writes one code once, unlike anyone: with no others to compare, it

@@ -93,11 +93,14 @@ TEST(SuspectsCommandTest, EverySuspectNamesItsFix) {
             EXPECT_EQ(words[1].str().substr(0, words[1].str().find(',')),
                       std::to_string(o["fix"]["strokes"][0].get<int>()));
             EXPECT_NE(o["fix"]["to"], o["char"]);
+        } else if (action == "merge") {
+            EXPECT_EQ(o["fix"].size(), 1u); // the review's merge has no fields of its own
+            EXPECT_TRUE(lines[i].ends_with("; fix: merge with the next char")) << lines[i];
         } else {
             ADD_FAILURE() << action;
         }
     }
-    EXPECT_EQ(actions, (std::set<std::string>{"relabel", "move-strokes"}));
+    EXPECT_TRUE(actions.count("relabel") && actions.count("move-strokes"));
 
     // The summary counts every suspect over the threshold; --top all writes them all, and a
     // higher threshold fewer.

@@ -30,11 +30,12 @@ std::string SuspectsHelp() {
            "after the slant and proportions of the hand are taken out); a second scores every\n"
            "character: its distance from its own code's mean (itself left out) over that from\n"
            "the nearest mean of any other code (looks like: relabel), a cut that fits both\n"
-           "neighbours better with one or two strokes moved across it (move-strokes), a shape\n"
-           "far from its code's, a stroke count or size far outside its code's where the code's\n"
-           "samples agree on it, and the findings of qinstool lint about it. Characters scoring\n"
-           "under the threshold are no suspects; the summary counts those over it by their fix,\n"
-           "an estimate of the wrong labels and cuts in the files.\n" +
+           "neighbours better with one or two strokes moved across it (move-strokes) or the\n"
+           "two merged into one (merge), a shape far from its code's, a stroke count or size\n"
+           "far outside its code's where the code's samples agree on it, and the findings of\n"
+           "qinstool lint about it. Characters scoring under the threshold are no suspects;\n"
+           "the summary counts those over it by their fix, an estimate of the wrong labels\n"
+           "and cuts in the files.\n" +
            dataset::DatasetOptionsHelp +
            "  --top N|all         how many suspects to write (default 100); all writes every\n"
            "                      suspect over the threshold\n"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace qins::dataset {
 namespace {
@@ -59,10 +60,22 @@ void AddSegment(PaddedSums& sums, float x0, float y0, float x1, float y1) {
     const float onDiagonal = parts.OnDiagonal * share;
     for (int p = 0; p < pieces; ++p) {
         const float t = (static_cast<float>(p) + 0.5f) * share;
-        const int column = std::clamp(static_cast<int>(x0 + dx * t), 0, ShapeGrid - 1);
-        const int row = std::clamp(static_cast<int>(y0 + dy * t), 0, ShapeGrid - 1);
-        sums[PaddedIndex(row, column, parts.Axis)] += onAxis;
-        sums[PaddedIndex(row, column, parts.Diagonal)] += onDiagonal;
+        // Shared between the four cells round the piece's middle by how near their centres
+        // are, so that a stroke on a cell's edge counts the same on either side of it.
+        const float gx = std::clamp(x0 + dx * t - 0.5f, 0.0f, ShapeGrid - 1.0f);
+        const float gy = std::clamp(y0 + dy * t - 0.5f, 0.0f, ShapeGrid - 1.0f);
+        const int column = std::min(static_cast<int>(gx), ShapeGrid - 2);
+        const int row = std::min(static_cast<int>(gy), ShapeGrid - 2);
+        const float fx = gx - static_cast<float>(column);
+        const float fy = gy - static_cast<float>(row);
+        const float weights[2][2] = {{(1 - fy) * (1 - fx), (1 - fy) * fx},
+                                     {fy * (1 - fx), fy * fx}};
+        for (int r = 0; r < 2; ++r)
+            for (int k = 0; k < 2; ++k) {
+                sums[PaddedIndex(row + r, column + k, parts.Axis)] += onAxis * weights[r][k];
+                sums[PaddedIndex(row + r, column + k, parts.Diagonal)] +=
+                    onDiagonal * weights[r][k];
+            }
     }
 }
 
@@ -105,6 +118,62 @@ ShapeDescriptor Quantized(const ShapeSums& sums) {
     return shape;
 }
 
+// Moment normalisation with slant correction: the pen path centred on its centroid, sheared by the
+// x-y covariance over the y variance so that it stands upright, and scaled in x and in y by its
+// spreads, so that each writer's slant, width and height are taken out before the shape is
+// read. The path's spread of one fills MomentCells cells either side of the centre.
+constexpr float MomentCells = 2;
+// A shear past this is taken as the character's own diagonal, not the writer's slant.
+constexpr double MostShear = 0.7;
+// The narrower spread is at least this share of the wider, so that a single bar stays a bar.
+constexpr double LeastSpreadShare = 0.25;
+
+struct Normalisation {
+    float CentreX, CentreY, Shear, ScaleX, ScaleY;
+    // A point as read (y up the page) on the grid (rows down).
+    std::pair<float, float> operator()(const InkPoint& ink) const {
+        const float y = -ink.y - CentreY;
+        const float x = ink.x - CentreX - Shear * y;
+        return {x * ScaleX + ShapeGrid / 2.0f, y * ScaleY + ShapeGrid / 2.0f};
+    }
+};
+
+std::optional<Normalisation> NormalisationOf(const PageStore& store,
+                                             const std::vector<std::int32_t>& strokes) {
+    // The points of the strokes: a pen sampled at an even pace lays them along its path as
+    // the path's length would weigh it. A stroke of one point, a dot, has no path.
+    double weight = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    for (const std::int32_t k : strokes) {
+        const std::span<const InkPoint> points = PointsOfStroke(store, k);
+        if (points.size() < 2)
+            continue;
+        weight += static_cast<double>(points.size());
+        for (const InkPoint& point : points) {
+            const double x = point.x, y = -point.y;
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            syy += y * y;
+            sxy += x * y;
+        }
+    }
+    if (weight <= 0)
+        return std::nullopt;
+    const double cx = sx / weight, cy = sy / weight;
+    const double vxx = std::max(0.0, sxx / weight - cx * cx);
+    const double vyy = std::max(0.0, syy / weight - cy * cy);
+    const double vxy = sxy / weight - cx * cy;
+    const double shear = vyy > 0 ? std::clamp(vxy / vyy, -MostShear, MostShear) : 0.0;
+    const double uprightX = std::max(0.0, vxx - 2 * shear * vxy + shear * shear * vyy);
+    double spreadX = std::sqrt(uprightX), spreadY = std::sqrt(vyy);
+    const double least = std::max(LeastSpreadShare * std::max(spreadX, spreadY), 1e-3);
+    spreadX = std::max(spreadX, least);
+    spreadY = std::max(spreadY, least);
+    return Normalisation{static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(shear),
+                         static_cast<float>(MomentCells / spreadX),
+                         static_cast<float>(MomentCells / spreadY)};
+}
+
 void DescribeInk(const PageStore& store, const std::vector<std::int32_t>& strokes,
                  CharacterFeatures& features) {
     const std::optional<FileBox> box = InkBox(store, strokes);
@@ -119,35 +188,24 @@ void DescribeInk(const PageStore& store, const std::vector<std::int32_t>& stroke
     const double width = static_cast<double>(box->Right) - box->Left;
     const double height = static_cast<double>(box->Bottom) - box->Top;
     features.Aspect = static_cast<float>(std::max(width, 1.0) / std::max(height, 1.0));
-    // The longer side fills the grid; the shorter one is centred in it.
-    const double side = std::max({width, height, 1.0});
-    const auto scale = static_cast<float>(ShapeGrid / side);
-    const auto x0 = static_cast<float>(box->Left - (side - width) / 2);
-    const auto y0 = static_cast<float>(box->Top - (side - height) / 2);
+    const std::optional<Normalisation> onGrid = NormalisationOf(store, strokes);
+    if (!onGrid)
+        return; // dots alone: no pen path to follow
     PaddedSums sums{};
-    // Straight from the points as read (a tenth of the file's values, y the other way round):
-    // the file's whole numbers would change no cell.
-    const float perPageUnit = 10 * scale;
-    const auto onGrid = [&](const InkPoint& ink) {
-        return std::pair{ink.x * perPageUnit - x0 * scale, -ink.y * perPageUnit - y0 * scale};
-    };
     for (const std::int32_t k : strokes) {
         const std::span<const InkPoint> points = PointsOfStroke(store, k);
         if (points.empty())
             continue;
         // The pen is followed in steps of three quarters of a cell at least: the points
         // between add little a step does not, and dense strokes cost no more than sparse ones.
-        // Measured as read, so that the points passed over are not turned onto the grid.
-        const float leastStep = 0.75f * 0.75f / (perPageUnit * perPageUnit); // squared
-        InkPoint from = points[0];
-        auto [x, y] = onGrid(from);
+        constexpr float leastStep = 0.75f * 0.75f; // squared
+        auto [x, y] = (*onGrid)(points[0]);
         for (std::size_t i = 1; i < points.size(); ++i) {
-            const float dx = points[i].x - from.x;
-            const float dy = points[i].y - from.y;
+            const auto [nextX, nextY] = (*onGrid)(points[i]);
+            const float dx = nextX - x;
+            const float dy = nextY - y;
             if (dx * dx + dy * dy < leastStep && i + 1 < points.size())
                 continue;
-            from = points[i];
-            const auto [nextX, nextY] = onGrid(from);
             AddSegment(sums, x, y, nextX, nextY);
             x = nextX;
             y = nextY;
@@ -194,14 +252,23 @@ std::vector<CharacterFeatures> FeaturesOfPage(const PageStore& store) {
             features.Code = static_cast<std::uint16_t>(record.Code[0] << 8 | record.Code[1]);
             features.Line = l;
             features.Char = c;
-            const std::vector<std::int32_t> strokes =
-                DistinctStrokes(store, record.StrokeIndices, record.StrokeCount);
-            features.Strokes = static_cast<std::int32_t>(strokes.size());
-            DescribeInk(store, strokes, features);
+            features.StrokeList = DistinctStrokes(store, record.StrokeIndices, record.StrokeCount);
+            features.Strokes = static_cast<std::int32_t>(features.StrokeList.size());
+            DescribeInk(store, features.StrokeList, features);
         }
     }
     SetRelativeSizes(characters);
     return characters;
+}
+
+CharacterFeatures FeaturesOfStrokes(const PageStore& store, std::uint16_t code,
+                                    std::vector<std::int32_t> strokes) {
+    CharacterFeatures features;
+    features.Code = code;
+    features.StrokeList = std::move(strokes);
+    features.Strokes = static_cast<std::int32_t>(features.StrokeList.size());
+    DescribeInk(store, features.StrokeList, features);
+    return features;
 }
 
 float ShapeDistance(const ShapeDescriptor& a, const ShapeDescriptor& b) {

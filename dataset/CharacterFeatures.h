@@ -37,8 +37,9 @@ struct CharacterFeatures {
     std::uint16_t Code = 0; // the two code bytes, the first high
     std::int32_t Line = 0;  // 0-based indices into the page's lines and the line's characters
     std::int32_t Char = 0;
-    std::int32_t Strokes = 0; // distinct strokes it lists that the page has
-    std::int32_t Points = 0;  // the points of those strokes
+    std::int32_t Strokes = 0;             // distinct strokes it lists that the page has
+    std::vector<std::int32_t> StrokeList; // those strokes, each once, in the order listed
+    std::int32_t Points = 0;              // the points of those strokes
     // The box of those points in file units (y grows down the page, as written); all zero for
     // a character without ink.
     std::int32_t Left = 0;
@@ -57,6 +58,11 @@ struct CharacterFeatures {
 
 // Every character of the page held, line by line in file order; none for a QINL page.
 std::vector<CharacterFeatures> FeaturesOfPage(const PageStore& store);
+
+// The strokes of the page as if one character of the code listed them (RelativeSize, which
+// needs the page's other characters, left 0): for a cut tried in place of the file's.
+CharacterFeatures FeaturesOfStrokes(const PageStore& store, std::uint16_t code,
+                                    std::vector<std::int32_t> strokes);
 
 // How far apart two shapes are: the Euclidean distance between the descriptors, each scaled to
 // length 1; from 0 (the same shape) to sqrt(2) (no cell in common). 0 when both have no ink, 1

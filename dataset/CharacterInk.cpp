@@ -38,6 +38,25 @@ std::vector<std::int32_t> DistinctStrokes(const PageStore& store, const StrokeIn
     return strokes;
 }
 
+CharacterInk InkOfStrokes(const PageStore& store, std::span<const std::int32_t> strokes) {
+    CharacterInk ink;
+    for (const std::int32_t k : strokes) {
+        const std::span<const InkPoint> points = PointsOfStroke(store, k);
+        ink.Points.insert(ink.Points.end(), points.begin(), points.end());
+        ink.StrokeSizes.push_back(static_cast<std::int32_t>(points.size()));
+    }
+    if (!ink.Points.empty()) {
+        ink.Box = {ink.Points[0].x, ink.Points[0].x, ink.Points[0].y, ink.Points[0].y};
+        for (const InkPoint& point : ink.Points) {
+            ink.Box.Left = std::min(ink.Box.Left, point.x);
+            ink.Box.Right = std::max(ink.Box.Right, point.x);
+            ink.Box.Top = std::max(ink.Box.Top, point.y);
+            ink.Box.Bottom = std::min(ink.Box.Bottom, point.y);
+        }
+    }
+    return ink;
+}
+
 std::optional<FileBox> InkBox(const PageStore& store, std::span<const std::int32_t> strokes) {
     // Turning points into file coordinates keeps their order (y the other way round), so the
     // box is found among the points as read and only its edges are turned.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/CharacterInk.h"
 #include "sample/PageStore.h"
 
 #include <cstdint>
@@ -32,6 +33,10 @@ std::span<const InkPoint> PointsOfStroke(const PageStore& store, std::int32_t k)
 // The strokes an index list names that the page has, each once, in the order first listed.
 std::vector<std::int32_t> DistinctStrokes(const PageStore& store, const StrokeIndexList& indices,
                                           std::int16_t count);
+
+// The ink of the strokes as one character would hold it, in the order given (each once): for
+// a cut drawn as a fix would make it.
+CharacterInk InkOfStrokes(const PageStore& store, std::span<const std::int32_t> strokes);
 
 // The box round the points of the strokes; none when they hold no point.
 std::optional<FileBox> InkBox(const PageStore& store, std::span<const std::int32_t> strokes);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qins::dataset {
 namespace {
-
-// How many nearest codes each code keeps: the others a mislabelled sample is likely to be.
-constexpr std::size_t NearestCount = 8;
 
 // Partial sums in a row of lanes, so that the compiler may add them side by side. Every term
 // is at least 0 and the shapes have lengths of at most ShapeLength and 32767, so no sum
@@ -28,35 +28,79 @@ std::int32_t Dot(const std::array<A, N>& a, const std::array<B, N>& b) {
 
 constexpr double FixedOne = 32767;
 
-// The nearest codes are sought first among means pooled over two by two cells, a quarter of the
-// work; the nearest of those are then measured in full.
-constexpr int CoarseGrid = ShapeGrid / 2;
-constexpr std::size_t CoarseSize = CoarseGrid * CoarseGrid * ShapeDirections;
-constexpr std::size_t CandidateCount = 4 * NearestCount;
-using FixedShape = std::array<std::int16_t, ShapeSize>;
-using CoarseShape = std::array<std::int16_t, CoarseSize>;
+// The same for whole numbers of 16 bits, eight at a time where the machine has the
+// instructions: the products of a pair are summed into 32 bits, which the shapes' lengths keep
+// from overflowing.
+template <std::size_t N>
+std::int32_t Dot16(const std::array<std::int16_t, N>& a, const std::array<std::int16_t, N>& b) {
+    static_assert(N % 8 == 0);
+#if defined(__SSE2__)
+    __m128i sum = _mm_setzero_si128();
+    for (std::size_t i = 0; i < N; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.data() + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data() + i));
+        sum = _mm_add_epi32(sum, _mm_madd_epi16(x, y));
+    }
+    alignas(16) std::int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sum);
+    return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+#else
+    return Dot(a, b);
+#endif
+}
 
-CoarseShape Pooled(const FixedShape& shape) {
-    CoarseShape pooled{};
+// The codes are searched through two pooled views of the shapes first: 2 x 2 cells of the grid
+// (ShapeSize / 4 values) and 4 x 4 cells (ShapeSize / 16). A pooled cell is the sum of the
+// cells it pools over the root of their number, so a distance between pooled shapes is never
+// more than the full one: a code whose pooled distance is already too far is passed over, and
+// the search finds exactly the nearest code of those within reach.
+template <int Over>
+constexpr std::size_t PooledSize = static_cast<std::size_t>(ShapeSize / (Over * Over));
+
+template <int Over>
+std::array<std::int16_t, PooledSize<Over>>
+PooledSums(const std::array<std::int16_t, ShapeSize>& cells) {
+    constexpr int grid = ShapeGrid / Over;
+    std::array<std::int32_t, PooledSize<Over>> sums{};
     for (int row = 0; row < ShapeGrid; ++row)
         for (int column = 0; column < ShapeGrid; ++column)
-            for (int d = 0; d < ShapeDirections; ++d) {
-                std::int16_t& cell = pooled[static_cast<std::size_t>(
-                    ((row / 2) * CoarseGrid + column / 2) * ShapeDirections + d)];
-                cell = static_cast<std::int16_t>(
-                    cell + shape[static_cast<std::size_t>(
-                               (row * ShapeGrid + column) * ShapeDirections + d)] /
-                               4);
-            }
+            for (int d = 0; d < ShapeDirections; ++d)
+                sums[static_cast<std::size_t>(
+                    ((row / Over) * grid + column / Over) * ShapeDirections + d)] +=
+                    cells[static_cast<std::size_t>((row * ShapeGrid + column) * ShapeDirections +
+                                                   d)];
+    std::array<std::int16_t, PooledSize<Over>> pooled;
+    for (std::size_t i = 0; i < pooled.size(); ++i)
+        pooled[i] = static_cast<std::int16_t>(sums[i]);
     return pooled;
 }
 
-// Squared distances of codes' means, in fixed point, from their dots.
-template <std::size_t N>
-std::int64_t SquaredDistance(const std::array<std::int16_t, N>& a, std::int64_t aa,
-                             const std::array<std::int16_t, N>& b, std::int64_t bb) {
-    return aa + bb - 2 * static_cast<std::int64_t>(Dot(a, b));
+// A mean pooled the same way, in fixed point.
+template <int Over>
+std::array<std::int16_t, PooledSize<Over>> PooledMean(const std::array<float, ShapeSize>& mean) {
+    constexpr int grid = ShapeGrid / Over;
+    std::array<double, PooledSize<Over>> sums{};
+    for (int row = 0; row < ShapeGrid; ++row)
+        for (int column = 0; column < ShapeGrid; ++column)
+            for (int d = 0; d < ShapeDirections; ++d)
+                sums[static_cast<std::size_t>(
+                    ((row / Over) * grid + column / Over) * ShapeDirections + d)] +=
+                    mean[static_cast<std::size_t>((row * ShapeGrid + column) * ShapeDirections +
+                                                  d)];
+    std::array<std::int16_t, PooledSize<Over>> pooled;
+    for (std::size_t i = 0; i < pooled.size(); ++i)
+        pooled[i] = static_cast<std::int16_t>(std::lround(sums[i] / Over * FixedOne));
+    return pooled;
 }
+
+// The squared length of a fixed-point shape, as 1 for 1.
+template <std::size_t N> double FixedSquares(const std::array<std::int16_t, N>& shape) {
+    return Dot16(shape, shape) / (FixedOne * FixedOne);
+}
+
+// The rounding of the pooled means to fixed point may bring a pooled distance a little over
+// the full one: the bound is widened by this much.
+constexpr double PoolingSlack = 1e-3;
 
 } // namespace
 
@@ -82,7 +126,7 @@ std::optional<CodeModels::SampleShape> CodeModels::ShapeOf(const CharacterFeatur
     shape->Code = c.Code;
     for (std::size_t i = 0; i < ShapeSize; ++i)
         shape->Cells[i] = bytes[i];
-    const std::int32_t squares = Dot(shape->Cells, shape->Cells);
+    const std::int32_t squares = Dot16(shape->Cells, shape->Cells);
     // Dots alone have no direction, so no shape to compare.
     if (squares == 0)
         return std::nullopt;
@@ -94,7 +138,7 @@ std::optional<float> CodeModels::Distance(const CodeModel& model, const SampleSh
     if (FixedMeans.size() != Models.size() || model.MeanLength <= 0)
         return std::nullopt;
     const auto index = static_cast<std::size_t>(&model - Models.data());
-    const double dot = Dot(shape.Cells, FixedMeans[index]) / FixedOne / shape.Length;
+    const double dot = Dot16(shape.Cells, FixedMeans[index]) / FixedOne / shape.Length;
     const double length = model.MeanLength;
     return static_cast<float>(std::sqrt(std::max(0.0, 1 - 2 * dot + length * length)));
 }
@@ -109,17 +153,48 @@ std::optional<float> CodeModels::DistanceFromMean(const SampleShape& shape) cons
     return model ? Distance(*model, shape) : std::nullopt;
 }
 
-std::optional<std::pair<std::uint16_t, float>> CodeModels::NearerCode(const SampleShape& shape,
-                                                                      float ownDistance) const {
-    const CodeModel* own = Find(shape.Code);
-    if (!own)
-        return std::nullopt;
+std::optional<float> CodeModels::DistanceLeftOut(const SampleShape& shape) const {
+    const CodeModel* model = Find(shape.Code);
+    const std::optional<float> d = model ? Distance(*model, shape) : std::nullopt;
+    if (!d || model->ShapeSamples < 2)
+        return d;
+    const auto n = static_cast<double>(model->ShapeSamples);
+    return static_cast<float>(*d * n / (n - 1));
+}
+
+std::optional<std::pair<std::uint16_t, float>>
+CodeModels::NearestOtherCode(const SampleShape& shape, float within) const {
+    const auto fine = PooledSums<2>(shape.Cells);
+    const auto coarse = PooledSums<4>(shape.Cells);
+    // The sample's pooled views, scaled as its full shape is (to length 1) and pooled as the
+    // means are (over the root of the cells' number).
+    const double fineScale = 1 / (2 * shape.Length * FixedOne);
+    const double coarseScale = 1 / (4 * shape.Length * FixedOne);
+    const double fineSquares = Dot16(fine, fine) / (4 * shape.Length * shape.Length);
+    const double coarseSquares = Dot16(coarse, coarse) / (16 * shape.Length * shape.Length);
+    // No other mean is nearer the sample than the nearest other mean is to its own, less its
+    // distance from its own: often no code is within reach at all.
+    if (const CodeModel* own = Find(shape.Code)) {
+        const std::optional<float> d = Distance(*own, shape);
+        if (d && own->NearestOtherMean - *d >= within)
+            return std::nullopt;
+    }
+    double reach = static_cast<double>(within) * within + PoolingSlack;
     std::optional<std::pair<std::uint16_t, float>> nearest;
-    for (const std::uint16_t code : own->Nearest) {
-        const CodeModel* other = Find(code);
-        const std::optional<float> d = other ? Distance(*other, shape) : std::nullopt;
-        if (d && *d < ownDistance && (!nearest || *d < nearest->second))
-            nearest = {{code, *d}};
+    // In code order: an equal distance later leaves the lower code.
+    for (std::size_t k = 0; k < SearchedModel.size(); ++k) {
+        if (coarseSquares + CoarseSquares[k] - 2 * Dot16(coarse, CoarseMeans[k]) * coarseScale >=
+            reach)
+            continue;
+        const CodeModel& other = Models[SearchedModel[k]];
+        if (other.Code == shape.Code ||
+            fineSquares + FineSquares[k] - 2 * Dot16(fine, FineMeans[k]) * fineScale >= reach)
+            continue;
+        const std::optional<float> d = Distance(other, shape);
+        if (!d || (nearest && !(*d < nearest->second)) || !(*d < within))
+            continue;
+        nearest = {{other.Code, *d}};
+        reach = static_cast<double>(*d) * *d + PoolingSlack;
     }
     return nearest;
 }
@@ -127,51 +202,68 @@ std::optional<std::pair<std::uint16_t, float>> CodeModels::NearerCode(const Samp
 void CodeModels::Prepare(int jobs) {
     FixedMeans.assign(Models.size(), {});
     ModelledIndex.assign(std::size_t{1} << 16, -1);
-    std::vector<std::size_t> modelled;
+    CoarseMeans.clear();
+    CoarseSquares.clear();
+    FineMeans.clear();
+    FineSquares.clear();
+    SearchedModel.clear();
     for (std::size_t m = 0; m < Models.size(); ++m) {
         for (std::size_t i = 0; i < ShapeSize; ++i)
             FixedMeans[m][i] =
                 static_cast<std::int16_t>(std::lround(Models[m].MeanShape[i] * FixedOne));
-        if (Modelled(Models[m])) {
-            ModelledIndex[Models[m].Code] = static_cast<std::int32_t>(m);
-            modelled.push_back(m);
-        }
+        if (!Modelled(Models[m]))
+            continue;
+        ModelledIndex[Models[m].Code] = static_cast<std::int32_t>(m);
+        if (Models[m].MeanLength <= 0)
+            continue;
+        SearchedModel.push_back(m);
+        FineMeans.push_back(PooledMean<2>(Models[m].MeanShape));
+        FineSquares.push_back(FixedSquares(FineMeans.back()));
+        CoarseMeans.push_back(PooledMean<4>(Models[m].MeanShape));
+        CoarseSquares.push_back(FixedSquares(CoarseMeans.back()));
     }
-    std::vector<CoarseShape> coarse;
-    std::vector<std::int64_t> coarseSquares, fullSquares;
-    for (const std::size_t m : modelled) {
-        coarse.push_back(Pooled(FixedMeans[m]));
-        coarseSquares.push_back(Dot(coarse.back(), coarse.back()));
-        fullSquares.push_back(Dot(FixedMeans[m], FixedMeans[m]));
-    }
-    // Each code's list depends on the means alone, so the threads only share the work. Ties
-    // go to the lower code.
+    // Each code's nearest other mean, through the pooled means first as a sample's search
+    // goes; each code's on its own, so the threads only share the work.
     const auto nearestOf = [&](std::size_t a) {
-        std::vector<std::pair<std::int64_t, std::size_t>> all;
-        all.reserve(modelled.size());
-        for (std::size_t b = 0; b < modelled.size(); ++b)
+        // The others by their pooled distance, a bound from below of the full one: measured in
+        // full in that order until the bound passes the nearest found.
+        std::vector<std::pair<double, std::size_t>> bounds;
+        bounds.reserve(SearchedModel.size());
+        for (std::size_t b = 0; b < SearchedModel.size(); ++b)
             if (b != a)
-                all.emplace_back(
-                    SquaredDistance(coarse[a], coarseSquares[a], coarse[b], coarseSquares[b]), b);
-        const std::size_t candidates = std::min(CandidateCount, all.size());
-        std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(candidates),
-                          all.end());
-        all.resize(candidates);
-        for (auto& [distance, b] : all)
-            distance = SquaredDistance(FixedMeans[modelled[a]], fullSquares[a],
-                                       FixedMeans[modelled[b]], fullSquares[b]);
-        const std::size_t keep = std::min(NearestCount, all.size());
-        std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(keep), all.end());
-        CodeModel& model = Models[modelled[a]];
-        model.Nearest.clear();
-        for (std::size_t i = 0; i < keep; ++i)
-            model.Nearest.push_back(Models[modelled[all[i].second]].Code);
+                bounds.emplace_back(CoarseSquares[a] + CoarseSquares[b] -
+                                        2 * Dot16(CoarseMeans[a], CoarseMeans[b]) /
+                                            (FixedOne * FixedOne),
+                                    b);
+        // The nearest few first, sorted, which nearly always hold the nearest; the rest after,
+        // in any order, passed over by their bound.
+        const std::size_t first = std::min<std::size_t>(32, bounds.size());
+        const auto firstEnd = bounds.begin() + static_cast<std::ptrdiff_t>(first);
+        std::nth_element(bounds.begin(), firstEnd, bounds.end());
+        std::sort(bounds.begin(), firstEnd);
+        const std::array<std::int16_t, ShapeSize>& mean = FixedMeans[SearchedModel[a]];
+        const double meanSquares = FixedSquares(mean);
+        double best = 4; // no two means of length 1 at most are farther apart
+        for (const auto& [bound, b] : bounds) {
+            if (bound >= best + PoolingSlack ||
+                FineSquares[a] + FineSquares[b] -
+                        2 * Dot16(FineMeans[a], FineMeans[b]) / (FixedOne * FixedOne) >=
+                    best + PoolingSlack)
+                continue;
+            const std::array<std::int16_t, ShapeSize>& other = FixedMeans[SearchedModel[b]];
+            best = std::min(best, meanSquares + FixedSquares(other) -
+                                      2 * Dot16(mean, other) / (FixedOne * FixedOne));
+        }
+        // A little under, for the rounding of the means to fixed point.
+        Models[SearchedModel[a]].NearestOtherMean =
+            static_cast<float>(std::max(0.0, std::sqrt(std::max(0.0, best)) - 1e-3));
     };
-    const std::size_t threads = std::max<std::size_t>(1, std::min(JobCount(jobs), modelled.size()));
+    const std::size_t threads =
+        std::max<std::size_t>(1, std::min(JobCount(jobs), SearchedModel.size()));
     std::vector<std::jthread> pool;
     for (std::size_t t = 0; t < threads; ++t)
         pool.emplace_back([&, t] {
-            for (std::size_t a = t; a < modelled.size(); a += threads)
+            for (std::size_t a = t; a < SearchedModel.size(); a += threads)
                 nearestOf(a);
         });
 }

@@ -108,6 +108,9 @@ std::vector<CodeModel> CodeTallies::Models() const {
         model.MedianStrokes = static_cast<float>(strokeAt(0.5));
         model.StrokeSpread =
             static_cast<float>((strokeAt(0.75) - strokeAt(0.25)) / QuartilesPerDeviation);
+        model.StrokeAgreement = static_cast<float>(
+            static_cast<double>(tally->Strokes[static_cast<std::size_t>(model.MedianStrokes)]) /
+            static_cast<double>(tally->Samples));
         // A size bin stands for its middle.
         const auto logSizeAt = [&](double f) {
             return (static_cast<double>(BinAt(tally->Sizes, tally->Samples, f)) + 0.5) /
@@ -117,6 +120,7 @@ std::vector<CodeModel> CodeTallies::Models() const {
         model.MedianSize = static_cast<float>(std::exp2(logSizeAt(0.5)));
         model.SizeSpread = static_cast<float>((logSizeAt(0.75) - logSizeAt(0.25)) *
                                               std::numbers::ln2 / QuartilesPerDeviation);
+        model.ShapeSamples = tally->ShapeSamples;
         if (tally->ShapeSamples == 0)
             continue;
         // The samples have length ShapeLength as descriptors: their sum over that and their

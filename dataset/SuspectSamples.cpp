@@ -1,8 +1,10 @@
 #include "dataset/SuspectSamples.h"
 
+#include "dataset/CharacterInk.h"
 #include "dataset/CodeQuery.h"
 #include "dataset/WholeFile.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
@@ -18,6 +20,7 @@ struct Nearest {
 // What one file gives: the suspects on its pages, and its nearest sample of each code.
 struct FileFinds {
     std::vector<std::pair<std::size_t, CodeSample>> Suspects;
+    std::vector<std::pair<std::size_t, SuspectSamples::Moved>> Moves;
     std::map<std::uint16_t, Nearest> Typical;
 };
 
@@ -31,7 +34,33 @@ bool Wanted(const PageStore& store, const std::set<std::uint16_t>& codes) {
     return false;
 }
 
-CodeSample SampleOf(const PageStore& store, const FoundFile& file, CharacterFeatures features) {
+// The pair a suspect's move of strokes would make, from the page's characters as they are.
+std::optional<SuspectSamples::Moved> AfterMoveOf(const PageStore& store,
+                                                 const std::vector<CharacterFeatures>& chars,
+                                                 const CharacterFeatures& giver,
+                                                 const SuspectFix& fix) {
+    const auto taker = std::find_if(chars.begin(), chars.end(), [&](const CharacterFeatures& c) {
+        return c.Line == giver.Line && c.Char == fix.To;
+    });
+    if (taker == chars.end())
+        return std::nullopt;
+    std::vector<std::int32_t> kept, given;
+    for (const std::int32_t k : giver.StrokeList)
+        if (std::find(fix.Strokes.begin(), fix.Strokes.end(), k) == fix.Strokes.end())
+            kept.push_back(k);
+    // Across the boundary: to the front of a later character, to the end of an earlier one.
+    if (fix.To > giver.Char) {
+        given = fix.Strokes;
+        given.insert(given.end(), taker->StrokeList.begin(), taker->StrokeList.end());
+    } else {
+        given = taker->StrokeList;
+        given.insert(given.end(), fix.Strokes.begin(), fix.Strokes.end());
+    }
+    return SuspectSamples::Moved{InkOfStrokes(store, kept), InkOfStrokes(store, given)};
+}
+
+CodeSample SampleOf(const PageStore& store, const FoundFile& file,
+                    const CharacterFeatures& features) {
     CodeSample sample;
     sample.Where = {file.Path, store.PageCounter, store.PageNumber, features.Line, features.Char};
     sample.Ink = InkOfCharacter(store, features.Line, features.Char);
@@ -70,13 +99,20 @@ SuspectSamples CollectSuspectSamples(const std::vector<FoundFile>& files, const 
                 [&](PageStore& store) {
                     if (store.FileKind != QINS || !Wanted(store, codes))
                         return true;
-                    for (CharacterFeatures& features : FeaturesOfPage(store)) {
+                    const std::vector<CharacterFeatures> chars = FeaturesOfPage(store);
+                    for (const CharacterFeatures& features : chars) {
                         if (onFile != byFile.end()) {
                             const auto suspect = onFile->second.find(
                                 {store.PageCounter, features.Line, features.Char});
-                            if (suspect != onFile->second.end())
+                            if (suspect != onFile->second.end()) {
                                 finds.Suspects.emplace_back(suspect->second,
                                                             SampleOf(store, file, features));
+                                const SuspectFix& fix = suspects[suspect->second].Score.Fix;
+                                if (fix.Action == SuspectFix::Kind::MoveStrokes)
+                                    if (auto moved = AfterMoveOf(store, chars, features, fix))
+                                        finds.Moves.emplace_back(suspect->second,
+                                                                 std::move(*moved));
+                            }
                         }
                         if (codes.count(features.Code) == 0)
                             continue;
@@ -96,6 +132,8 @@ SuspectSamples CollectSuspectSamples(const std::vector<FoundFile>& files, const 
         [&](const FoundFile&, FileFinds& finds) {
             for (auto& [k, sample] : finds.Suspects)
                 result.Suspects[k] = std::move(sample);
+            for (auto& [k, moved] : finds.Moves)
+                result.AfterMove.insert_or_assign(k, std::move(moved));
             // Files come in path order: a later file's equal distance leaves the first.
             for (auto& [code, found] : finds.Typical) {
                 const auto kept = nearest.find(code);

@@ -16,6 +16,13 @@ namespace qins::dataset {
 struct SuspectSamples {
     std::vector<std::optional<CodeSample>> Suspects; // by the suspect's place in the list
     std::map<std::uint16_t, CodeSample> Typical;
+    // Of each suspect whose fix moves strokes, by its place in the list: the two characters
+    // as the move would make them, the giver first.
+    struct Moved {
+        CharacterInk Giver;
+        CharacterInk Taker;
+    };
+    std::map<std::size_t, Moved> AfterMove;
 };
 
 // Reads the files once more, on the workers, for them. The same for any number of workers.

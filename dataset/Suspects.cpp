@@ -59,6 +59,9 @@ struct FileSuspects {
     bool Skipped = false;
     FileReport Report;
     std::int64_t Characters = 0;
+    std::int64_t OverThreshold = 0;
+    std::int64_t WrongLabels = 0;
+    std::int64_t WrongCuts = 0;
     std::vector<Ranked> Found; // Order counts within the file
 };
 
@@ -80,6 +83,35 @@ std::vector<std::vector<LintFinding>> FindingsByChar(const std::vector<Character
     return byChar;
 }
 
+// The better cut each character is in, if any: the moves of the page tried, the best first,
+// each character in one move at most.
+std::vector<const CutMove*> CutsByChar(const CodeModels& models, const PageStore& store,
+                                       const std::vector<CharacterFeatures>& chars,
+                                       std::vector<CutMove>& moves) {
+    moves = BetterCuts(models, store, chars);
+    std::stable_sort(moves.begin(), moves.end(),
+                     [](const CutMove& a, const CutMove& b) { return a.Gain > b.Gain; });
+    std::vector<const CutMove*> byChar(chars.size(), nullptr);
+    // The characters of a line lie side by side in chars, from the line's first on.
+    std::vector<std::size_t> lineStart;
+    for (std::size_t i = 0; i < chars.size(); ++i)
+        if (i == 0 || chars[i].Line != chars[i - 1].Line)
+            lineStart.push_back(i);
+    const auto indexOf = [&](std::int32_t line, std::int32_t c) {
+        const auto start = std::find_if(lineStart.begin(), lineStart.end(),
+                                        [&](std::size_t s) { return chars[s].Line == line; });
+        return *start + static_cast<std::size_t>(c - chars[*start].Char);
+    };
+    for (const CutMove& move : moves) {
+        const std::size_t giver = indexOf(move.Line, move.Giver);
+        const std::size_t taker = indexOf(move.Line, move.Taker);
+        if (byChar[giver] || byChar[taker])
+            continue;
+        byChar[giver] = byChar[taker] = &move;
+    }
+    return byChar;
+}
+
 FileSuspects ScoreFile(Worker& worker, const FoundFile& file, const CodeModels& models,
                        const SuspectOptions& options) {
     FileSuspects result;
@@ -88,16 +120,36 @@ FileSuspects ScoreFile(Worker& worker, const FoundFile& file, const CodeModels& 
         return result;
     }
     TopSuspects top(options.Top);
+    std::vector<CutMove> moves; // of the page being scored
     const auto onPage = [&](PageStore& store) {
         if (store.Damage.Fault != ReadFault::None)
             result.Report.Damaged.push_back({store.PageCounter, DescribePageDamage(store.Damage)});
         const std::vector<CharacterFeatures> chars = FeaturesOfPage(store);
-        const auto findings = FindingsByChar(chars, LintPage(store));
+        auto findings = FindingsByChar(chars, LintPage(store));
+        const std::vector<const CutMove*> cuts = CutsByChar(models, store, chars, moves);
+        // A pair with a better cut is one suspect, the character that gives the strokes (the
+        // review's move names it): what lint finds about the other joins it.
         for (std::size_t i = 0; i < chars.size(); ++i) {
-            SuspectScore score = ScoreCharacter(models, chars[i], findings[i]);
-            const auto order = static_cast<std::uint64_t>(result.Characters++);
-            if (score.Score <= 0)
+            if (!cuts[i] || cuts[i]->Taker != chars[i].Char)
                 continue;
+            const std::size_t giver = i + static_cast<std::size_t>(cuts[i]->Giver - chars[i].Char);
+            for (LintFinding& finding : findings[i]) {
+                finding.Detail = "char " + std::to_string(chars[i].Char) + ": " + finding.Detail;
+                findings[giver].push_back(std::move(finding));
+            }
+            findings[i].clear();
+        }
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            SuspectScore score = ScoreCharacter(models, chars[i], findings[i], cuts[i]);
+            const auto order = static_cast<std::uint64_t>(result.Characters++);
+            if (score.Score <= 0 || score.Score < options.MinScore)
+                continue;
+            ++result.OverThreshold;
+            const SuspectFix::Kind fix = score.Fix.Action;
+            if (fix == SuspectFix::Kind::Relabel)
+                ++result.WrongLabels;
+            else if (fix != SuspectFix::Kind::None)
+                ++result.WrongCuts;
             top.Offer(
                 {{{file.Path, store.PageCounter, store.PageNumber, chars[i].Line, chars[i].Char},
                   chars[i].Code,
@@ -167,6 +219,9 @@ SuspectRun FindSuspects(const std::vector<FoundFile>& files, const SuspectOption
                 return;
             }
             run.Characters += result.Characters;
+            run.OverThreshold += result.OverThreshold;
+            run.WrongLabels += result.WrongLabels;
+            run.WrongCuts += result.WrongCuts;
             for (Ranked& ranked : result.Found) {
                 ranked.Order += before;
                 top.Offer(std::move(ranked));

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,24 +32,27 @@ struct SampleRef {
 // codes that do not decode are kept apart by their bytes like any other.
 struct CodeModel {
     std::uint16_t Code = 0;
-    std::int64_t Samples = 0; // characters with ink of this code
+    std::int64_t Samples = 0;      // characters with ink of this code
+    std::int64_t ShapeSamples = 0; // of those, the ones with a shape, in MeanShape
     float MedianStrokes = 0;
-    float StrokeSpread = 0; // a robust standard deviation (from the quartiles)
-    float MedianSize = 0;   // of RelativeSize
-    float SizeSpread = 0;   // of the logarithm of RelativeSize
+    float StrokeSpread = 0;    // a robust standard deviation (from the quartiles)
+    float StrokeAgreement = 0; // the share of the samples with the median stroke count
+    float MedianSize = 0;      // of RelativeSize
+    float SizeSpread = 0;      // of the logarithm of RelativeSize
     // The mean of the samples' shapes, each scaled to length 1 (ShapeDistance's terms).
     std::array<float, ShapeSize> MeanShape{};
     float MeanLength = 0; // of MeanShape: below 1 as far as the samples differ
     // The root mean square distance of the samples' shapes from MeanShape.
     float ShapeSpread = 0;
-    // The codes whose mean shapes are nearest, nearest first (only codes with a model).
-    std::vector<std::uint16_t> Nearest;
+    // The distance of MeanShape from the nearest other modelled code's (by Prepare): no sample
+    // nearer its own mean than this less some distance is within that distance of another's.
+    float NearestOtherMean = 0;
 };
 
 class CodeModels {
 public:
-    // After Models are filled, before anything is asked: finds each modelled code's nearest
-    // codes, on jobs threads (as RunOptions::Jobs), the same for any number.
+    // After Models are filled, before anything is asked: readies the means for the search of
+    // every code (jobs as RunOptions::Jobs; the result is the same for any number).
     void Prepare(int jobs);
 
     // The model of a code with at least MinSamples samples (and 2) when Prepare ran; null
@@ -69,10 +73,13 @@ public:
     // ink, or dots alone). The sample of a code nearest its mean is its most typical one.
     std::optional<float> DistanceFromMean(const CharacterFeatures& character) const;
     std::optional<float> DistanceFromMean(const SampleShape& shape) const;
-    // Of the nearest codes of the shape's code, the one whose mean is nearest the shape, with
-    // its distance, when that is below ownDistance; none otherwise.
-    std::optional<std::pair<std::uint16_t, float>> NearerCode(const SampleShape& shape,
-                                                              float ownDistance) const;
+    // The distance from the mean of its code as if the sample were left out of it (it is in
+    // its code's tally): the mean of the others is farther from it by n / (n - 1).
+    std::optional<float> DistanceLeftOut(const SampleShape& shape) const;
+    // Of every modelled code but the shape's own, the one whose mean is nearest the shape, with
+    // its distance, when that is below within; ties go to the lower code. None otherwise.
+    std::optional<std::pair<std::uint16_t, float>> NearestOtherCode(const SampleShape& shape,
+                                                                    float within) const;
 
     std::int64_t MinSamples = 5;
     std::int64_t Characters = 0; // every character seen, with ink or not
@@ -86,6 +93,14 @@ private:
 
     // MeanShape in fixed point (1 is 32767), by model, for quick distances.
     std::vector<std::array<std::int16_t, ShapeSize>> FixedMeans;
+    // Every modelled code's mean with a shape, in code order, pooled over 4 x 4 and 2 x 2 cells
+    // (in fixed point, with their squared lengths) for the first looks of the search; each
+    // view apart, so that the first, read for every code, lies close together.
+    std::vector<std::array<std::int16_t, ShapeSize / 16>> CoarseMeans;
+    std::vector<double> CoarseSquares;
+    std::vector<std::array<std::int16_t, ShapeSize / 4>> FineMeans;
+    std::vector<double> FineSquares;
+    std::vector<std::size_t> SearchedModel;
     // Into Models by code, -1 for codes without a model (as MinSamples was at Prepare).
     std::vector<std::int32_t> ModelledIndex;
 };
@@ -101,8 +116,12 @@ struct FileReport {
     std::vector<Damage> Damaged;
 };
 
+// Below this score a character is no suspect: about as unusual as its code's samples get.
+inline constexpr double DefaultMinScore = 2;
+
 struct SuspectOptions {
-    std::size_t Top = 100;       // the most suspect kept; 0 keeps every suspect
+    std::size_t Top = 100;             // the most suspect kept; 0 keeps every suspect
+    double MinScore = DefaultMinScore; // characters scoring less are no suspects
     std::int64_t MinSamples = 5; // codes with fewer samples are judged by the lint rules alone
     RunOptions Run;
     // Set by another thread to stop a scan: the files left are skipped, and the result holds
@@ -115,16 +134,56 @@ struct SuspectOptions {
 // Pass one: reads every file and builds the model of each code (Top and OnFile unused).
 CodeModels BuildCodeModels(const std::vector<FoundFile>& files, const SuspectOptions& options);
 
+// What would mend a suspect, in the terms of a review decision about the suspect's character
+// (docs/formats.md): its action and that action's fields.
+struct SuspectFix {
+    enum class Kind { None, Relabel, MoveStrokes, Split, Merge };
+    Kind Action = Kind::None;
+    std::uint16_t Old = 0;             // relabel: the code now, and the code it should be
+    std::uint16_t New = 0;             // relabel; split: the new character's code
+    std::vector<std::int32_t> Strokes; // move-strokes, split: stroke indices of the page
+    std::int32_t To = -1;              // move-strokes: the character of the line given them
+};
+
+// The review file's name of the action ("relabel", "move-strokes", "split", "merge"); empty
+// for none.
+std::string_view FixActionName(SuspectFix::Kind kind);
+// The fix in words, for a person: "relabel to 广 (b9e3)", "give stroke 981 to char 12".
+std::string DescribeFix(const SuspectFix& fix);
+
 struct SuspectScore {
     double Score = 0;                       // 0: nothing suspect; higher is more suspect
     std::vector<std::string> Reasons;       // in words, most telling first
-    std::optional<std::uint16_t> LooksLike; // a code whose mean shape is nearer than its own
+    std::optional<std::uint16_t> LooksLike; // the nearest other code, when nearer than its own
+    SuspectFix Fix;                         // of the most telling reason that has one
 };
 
-// How suspect one character is against its own code's model and its code's nearest codes, with
-// the lint findings about it. A code without a model is judged by the findings alone.
+// A better cut between two neighbours of a line: the strokes moved from one to the other (in
+// the order listed, across the boundary), and how much better both then fit their codes (the
+// fall of the sum of their distances from their codes' means, each in its code's spreads).
+struct CutMove {
+    std::int32_t Line = 0;
+    std::int32_t Giver = 0; // the characters' places in their line
+    std::int32_t Taker = 0;
+    std::vector<std::int32_t> Strokes;
+    double Gain = 0;
+    bool Merge = false; // the taker is merged into the giver, the next character into this one
+};
+
+// How suspect one character is against its own code's model and every other code's, with the
+// lint findings about it. A code without a model is judged by the findings alone. With a cut
+// move about the character, the move explains its shape and stroke count: the giver is judged
+// by the move (its fix), the taker by its findings alone.
 SuspectScore ScoreCharacter(const CodeModels& models, const CharacterFeatures& character,
-                            const std::vector<LintFinding>& ofThisChar);
+                            const std::vector<LintFinding>& ofThisChar,
+                            const CutMove* cut = nullptr);
+
+// Every pair of neighbours of the page's lines whose cut fits better moved by one or two strokes
+// either way, or taken away (the two merged), the best move of each, for the characters of the page
+// (FeaturesOfPage). Tried only where either character fits its code badly or has a stroke count its
+// code's samples do not; a character of a code without a model is never moved.
+std::vector<CutMove> BetterCuts(const CodeModels& models, const PageStore& store,
+                                const std::vector<CharacterFeatures>& chars);
 
 struct Suspect {
     SampleRef Where;
@@ -137,6 +196,11 @@ struct SuspectRun {
     std::int64_t Characters = 0;   // characters scored
     std::size_t Codes = 0;         // distinct codes seen
     std::size_t ModelledCodes = 0; // codes with at least MinSamples samples
+    // Every suspect at MinScore or more, kept or not, by its fix: the estimate of the wrong
+    // labels (relabel) and the wrong cuts (move-strokes, split, merge) in the files.
+    std::int64_t OverThreshold = 0;
+    std::int64_t WrongLabels = 0;
+    std::int64_t WrongCuts = 0;
     bool Cancelled = false;
     CodeModels Models; // of the first pass, for what is drawn of the suspects after
 };

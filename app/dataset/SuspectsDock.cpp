@@ -29,8 +29,9 @@ SuspectsDock::SuspectsDock(QWidget* parent)
       Status(new QLabel(this)) {
     SetListDockContent(*this, QStringLiteral("Suspects"), *Rows,
                        {QStringLiteral("Code"), QStringLiteral("Text"),
-                        QStringLiteral("Looks like"), QStringLiteral("Score"),
-                        QStringLiteral("Where"), QStringLiteral("Reasons")},
+                        QStringLiteral("Looks like"), QStringLiteral("Fix"),
+                        QStringLiteral("Score"), QStringLiteral("Where"),
+                        QStringLiteral("Reasons")},
                        *Status);
     connect(Rows, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* row) { emit sampleChosen(PlaceOf(*row)); });
@@ -74,6 +75,7 @@ void SuspectsDock::Scan(const std::string& folder) {
         // One worker fewer than the cores, so that the window stays quick.
         options.Run.Jobs = std::max<int>(1, static_cast<int>(qins::dataset::JobCount(0)) - 1);
         options.Cancel = &stop;
+        options.Top = 0; // every suspect over the threshold: the list ends
         auto run = std::make_shared<qins::dataset::SuspectRun>(
             qins::dataset::FindSuspects(files, options));
         if (run->Cancelled)
@@ -97,6 +99,7 @@ void SuspectsDock::Show(qins::dataset::SuspectRun run) {
         auto* row = new QTreeWidgetItem(
             {CodeHex(suspect.Code), CodeCellText(suspect.Code),
              suspect.Score.LooksLike ? CodeName(*suspect.Score.LooksLike) : QString(),
+             QString::fromStdString(qins::dataset::DescribeFix(suspect.Score.Fix)),
              QString::number(suspect.Score.Score, 'f', 2),
              QStringLiteral("%1 p%2 l%3 c%4")
                  .arg(FileNameOf(where.Path))
@@ -105,13 +108,14 @@ void SuspectsDock::Show(qins::dataset::SuspectRun run) {
                  .arg(where.Char),
              Reasons(suspect.Score)});
         row->setData(0, Qt::UserRole, static_cast<qulonglong>(k));
-        row->setToolTip(5, Reasons(suspect.Score));
+        row->setToolTip(6, Reasons(suspect.Score));
         Rows->addTopLevelItem(row);
     }
-    for (int column = 0; column < 5; ++column)
+    for (int column = 0; column < 6; ++column)
         Rows->resizeColumnToContents(column);
     Status->setText(run.Characters == 0 ? QStringLiteral("No characters to score in this folder")
-                                        : QStringLiteral("%1 suspects of %2 characters in %3 codes")
+                                        : QStringLiteral("%1 suspects over the threshold of %2 "
+                                                         "characters in %3 codes")
                                               .arg(Shown.size())
                                               .arg(run.Characters)
                                               .arg(run.Codes));

@@ -1,10 +1,12 @@
 // qinstool suspects over a corpus of a million characters beside qinstool stats on the same
-// files with the same workers (target: at most 3 times), and the peak memory of each (target
-// for suspects: 64 MB + 10 MB a worker + 4 KB a distinct code). Every time is the best of a
-// few runs, each measured in this one run of the program.
+// files with the same workers, and the peak memory of each (target for suspects: 64 MB + 10 MB
+// a worker + 4 KB a distinct code); beside an earlier qinstool's suspects when one is given
+// (target: at most 2 times its time and its peak memory). Every time is the best of a few runs,
+// each measured in this one run of the program.
 //
-//   qins_suspects_bench [FILES]   FILES copies of the corpus's 20 writers (default 50: 1 million
-//                                 characters of 3000 codes)
+//   qins_suspects_bench [FILES [EARLIER]]   FILES copies of the corpus's 20 writers (default 50:
+//                                           1 million characters of 3000 codes); EARLIER, the
+//                                           path of an earlier qinstool to time beside
 #include "bench/ProgramRun.h"
 #include "dataset/OrderedRun.h"
 #include "tests/support/HandwritingCorpus.h"
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     using namespace qins::bench;
     const int copies = argc > 1 ? std::atoi(argv[1]) : 50;
     const std::string qinstool = (OwnFolder() / "qinstool").string();
+    const std::string earlier = argc > 2 ? argv[2] : "";
     char pattern[] = "/tmp/qins-suspects-bench-XXXXXX";
     if (!::mkdtemp(pattern))
         return 1;
@@ -88,6 +91,14 @@ int main(int argc, char** argv) {
         std::printf("  %-8zu %10.3f %10.3f %7.2f %12.1f %12.1f %12.1f\n", jobs, stats.Seconds,
                     suspects.Seconds, suspects.Seconds / stats.Seconds, stats.PeakMB,
                     suspects.PeakMB, target);
+        if (earlier.empty())
+            continue;
+        const ProgramOutcome before =
+            Best({earlier, "suspects", "-q", "-j", j, (folder / "corpus").string()});
+        std::printf("  %-8s %10s %10.3f %7.2f %12s %12.1f %12.2f  (earlier qinstool: time and "
+                    "memory ratios)\n",
+                    "", "", before.Seconds, suspects.Seconds / before.Seconds, "", before.PeakMB,
+                    suspects.PeakMB / before.PeakMB);
     }
     fs::remove_all(folder);
     return 0;

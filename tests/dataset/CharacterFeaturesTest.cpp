@@ -94,6 +94,12 @@ TEST(CharacterFeaturesTest, ShapeKeepsPlaceAndDirectionNotPositionOrSize) {
          {Polyline({{300, 100}, {300, 500}})},
          1.3f,
          1.42f},
+        // A writer's slant is taken out: the shape leant by 25 degrees is the upright one.
+        {"leant by 25 degrees",
+         {Polyline({{100, 100}, {100, 500}, {400, 500}}), Polyline({{100, 300}, {300, 300}})},
+         {Polyline({{287, 100}, {100, 500}, {400, 500}}), Polyline({{193, 300}, {393, 300}})},
+         0.0f,
+         0.12f},
         // The box keeps its aspect: a short bar high in a tall box is not a bar across a square.
         {"upper and lower half",
          {Polyline({{100, 100}, {500, 100}}), Polyline({{300, 100}, {300, 500}})},

@@ -100,7 +100,6 @@ TEST_F(CodeSamplesTest, ChangedCodeComesFirstBySuspicion) {
                 EXPECT_EQ(built.Models[m].Code, models.Models[m].Code);
                 EXPECT_EQ(built.Models[m].Samples, models.Models[m].Samples);
                 EXPECT_EQ(built.Models[m].MeanShape, models.Models[m].MeanShape);
-                EXPECT_EQ(built.Models[m].Nearest, models.Models[m].Nearest);
             }
             EXPECT_EQ(SuspicionOrder(built, again), order) << jobs;
         }

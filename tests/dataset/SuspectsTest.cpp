@@ -1,6 +1,7 @@
 #include "dataset/Suspects.h"
 
 #include "dataset/CodeLabel.h"
+#include "dataset/SuspectSamples.h"
 #include "tests/dataset/PageOfFixture.h"
 #include "tests/support/HandwritingCorpus.h"
 #include "tests/support/TempFolder.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -96,6 +98,385 @@ TEST(SuspectsTest, PlantedLabelFaultsRankFirst) {
             }
         }
     }
+    // A character split in two is mended by merging its halves: the first takes the second.
+    int merges = 0, splits = 0;
+    for (const auto& fault : corpus.Faults) {
+        if (fault.Kind != FaultKind::CharacterSplit)
+            continue;
+        ++splits;
+        for (const Suspect& s : run.Suspects)
+            merges +=
+                Names(s, fault, fault.Chars[0]) && s.Score.Fix.Action == SuspectFix::Kind::Merge
+                    ? 1
+                    : 0;
+    }
+    std::cout << "splits mended by a merge: " << merges << "/" << splits << '\n';
+    EXPECT_GE(merges, splits * 9 / 10);
+}
+
+// The corpora of the recall targets: 150 codes by forty writers, 11,520 characters, tidy or
+// with every hard factor on; wrong codes of every kind and mis-cuts of one and two strokes
+// either way.
+struct RecallCase {
+    const char* Name;
+    fixture::CorpusShape Shape;
+    fixture::FaultPlan Plan;
+};
+
+std::vector<RecallCase> RecallCases() {
+    const fixture::CorpusShape tidy{150, 40, 3, 8, 12, 12, 5};
+    fixture::FaultPlan tidyPlan;
+    tidyPlan.CodesChanged = 30;
+    tidyPlan.LabelSwaps = 10;
+    tidyPlan.StrokesMoved = 30;
+    fixture::FaultPlan hardPlan;
+    hardPlan.CodesChanged = 15;
+    hardPlan.LookAlikeCodes = 15;
+    hardPlan.LabelSwaps = 8;
+    hardPlan.StrokesMoved = hardPlan.StrokesMovedBack = 10;
+    hardPlan.TwoStrokesMoved = hardPlan.TwoStrokesMovedBack = 10;
+    return {{"tidy", tidy, tidyPlan}, {"hard", fixture::WithHardFactors(tidy), hardPlan}};
+}
+
+// The planted faults found among the first suspects, and of those the ones whose fix is right.
+struct Recall {
+    int WrongCodes = 0, WrongCodesFound = 0, RelabelsRight = 0;
+    int MisCuts = 0, MisCutsFound = 0, MovesRight = 0;
+    int Planted() const { return WrongCodes + MisCuts; }
+};
+
+const Suspect* SuspectAt(const std::vector<Suspect>& suspects, const fixture::PlantedFault& fault,
+                         std::int32_t c) {
+    const auto at = std::find_if(suspects.begin(), suspects.end(),
+                                 [&](const Suspect& s) { return Names(s, fault, c); });
+    return at == suspects.end() ? nullptr : &*at;
+}
+
+std::uint16_t LabelOf(const fixture::Corpus& corpus, const fixture::PlantedFault& fault,
+                      std::int32_t c) {
+    const fixture::Char& character = corpus.Files[fault.File]
+                                         .pages[static_cast<std::size_t>(fault.Page - 1)]
+                                         .lines[static_cast<std::size_t>(fault.Line)]
+                                         .chars[static_cast<std::size_t>(c)];
+    return static_cast<std::uint16_t>(character.code[0] << 8 | character.code[1]);
+}
+
+bool RelabelRight(const Suspect& suspect, std::uint16_t trueCode) {
+    const SuspectFix& fix = suspect.Score.Fix;
+    return fix.Action == SuspectFix::Kind::Relabel && fix.Old == suspect.Code &&
+           fix.New == trueCode;
+}
+
+// The fix gives the moved strokes back: from the character that holds them now to the one
+// they were taken from.
+bool MoveRight(const Suspect& suspect, const fixture::PlantedFault& fault) {
+    const SuspectFix& fix = suspect.Score.Fix;
+    const bool back =
+        fault.Kind == FaultKind::StrokeMovedBack || fault.Kind == FaultKind::TwoStrokesMovedBack;
+    const std::int32_t holder = back ? fault.Chars[0] : fault.Chars[1];
+    const std::int32_t owner = back ? fault.Chars[1] : fault.Chars[0];
+    std::vector<std::int32_t> strokes = fix.Strokes, planted = fault.Strokes;
+    std::sort(strokes.begin(), strokes.end());
+    std::sort(planted.begin(), planted.end());
+    return fix.Action == SuspectFix::Kind::MoveStrokes && suspect.Where.Char == holder &&
+           fix.To == owner && strokes == planted;
+}
+
+Recall RecallIn(const fixture::Corpus& corpus, const std::vector<Suspect>& suspects) {
+    Recall recall;
+    for (const fixture::PlantedFault& fault : corpus.Faults) {
+        if (fault.Kind == FaultKind::LabelsSwapped) {
+            for (const std::int32_t c : fault.Chars) {
+                ++recall.WrongCodes;
+                const Suspect* s = SuspectAt(suspects, fault, c);
+                // A swap's second character is of the code the first is labelled with now.
+                const std::uint16_t trueCode =
+                    c == fault.Chars[0] ? fault.TrueCode : LabelOf(corpus, fault, fault.Chars[0]);
+                recall.WrongCodesFound += s ? 1 : 0;
+                recall.RelabelsRight += s && RelabelRight(*s, trueCode) ? 1 : 0;
+            }
+        } else if (fixture::IsWrongCode(fault.Kind)) {
+            ++recall.WrongCodes;
+            const Suspect* s = SuspectAt(suspects, fault, fault.Chars[0]);
+            recall.WrongCodesFound += s ? 1 : 0;
+            recall.RelabelsRight += s && RelabelRight(*s, fault.TrueCode) ? 1 : 0;
+        } else if (fixture::IsMisCut(fault.Kind)) {
+            ++recall.MisCuts;
+            const Suspect* first = SuspectAt(suspects, fault, fault.Chars[0]);
+            const Suspect* second = SuspectAt(suspects, fault, fault.Chars[1]);
+            recall.MisCutsFound += first || second ? 1 : 0;
+            recall.MovesRight +=
+                (first && MoveRight(*first, fault)) || (second && MoveRight(*second, fault)) ? 1
+                                                                                             : 0;
+        }
+    }
+    return recall;
+}
+
+// The recall of the planted wrong codes and mis-cuts in the first N suspects, N the number
+// planted, with the share of the proposed fixes that are right, on the tidy corpus and on the
+// hard one; and the length of the list over the threshold. The corpora come from fixed seeds,
+// so the figures are the same on every run. Before the normalised shapes, the search of every
+// code and the re-cut test they were: tidy 49/50 wrong codes (looks like naming the true code
+// for 3), 29/30 mis-cuts (no fix), 93 suspects above 0; hard 27/46 (12), 39/40 (no fix), 303.
+TEST(SuspectsTest, RecallOfWrongCodesAndMisCuts) {
+    for (const RecallCase& recallCase : RecallCases()) {
+        const fixture::Corpus corpus = fixture::MakeCorpus(recallCase.Shape, recallCase.Plan);
+        testkit::TempFolder folder;
+        fixture::WriteCorpus(corpus, folder.Path());
+        const Recall planted = RecallIn(corpus, {});
+        const SuspectRun run =
+            FindSuspects(FilesIn(folder), Options(static_cast<std::size_t>(planted.Planted())));
+        const Recall recall = RecallIn(corpus, run.Suspects);
+        std::cout << recallCase.Name << " corpus, " << run.Characters << " characters, first "
+                  << planted.Planted() << " suspects: wrong codes " << recall.WrongCodesFound << "/"
+                  << recall.WrongCodes << " (relabel right " << recall.RelabelsRight
+                  << "), mis-cuts " << recall.MisCutsFound << "/" << recall.MisCuts
+                  << " (move right " << recall.MovesRight << "); " << run.OverThreshold
+                  << " suspects over the threshold (" << run.WrongLabels << " labels, "
+                  << run.WrongCuts << " cuts)\n";
+        const bool tidy = recallCase.Name == std::string_view("tidy");
+        const double least = tidy ? 0.98 : 0.9;
+        EXPECT_GE(recall.WrongCodesFound, least * recall.WrongCodes) << recallCase.Name;
+        EXPECT_GE(recall.MisCutsFound, least * recall.MisCuts) << recallCase.Name;
+        EXPECT_GE(recall.RelabelsRight, 0.9 * recall.WrongCodesFound) << recallCase.Name;
+        EXPECT_GE(recall.MovesRight, 0.9 * recall.MisCutsFound) << recallCase.Name;
+        if (tidy) {
+            EXPECT_LE(run.OverThreshold, 3 * planted.Planted());
+        }
+    }
+}
+
+// A suspect whose fix moves strokes is drawn as the pair the move makes: the strokes leave the
+// giver for the taker, every point kept, and the pair is the one the corpus had before the fault.
+TEST(SuspectsTest, AMoveIsDrawnAsThePairItMakes) {
+    fixture::FaultPlan plan;
+    plan.StrokesMoved = plan.StrokesMovedBack = plan.TwoStrokesMoved = 3;
+    const fixture::Corpus corpus = fixture::MakeCorpus(RecallCases()[0].Shape, plan);
+    testkit::TempFolder folder;
+    fixture::WriteCorpus(corpus, folder.Path());
+    const std::vector<FoundFile> files = FilesIn(folder);
+    const SuspectRun run = FindSuspects(files, Options(0));
+    const SuspectSamples found = CollectSuspectSamples(files, {}, run.Models, run.Suspects);
+    std::size_t moves = 0;
+    for (std::size_t k = 0; k < run.Suspects.size(); ++k) {
+        const SuspectFix& fix = run.Suspects[k].Score.Fix;
+        if (fix.Action != SuspectFix::Kind::MoveStrokes)
+            continue;
+        ++moves;
+        ASSERT_TRUE(found.AfterMove.count(k));
+        const SuspectSamples::Moved& moved = found.AfterMove.at(k);
+        const CharacterInk& before = found.Suspects[k]->Ink;
+        EXPECT_EQ(moved.Giver.StrokeSizes.size() + fix.Strokes.size(), before.StrokeSizes.size());
+        EXPECT_LT(moved.Giver.Points.size(), before.Points.size());
+        EXPECT_GT(moved.Taker.StrokeSizes.size(), fix.Strokes.size());
+    }
+    EXPECT_GE(moves, 8u);
+}
+
+// A descriptor with each of the given groups of 64 cells at the given share of its length.
+ShapeDescriptor GroupShape(std::initializer_list<std::pair<int, double>> groups) {
+    ShapeDescriptor shape;
+    for (const auto& [group, share] : groups)
+        for (int i = 0; i < 64; ++i)
+            shape.Cells[static_cast<std::size_t>(group * 64 + i)] =
+                static_cast<std::uint8_t>(std::lround(80 * share));
+    return shape;
+}
+
+// Codes a, b and c, each of ten samples whose mean is 0.95 of one group of cells; a agrees on
+// 3 strokes and on its size.
+CodeModels TableModels(float strokeAgreement, float sizeSpread) {
+    CodeModels models;
+    for (const int code : {0, 1, 2}) {
+        CodeModel& model = models.Models.emplace_back();
+        model.Code = static_cast<std::uint16_t>(0xB0A1 + code);
+        model.Samples = model.ShapeSamples = 10;
+        model.MedianStrokes = 3;
+        model.StrokeAgreement = strokeAgreement;
+        model.MedianSize = 1;
+        model.SizeSpread = sizeSpread;
+        for (int i = 0; i < 64; ++i)
+            model.MeanShape[static_cast<std::size_t>(code * 64 + i)] = 0.95f / 8;
+        model.MeanLength = 0.95f;
+        model.ShapeSpread = 0.25f;
+    }
+    models.Prepare(1);
+    return models;
+}
+
+// Each term of the score on a hand-made model and character: the reasons in order (by how they
+// begin) and the fix.
+TEST(SuspectsTest, EachTermOfTheScore) {
+    const LintFinding overlap{0, 0, -1, lint::OverlappingCharacters, "its box and char 1's"};
+    const std::string likeB = "looks like " + CodeLabel(0xB0A2) + " (b0a2): ";
+    const CutMove cut{0, 0, 1, {7}, 3.5, false};
+    const CutMove merge{0, 0, 1, {8, 9}, 4, true};
+    SuspectFix relabelToB;
+    relabelToB.Action = SuspectFix::Kind::Relabel;
+    relabelToB.Old = 0xB0A1;
+    relabelToB.New = 0xB0A2;
+    SuspectFix mergeFix;
+    mergeFix.Action = SuspectFix::Kind::Merge;
+    SuspectFix giveStroke;
+    giveStroke.Action = SuspectFix::Kind::MoveStrokes;
+    giveStroke.Strokes = {7};
+    giveStroke.To = 1;
+    struct Row {
+        const char* Name;
+        ShapeDescriptor Shape;
+        std::int32_t Char = 0, Strokes = 3;
+        float Size = 1, Agreement = 0.9f, SizeSpread = 0.1f;
+        std::vector<LintFinding> Findings;
+        const CutMove* Cut = nullptr;
+        std::vector<std::string> Reasons; // how each begins
+        SuspectFix Fix;
+    };
+    const std::vector<Row> rows = {
+        {"typical", GroupShape({{0, 1}}), 0, 3, 1, 0.9f, 0.1f, {}, nullptr, {}, {}},
+        // 1.75 spreads out, nearer its own than any other: as its code's samples are.
+        {"a little out",
+         GroupShape({{0, 0.9}, {2, 0.436}}),
+         0,
+         3,
+         1,
+         0.9f,
+         0.1f,
+         {},
+         nullptr,
+         {},
+         {}},
+        {"another code's shape",
+         GroupShape({{1, 1}}),
+         0,
+         3,
+         1,
+         0.9f,
+         0.1f,
+         {},
+         nullptr,
+         {likeB + "10.00 times", "shape 5.5 times"},
+         relabelToB},
+        // Nearer b than its own, and c farther than both: b it looks like.
+        {"between its own and the nearest",
+         GroupShape({{0, 0.6}, {1, 0.8}}),
+         0,
+         3,
+         1,
+         0.9f,
+         0.1f,
+         {},
+         nullptr,
+         {likeB + "1.57 times", "shape 3.5 times"},
+         relabelToB},
+        {"strokes off where they agree",
+         GroupShape({{0, 1}}),
+         0,
+         6,
+         1,
+         0.9f,
+         0.1f,
+         {},
+         nullptr,
+         {"6 strokes where its code has 3"},
+         {}},
+        {"strokes off where they do not",
+         GroupShape({{0, 1}}),
+         0,
+         6,
+         1,
+         0.5f,
+         0.1f,
+         {},
+         nullptr,
+         {},
+         {}},
+        {"size off where it agrees",
+         GroupShape({{0, 1}}),
+         0,
+         3,
+         2,
+         0.9f,
+         0.1f,
+         {},
+         nullptr,
+         {"2.00 times its code's usual size"},
+         {}},
+        {"size off where it does not",
+         GroupShape({{0, 1}}),
+         0,
+         3,
+         2,
+         0.9f,
+         0.4f,
+         {},
+         nullptr,
+         {},
+         {}},
+        {"a lint finding",
+         GroupShape({{0, 1}}),
+         0,
+         3,
+         1,
+         0.9f,
+         0.1f,
+         {overlap},
+         nullptr,
+         {"overlapping-characters: its box"},
+         {}},
+        // A better cut explains the shape and the count: the giver's fix is the move, and the
+        // taker is left to its findings.
+        {"the cut's giver",
+         GroupShape({{1, 1}}),
+         0,
+         2,
+         1,
+         0.9f,
+         0.1f,
+         {overlap},
+         &cut,
+         {"its cut: give stroke 7 to char 1 and both fit", "overlapping-characters"},
+         giveStroke},
+        {"the cut's taker", GroupShape({{1, 1}}), 1, 4, 1, 0.9f, 0.1f, {}, &cut, {}, {}},
+        {"a half of a character",
+         GroupShape({{1, 1}}),
+         0,
+         1,
+         1,
+         0.9f,
+         0.1f,
+         {},
+         &merge,
+         {"its cut: merge with the next char and the two fit its code 4.0 spreads better"},
+         mergeFix},
+    };
+    for (const Row& row : rows) {
+        const CodeModels models = TableModels(row.Agreement, row.SizeSpread);
+        CharacterFeatures c;
+        c.Code = 0xB0A1;
+        c.Char = row.Char;
+        c.Strokes = row.Strokes;
+        c.Points = 100;
+        c.RelativeSize = row.Size;
+        c.Shape = row.Shape;
+        const SuspectScore score = ScoreCharacter(models, c, row.Findings, row.Cut);
+        ASSERT_EQ(score.Reasons.size(), row.Reasons.size()) << row.Name;
+        for (std::size_t i = 0; i < row.Reasons.size(); ++i)
+            EXPECT_TRUE(score.Reasons[i].starts_with(row.Reasons[i]))
+                << row.Name << ": " << score.Reasons[i];
+        EXPECT_EQ(score.Score > 0, !row.Reasons.empty()) << row.Name;
+        EXPECT_EQ(score.Fix.Action, row.Fix.Action) << row.Name;
+        EXPECT_EQ(score.Fix.Old, row.Fix.Old) << row.Name;
+        EXPECT_EQ(score.Fix.New, row.Fix.New) << row.Name;
+        EXPECT_EQ(score.Fix.Strokes, row.Fix.Strokes) << row.Name;
+        EXPECT_EQ(score.Fix.To, row.Fix.To) << row.Name;
+        EXPECT_EQ(score.LooksLike.has_value(), row.Fix.Action == SuspectFix::Kind::Relabel)
+            << row.Name;
+    }
+    EXPECT_EQ(DescribeFix(relabelToB), "relabel to " + CodeLabel(0xB0A2) + " (b0a2)");
+    SuspectFix two = giveStroke;
+    two.Strokes = {980, 981};
+    EXPECT_EQ(DescribeFix(two), "give strokes 980, 981 to char 1");
 }
 
 bool SameSuspects(const std::vector<Suspect>& a, const std::vector<Suspect>& b) {
@@ -111,20 +492,26 @@ bool SameSuspects(const std::vector<Suspect>& a, const std::vector<Suspect>& b) 
 // The models are sums of whole numbers and the heap breaks ties in path order, so the workers'
 // timing changes nothing; a shorter list is the head of the longer one.
 TEST(SuspectsTest, SameForAnyJobCountAndTop) {
-    const fixture::Corpus corpus = fixture::MakeCorpus({}, LabelFaults(2));
+    const fixture::Corpus corpus = fixture::MakeCorpus({}, LabelFaults(4));
     testkit::TempFolder folder;
     fixture::WriteCorpus(corpus, folder.Path());
     const std::vector<FoundFile> files = FilesIn(folder);
-    const SuspectRun all = FindSuspects(files, Options(0, 1));
+    // Every character above 0, for a long list.
+    const auto options = [](std::size_t top, int jobs) {
+        SuspectOptions o = Options(top, jobs);
+        o.MinScore = 0;
+        return o;
+    };
+    const SuspectRun all = FindSuspects(files, options(0, 1));
     ASSERT_GT(all.Suspects.size(), 10u);
     EXPECT_TRUE(std::is_sorted(
         all.Suspects.begin(), all.Suspects.end(),
         [](const Suspect& a, const Suspect& b) { return a.Score.Score > b.Score.Score; }));
     for (const int jobs : {2, 8})
-        EXPECT_TRUE(SameSuspects(FindSuspects(files, Options(0, jobs)).Suspects, all.Suspects))
+        EXPECT_TRUE(SameSuspects(FindSuspects(files, options(0, jobs)).Suspects, all.Suspects))
             << jobs;
     const std::vector<Suspect> head(all.Suspects.begin(), all.Suspects.begin() + 10);
-    EXPECT_TRUE(SameSuspects(FindSuspects(files, Options(10, 8)).Suspects, head));
+    EXPECT_TRUE(SameSuspects(FindSuspects(files, options(10, 8)).Suspects, head));
 }
 
 // A file of one writer who writes one code once, unlike anyone: with no others to compare, it

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <numbers>
 #include <random>
 
 namespace qins::fixture {
@@ -43,9 +45,60 @@ Prototype MakePrototype(Random& random) {
     return strokes;
 }
 
+// A code's second way of writing it: every corner somewhere else nearby, so other stroke shapes.
+Prototype Restyled(const Prototype& prototype, Random& random) {
+    Prototype other = prototype;
+    for (auto& stroke : other)
+        for (Vec& corner : stroke)
+            corner = {std::clamp(corner.x + random.Between(-0.2, 0.2), 0.05, 0.95),
+                      std::clamp(corner.y + random.Between(-0.2, 0.2), 0.05, 0.95)};
+    return other;
+}
+
+// The prototype with one of its strokes drawn anew: a code that looks like it.
+Prototype LookAlike(const Prototype& prototype, Random& random) {
+    Prototype alike = prototype;
+    auto& stroke = alike[static_cast<std::size_t>(random.Below(static_cast<int>(alike.size())))];
+    stroke.clear();
+    const int corners = 2 + random.Below(3);
+    for (int i = 0; i < corners; ++i)
+        stroke.push_back({random.Between(0.05, 0.95), random.Between(0.05, 0.95)});
+    return alike;
+}
+
+// A writer's way with one character: two strokes joined in one pen movement or one stroke
+// lifted halfway (cursive), and the strokes written in an order of the writer's own.
+Prototype AsWritten(const Prototype& prototype, const CorpusShape& shape, Random& random) {
+    Prototype strokes = prototype;
+    if (shape.Cursive > 0 && random.Unit() < shape.Cursive) {
+        const auto at = static_cast<std::size_t>(random.Below(static_cast<int>(strokes.size())));
+        if (strokes.size() >= 2 && random.Unit() < 0.5) {
+            const std::size_t next = (at + 1) % strokes.size();
+            strokes[at].insert(strokes[at].end(), strokes[next].begin(), strokes[next].end());
+            strokes.erase(strokes.begin() + static_cast<std::ptrdiff_t>(next));
+        } else {
+            std::vector<Vec>& stroke = strokes[at];
+            const Vec middle{(stroke[0].x + stroke[1].x) / 2, (stroke[0].y + stroke[1].y) / 2};
+            std::vector<Vec> second(stroke.begin() + 1, stroke.end());
+            second.insert(second.begin(), middle);
+            stroke = {stroke[0], middle};
+            strokes.insert(strokes.begin() + static_cast<std::ptrdiff_t>(at) + 1, second);
+        }
+    }
+    if (shape.ShuffledStrokes)
+        for (std::size_t i = strokes.size(); i > 1; --i)
+            std::swap(strokes[i - 1],
+                      strokes[static_cast<std::size_t>(random.Below(static_cast<int>(i)))]);
+    return strokes;
+}
+
 struct Affine {
     double a = 1, b = 0, c = 0, d = 1;
-    Vec operator()(Vec v) const { return {a * v.x + b * v.y, c * v.x + d * v.y}; }
+    double Lean = 0; // x moved by this much over the height, the top the most (y grows down)
+    Vec operator()(Vec v) const {
+        const double y = c * v.x + d * v.y;
+        return {a * v.x + b * v.y + Lean * (1 - y), y};
+    }
 };
 
 Affine WriterHand(Random& random) {
@@ -95,6 +148,10 @@ void SetCode(Char& c, std::uint16_t code) {
     c.code[1] = static_cast<unsigned char>(code & 0xFF);
 }
 
+std::vector<std::int32_t> Widened(const std::vector<std::int16_t>& strokes) {
+    return {strokes.begin(), strokes.end()};
+}
+
 struct Place {
     std::size_t File;
     std::int32_t Page;
@@ -103,7 +160,8 @@ struct Place {
 
 class Planter {
 public:
-    Planter(Corpus& corpus, Random& random) : Target(corpus), Rand(random) {}
+    Planter(Corpus& corpus, Random& random, std::map<std::uint16_t, std::uint16_t> lookAlikes)
+        : Target(corpus), Rand(random), LookAlikes(std::move(lookAlikes)) {}
 
     void Plant(const Place& place, FaultKind kind) {
         Line& line = Target.Files[place.File]
@@ -111,12 +169,17 @@ public:
                          .lines[static_cast<std::size_t>(place.Line)];
         const auto c =
             static_cast<std::int32_t>(Rand.Below(static_cast<int>(line.chars.size()) - 1));
-        PlantedFault fault{kind, place.File, place.Page, place.Line, {c}, -1};
+        PlantedFault fault{kind, place.File, place.Page, place.Line, {c}, -1, {}, 0};
         auto& chars = line.chars;
         const auto at = static_cast<std::size_t>(c);
         switch (kind) {
-        case FaultKind::CodeChanged: {
-            std::uint16_t code = CodeOf(chars[at]);
+        case FaultKind::CodeChanged:
+        case FaultKind::LookAlikeCode: {
+            fault.TrueCode = CodeOf(chars[at]);
+            const auto alike = LookAlikes.find(fault.TrueCode);
+            std::uint16_t code = kind == FaultKind::LookAlikeCode && alike != LookAlikes.end()
+                                     ? alike->second
+                                     : fault.TrueCode;
             while (code == CodeOf(chars[at]))
                 code = Target.Codes[static_cast<std::size_t>(
                     Rand.Below(static_cast<int>(Target.Codes.size())))];
@@ -130,17 +193,39 @@ public:
                  CodeOf(chars[first]) == CodeOf(chars[first + 1]) && tries < chars.size(); ++tries)
                 first = (first + 1) % (chars.size() - 1);
             const std::uint16_t code = CodeOf(chars[first]);
+            fault.TrueCode = code;
             SetCode(chars[first], CodeOf(chars[first + 1]));
             SetCode(chars[first + 1], code);
             fault.Chars = {static_cast<std::int32_t>(first), static_cast<std::int32_t>(first + 1)};
             break;
         }
         case FaultKind::StrokeMoved:
-            fault.Stroke = chars[at].strokes.back();
-            chars[at].strokes.pop_back();
-            chars[at + 1].strokes.push_back(static_cast<std::int16_t>(fault.Stroke));
-            fault.Chars = {c, c + 1};
+        case FaultKind::StrokeMovedBack:
+        case FaultKind::TwoStrokesMoved:
+        case FaultKind::TwoStrokesMovedBack: {
+            const bool back =
+                kind == FaultKind::StrokeMovedBack || kind == FaultKind::TwoStrokesMovedBack;
+            const std::size_t moved =
+                kind == FaultKind::StrokeMoved || kind == FaultKind::StrokeMovedBack ? 1 : 2;
+            // The giver keeps a stroke at least: the first character from c on that can.
+            std::size_t first = at;
+            for (std::size_t tries = 1;
+                 chars[back ? first + 1 : first].strokes.size() <= moved && tries < chars.size();
+                 ++tries)
+                first = (first + 1) % (chars.size() - 1);
+            auto& from = chars[back ? first + 1 : first].strokes;
+            auto& to = chars[back ? first : first + 1].strokes;
+            const auto begin =
+                back ? from.begin() : from.end() - static_cast<std::ptrdiff_t>(moved);
+            const std::vector<std::int16_t> taken(begin,
+                                                  begin + static_cast<std::ptrdiff_t>(moved));
+            from.erase(begin, begin + static_cast<std::ptrdiff_t>(moved));
+            to.insert(back ? to.end() : to.begin(), taken.begin(), taken.end());
+            fault.Chars = {static_cast<std::int32_t>(first), static_cast<std::int32_t>(first + 1)};
+            fault.Strokes = Widened(taken);
+            fault.Stroke = fault.Strokes.front();
             break;
+        }
         case FaultKind::CharacterSplit: {
             Char second = chars[at];
             const std::size_t half = (chars[at].strokes.size() + 1) / 2;
@@ -166,6 +251,7 @@ public:
 private:
     Corpus& Target;
     Random& Rand;
+    std::map<std::uint16_t, std::uint16_t> LookAlikes; // each code of a pair to the other
 };
 
 } // namespace
@@ -184,8 +270,35 @@ std::string_view FaultKindName(FaultKind kind) {
         return "line with no characters";
     case FaultKind::StrokeInNoCharacter:
         return "stroke in no character";
+    case FaultKind::LookAlikeCode:
+        return "look-alike code";
+    case FaultKind::StrokeMovedBack:
+        return "stroke moved to the left neighbour";
+    case FaultKind::TwoStrokesMoved:
+        return "two strokes moved to the neighbour";
+    case FaultKind::TwoStrokesMovedBack:
+        return "two strokes moved to the left neighbour";
     }
     return "";
+}
+
+bool IsWrongCode(FaultKind kind) {
+    return kind == FaultKind::CodeChanged || kind == FaultKind::LookAlikeCode ||
+           kind == FaultKind::LabelsSwapped;
+}
+
+bool IsMisCut(FaultKind kind) {
+    return kind == FaultKind::StrokeMoved || kind == FaultKind::StrokeMovedBack ||
+           kind == FaultKind::TwoStrokesMoved || kind == FaultKind::TwoStrokesMovedBack;
+}
+
+CorpusShape WithHardFactors(CorpusShape shape) {
+    shape.MostSlant = 25;
+    shape.SecondStyleWriters = 1.0 / 3;
+    shape.Cursive = 0.15;
+    shape.ShuffledStrokes = true;
+    shape.LookAlikes = true;
+    return shape;
 }
 
 std::string Corpus::FileName(std::size_t file) {
@@ -198,14 +311,32 @@ Corpus MakeCorpus(const CorpusShape& shape, const FaultPlan& plan) {
     Random random(shape.Seed);
     Corpus corpus;
     std::vector<Prototype> prototypes;
+    std::map<std::uint16_t, std::uint16_t> lookAlikes;
     for (int code = 0; code < shape.Codes; ++code) {
         // GB2312's hanzi rows from b0a1, 94 to a row.
         corpus.Codes.push_back(
             static_cast<std::uint16_t>((0xB0 + code / 94) << 8 | (0xA1 + code % 94)));
-        prototypes.push_back(MakePrototype(random));
+        if (shape.LookAlikes && code % 2 == 1) {
+            prototypes.push_back(LookAlike(prototypes.back(), random));
+            lookAlikes[corpus.Codes[corpus.Codes.size() - 2]] = corpus.Codes.back();
+            lookAlikes[corpus.Codes.back()] = corpus.Codes[corpus.Codes.size() - 2];
+        } else {
+            prototypes.push_back(MakePrototype(random));
+        }
     }
+    std::vector<Prototype> secondStyle;
+    if (shape.SecondStyleWriters > 0)
+        for (const Prototype& prototype : prototypes)
+            secondStyle.push_back(Restyled(prototype, random));
     for (int w = 0; w < shape.Writers; ++w) {
-        const Affine hand = WriterHand(random);
+        Affine hand = WriterHand(random);
+        if (shape.MostSlant > 0)
+            hand.Lean = std::tan(random.Between(-shape.MostSlant, shape.MostSlant) *
+                                 std::numbers::pi / 180);
+        // An even share of the writers, spread over them.
+        const bool otherStyle = std::floor((w + 1) * shape.SecondStyleWriters) >
+                                std::floor(w * shape.SecondStyleWriters);
+        const std::vector<Prototype>& style = otherStyle ? secondStyle : prototypes;
         Sample& file = corpus.Files.emplace_back();
         for (int p = 0; p < shape.PagesPerWriter; ++p) {
             Page& page = file.pages.emplace_back();
@@ -216,9 +347,10 @@ Corpus MakeCorpus(const CorpusShape& shape, const FaultPlan& plan) {
                     const int code = random.Below(shape.Codes);
                     Char& character = line.chars.emplace_back();
                     SetCode(character, corpus.Codes[static_cast<std::size_t>(code)]);
-                    character.strokes = Draw(prototypes[static_cast<std::size_t>(code)], hand,
-                                             {Margin + c * CharPitch, Margin + l * LinePitch},
-                                             shape.PointStep, random, page);
+                    character.strokes =
+                        Draw(AsWritten(style[static_cast<std::size_t>(code)], shape, random), hand,
+                             {Margin + c * CharPitch, Margin + l * LinePitch}, shape.PointStep,
+                             random, page);
                     line.strokes.insert(line.strokes.end(), character.strokes.begin(),
                                         character.strokes.end());
                     ++corpus.Characters;
@@ -241,8 +373,12 @@ Corpus MakeCorpus(const CorpusShape& shape, const FaultPlan& plan) {
         {FaultKind::StrokeMoved, plan.StrokesMoved},
         {FaultKind::CharacterSplit, plan.Splits},
         {FaultKind::LineWithoutCharacters, plan.EmptyLines},
-        {FaultKind::StrokeInNoCharacter, plan.LooseStrokes}};
-    Planter planter(corpus, random);
+        {FaultKind::StrokeInNoCharacter, plan.LooseStrokes},
+        {FaultKind::LookAlikeCode, plan.LookAlikeCodes},
+        {FaultKind::StrokeMovedBack, plan.StrokesMovedBack},
+        {FaultKind::TwoStrokesMoved, plan.TwoStrokesMoved},
+        {FaultKind::TwoStrokesMovedBack, plan.TwoStrokesMovedBack}};
+    Planter planter(corpus, random, std::move(lookAlikes));
     std::size_t next = 0;
     for (const auto& [kind, count] : wanted)
         for (int i = 0; i < count && next < places.size(); ++i)

@@ -22,7 +22,16 @@ struct CorpusShape {
     int CharsPerLine = 10;
     int PointStep = 12; // file units between the points of a stroke
     std::uint32_t Seed = 19;
+    // The hard factors of real handwriting, all off by default.
+    double MostSlant = 0;          // degrees: each writer leans by up to this either way
+    double SecondStyleWriters = 0; // the share of writers who write every code another way
+    double Cursive = 0;            // the share of characters with two strokes joined or one split
+    bool ShuffledStrokes = false;  // each character's strokes in an order of their own
+    bool LookAlikes = false;       // codes in pairs, the second the first with one stroke redone
 };
+
+// Every hard factor on, at the strength the suspects are measured at.
+CorpusShape WithHardFactors(CorpusShape shape);
 
 enum class FaultKind {
     CodeChanged,           // a character labelled with another code of the corpus
@@ -31,8 +40,16 @@ enum class FaultKind {
     CharacterSplit,        // a character's strokes listed as two characters of its code
     LineWithoutCharacters, // a line that lists its strokes and no character
     StrokeInNoCharacter,   // a stroke its line lists that no character lists
+    LookAlikeCode,         // a character labelled with its look-alike code (or a random one)
+    StrokeMovedBack,       // a character's first stroke listed by its left neighbour instead
+    TwoStrokesMoved,       // a character's last two strokes listed by its right neighbour
+    TwoStrokesMovedBack,   // a character's first two strokes listed by its left neighbour
 };
-inline constexpr int FaultKindCount = 6;
+inline constexpr int FaultKindCount = 10;
+
+// The faults of a character's label and of the cut between two characters.
+bool IsWrongCode(FaultKind kind);
+bool IsMisCut(FaultKind kind);
 
 std::string_view FaultKindName(FaultKind kind);
 
@@ -44,6 +61,10 @@ struct FaultPlan {
     int Splits = 0;
     int EmptyLines = 0;
     int LooseStrokes = 0;
+    int LookAlikeCodes = 0;
+    int StrokesMovedBack = 0;
+    int TwoStrokesMoved = 0;
+    int TwoStrokesMovedBack = 0;
 };
 
 struct PlantedFault {
@@ -51,8 +72,10 @@ struct PlantedFault {
     std::size_t File = 0;
     std::int32_t Page = 1; // 1-based position in the file
     std::int32_t Line = 0;
-    std::vector<std::int32_t> Chars; // the characters it concerns, as planted (0-based)
-    std::int32_t Stroke = -1;        // the stroke it concerns, if one
+    std::vector<std::int32_t> Chars;   // the characters it concerns, as planted (0-based)
+    std::int32_t Stroke = -1;          // the stroke it concerns, if one
+    std::vector<std::int32_t> Strokes; // every stroke a mis-cut moved, as listed before
+    std::uint16_t TrueCode = 0;        // the code a wrong code replaced
 };
 
 struct Corpus {

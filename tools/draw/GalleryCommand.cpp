@@ -38,8 +38,9 @@ std::string GalleryHelp() {
            "page, with the file's name, the page's position, the line and the character under\n"
            "it, the most suspect first (see qinstool suspects). With --suspects, a row for each "
            "of\n"
-           "the 100 most suspect characters: the character, the typical sample of its code (the\n"
-           "one nearest its code's mean shape) and that of the code it looks like.\n" +
+           "the 100 most suspect characters: the character and its fix, a relabel as the typical\n"
+           "sample of its code (the one nearest its code's mean shape) and that of the code it\n"
+           "looks like, a move of strokes as the two characters the move would make.\n" +
            dataset::DatasetOptionsHelp +
            "  --code HEX          the code by its two bytes in hex, e.g. b0a1\n"
            "  --text T            the code of the character T as the viewer decodes it\n"
@@ -172,15 +173,26 @@ int RunCodeGallery(const GalleryOptions& options, const std::vector<dataset::Fou
     return std::max(counts.ExitStatus(), WriteSheets(cells, options, columns, checks, errors));
 }
 
-// The three cells of a suspect's row: itself, the typical sample of its code and that of the
-// code it looks like (left empty when it looks like none).
-void AddSuspectRow(const dataset::Suspect& suspect, const std::optional<dataset::CodeSample>& own,
+// The three cells of a suspect's row: itself, then its fix. A relabel beside the typical sample
+// of its code and that of the code it looks like; a move of strokes as the pair it makes (the
+// suspect as it would be, then the character given the strokes). A suspect with no fix has the
+// typical sample of its code and an empty cell.
+void AddSuspectRow(const dataset::Suspect& suspect, std::size_t k,
+                   const std::optional<dataset::CodeSample>& own,
                    const dataset::SuspectSamples& found, std::vector<SheetCell>& cells) {
     const std::string code = CodeCaption(suspect.Code);
     SheetCell self{own ? &own->Ink : nullptr,
                    std::filesystem::path(suspect.Where.Path).filename().string(),
                    PlaceCaption(suspect.Where) + " " + dataset::CodeLabel(suspect.Code)};
     cells.push_back(self);
+    const dataset::SuspectFix& fix = suspect.Score.Fix;
+    if (const auto moved = found.AfterMove.find(k);
+        fix.Action == dataset::SuspectFix::Kind::MoveStrokes && moved != found.AfterMove.end()) {
+        cells.push_back({&moved->second.Giver, "fix: " + dataset::DescribeFix(fix),
+                         "char " + std::to_string(suspect.Where.Char) + " after"});
+        cells.push_back({&moved->second.Taker, "", "char " + std::to_string(fix.To) + " after"});
+        return;
+    }
     const auto typical = found.Typical.find(suspect.Code);
     cells.push_back(
         {typical != found.Typical.end() ? &typical->second.Ink : nullptr, "typical " + code, ""});
@@ -219,7 +231,7 @@ int RunSuspectGallery(const GalleryOptions& options, const std::vector<dataset::
         dataset::CollectSuspectSamples(files, run.Run, suspects.Models, suspects.Suspects);
     std::vector<SheetCell> cells;
     for (std::size_t k = 0; k < suspects.Suspects.size(); ++k)
-        AddSuspectRow(suspects.Suspects[k], found.Suspects[k], found, cells);
+        AddSuspectRow(suspects.Suspects[k], k, found.Suspects[k], found, cells);
     // Whole rows to a sheet.
     GalleryOptions rows = options;
     rows.Max = std::max<std::size_t>(3, options.Max / 3 * 3);

@@ -19,28 +19,44 @@ using dataset::FileStatus;
 
 constexpr const char* SuspectsUsage =
     "usage: qinstool suspects PATH... [-r] [--files-from LIST [-0]] [--kind qins|qinl] [-j N]\n"
-    "                         [--top N|all] [--min-samples K] [--format text|jsonl] [-q]\n";
+    "                         [--top N|all] [--min-score S] [--min-samples K]\n"
+    "                         [--format text|jsonl] [-q]\n";
 
 std::string SuspectsHelp() {
     return std::string(SuspectsUsage) +
            "Ranks the characters of the sample files by how likely their code or their cut is\n"
-           "wrong, most suspect first. A first reading learns each code from its samples (its\n"
-           "usual stroke count and size, its mean shape and the codes whose shapes are nearest);\n"
-           "a second scores every character against its own code and those: a shape far from\n"
-           "its code's, nearer another code's mean than its own (looks like), a stroke count or\n"
-           "size far outside its code's, and the findings of qinstool lint about it.\n" +
+           "wrong, most suspect first, each with the fix that would mend it. A first reading\n"
+           "learns each code from its samples (its usual stroke count and size, its mean shape\n"
+           "after the slant and proportions of the hand are taken out); a second scores every\n"
+           "character: its distance from its own code's mean (itself left out) over that from\n"
+           "the nearest mean of any other code (looks like: relabel), a cut that fits both\n"
+           "neighbours better with one or two strokes moved across it (move-strokes) or the\n"
+           "two merged into one (merge), a shape far from its code's, a stroke count or size\n"
+           "far outside its code's where the code's samples agree on it, and the findings of\n"
+           "qinstool lint about it. Characters scoring under the threshold are no suspects;\n"
+           "the summary counts those over it by their fix, an estimate of the wrong labels\n"
+           "and cuts in the files.\n" +
            dataset::DatasetOptionsHelp +
            "  --top N|all         how many suspects to write (default 100); all writes every\n"
-           "                      character with a score above 0\n"
+           "                      suspect over the threshold\n"
+           "  --min-score S       the threshold: characters scoring under S are no suspects\n"
+           "                      (default 2; 0 takes every character scoring above 0)\n"
            "  --min-samples K     codes with fewer samples are judged by the lint rules alone\n"
            "                      (default 5; a code needs 2 at least)\n"
            "  --format text       (the default) a line for each suspect\n"
            "                      PATH: page K (number N) line L char C: CODE TEXT: SCORE: "
-           "REASONS\n"
+           "REASONS;\n"
+           "                      fix: FIX (\"relabel to TEXT (CODE)\", \"give stroke K to char "
+           "C\")\n"
            "                      (lines and characters count from 0, pages from 1)\n"
            "  --format jsonl      one JSON object a line for each suspect: path (and path_hex\n"
            "                      when the path is not UTF-8), page, page_number, line, char,\n"
-           "                      code, text, score, reasons, looks_like (code and text, or null)\n"
+           "                      code, text, score, reasons, looks_like (code and text, or "
+           "null),\n"
+           "                      fix: null or an object with the fields of a review entry:\n"
+           "                      action (relabel, move-strokes, split, merge) and its fields\n"
+           "                      (old and new; strokes and to; strokes and new), for the\n"
+           "                      character the suspect names\n"
            "TEXT is the code as the window writes it: its two bytes in upper-case hex when they\n"
            "do not decode. Ties are in path order; the result is the same for any -j. Damaged\n"
            "pages are scored with what the reader kept, and named on standard error, as are the\n"
@@ -52,6 +68,7 @@ struct SuspectsOptions {
     dataset::DatasetOptions Files;
     bool Json = false;
     std::size_t Top = 100;
+    double MinScore = dataset::DefaultMinScore;
     std::int64_t MinSamples = 5;
 };
 
@@ -68,6 +85,12 @@ bool TakeOption(dataset::ArgumentCursor& cursor, SuspectsOptions& options, std::
             options.Top = 0; // keeps every suspect
         else if (!problem.empty() || !ParseNumber(*top, options.Top) || options.Top == 0)
             problem = "--top takes a number from 1 up or all";
+        return true;
+    }
+    if (const auto score = cursor.Value("min-score", problem)) {
+        if (!problem.empty() || !ParseNumber(*score, options.MinScore) ||
+            !std::isfinite(options.MinScore) || options.MinScore < 0)
+            problem = "--min-score takes a number from 0 up";
         return true;
     }
     if (const auto least = cursor.Value("min-samples", problem)) {
@@ -95,11 +118,33 @@ void WriteText(const dataset::Suspect& suspect) {
         std::cout << separator << reason;
         separator = "; ";
     }
+    if (suspect.Score.Fix.Action != dataset::SuspectFix::Kind::None)
+        std::cout << separator << "fix: " << dataset::DescribeFix(suspect.Score.Fix);
     std::cout << '\n';
 }
 
 nlohmann::ordered_json CodeObject(std::uint16_t code) {
     return {{"code", dataset::CodeHexOf(code)}, {"text", dataset::CodeLabel(code)}};
+}
+
+// The fix with the review entry's names, so that a script can make it a decision.
+nlohmann::ordered_json FixObject(const dataset::SuspectFix& fix) {
+    using Kind = dataset::SuspectFix::Kind;
+    if (fix.Action == Kind::None)
+        return nullptr;
+    nlohmann::ordered_json object;
+    object["action"] = dataset::FixActionName(fix.Action);
+    if (fix.Action == Kind::Relabel) {
+        object["old"] = dataset::CodeHexOf(fix.Old);
+        object["new"] = dataset::CodeHexOf(fix.New);
+    }
+    if (fix.Action == Kind::MoveStrokes || fix.Action == Kind::Split)
+        object["strokes"] = fix.Strokes;
+    if (fix.Action == Kind::MoveStrokes)
+        object["to"] = fix.To;
+    if (fix.Action == Kind::Split)
+        object["new"] = dataset::CodeHexOf(fix.New);
+    return object;
 }
 
 void WriteJsonLine(const dataset::Suspect& suspect) {
@@ -115,6 +160,7 @@ void WriteJsonLine(const dataset::Suspect& suspect) {
     object["reasons"] = suspect.Score.Reasons;
     object["looks_like"] = suspect.Score.LooksLike ? CodeObject(*suspect.Score.LooksLike)
                                                    : nlohmann::ordered_json(nullptr);
+    object["fix"] = FixObject(suspect.Score.Fix);
     std::cout << object.dump() << '\n';
 }
 
@@ -142,6 +188,7 @@ int Suspects(const std::vector<std::string>& args) {
     dataset::SuspectOptions run;
     run.Top = options.Top;
     run.MinSamples = options.MinSamples;
+    run.MinScore = options.MinScore;
     run.Run = options.Files.Run();
     run.OnFile = [&](const dataset::FoundFile& file, const dataset::FileReport& report) {
         counts.Add(report.Status);
@@ -163,7 +210,11 @@ int Suspects(const std::vector<std::string>& args) {
                       << Counted(found.Characters, "character", "characters") << ", "
                       << Counted(found.Codes, "code", "codes") << " (" << found.ModelledCodes
                       << " with at least " << std::max<std::int64_t>(options.MinSamples, 2)
-                      << " samples): " << found.Suspects.size() << " suspects written\n";
+                      << " samples): " << found.Suspects.size() << " suspects written; "
+                      << found.OverThreshold << " over the threshold " << Score(options.MinScore)
+                      << ", about " << Counted(found.WrongLabels, "wrong label", "wrong labels")
+                      << " and " << Counted(found.WrongCuts, "wrong cut", "wrong cuts") << '
+';
     }
     return written ? counts.ExitStatus() : 2;
 }

@@ -1,0 +1,129 @@
+#include "dataset/Suspects.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qins::dataset {
+namespace {
+
+// A character fits its code badly from here (in its code's spreads) and its cut is tried.
+constexpr double BadFitDeviations = 2;
+// The least spread taken, as the score takes it.
+constexpr float LeastShapeSpread = 0.02f;
+// A stroke count off its code's is a sign only where most samples agree on one.
+constexpr float LeastStrokeAgreement = 0.75f;
+// After a move, both must fit as their codes' samples do: a move that only makes two wrong
+// labels a little less wrong is no cut.
+constexpr double FitsDeviations = 2.5;
+// Two characters merged must fit as well as most of their code's samples do: two neighbours
+// that fit badly are more often two wrong labels than one character cut in two.
+constexpr double MergedFitsDeviations = 1.5;
+// A cut gaining less than this (in spreads) is as likely the two characters' own variation.
+constexpr double LeastGain = 1;
+// A move of more strokes than this across a boundary is not tried.
+constexpr std::size_t MostStrokesMoved = 2;
+
+// How far a character is from its own code's mean in its code's spreads; none when its code
+// has no model or it has no shape. A character as the file has it is in its code's tally and
+// is measured left out; a cut tried is not in it.
+std::optional<double> Misfit(const CodeModels& models, const CharacterFeatures& c, bool inTally) {
+    const CodeModel* model = models.Find(c.Code);
+    const std::optional<CodeModels::SampleShape> shape = model ? models.ShapeOf(c) : std::nullopt;
+    if (!shape)
+        return std::nullopt;
+    const std::optional<float> d =
+        inTally ? models.DistanceLeftOut(*shape) : models.DistanceFromMean(*shape);
+    if (!d)
+        return std::nullopt;
+    return *d / std::max(model->ShapeSpread, LeastShapeSpread);
+}
+
+bool StrokeCountOff(const CodeModels& models, const CharacterFeatures& c) {
+    const CodeModel* model = models.Find(c.Code);
+    return model && model->StrokeAgreement >= LeastStrokeAgreement &&
+           std::abs(static_cast<double>(c.Strokes) - model->MedianStrokes) >= 1;
+}
+
+// The best move across the boundary of neighbours a and b, when one makes both fit better, or
+// their merge, when the two fit the first's code as one.
+std::optional<CutMove> BestMove(const CodeModels& models, const PageStore& store,
+                                const CharacterFeatures& a, const CharacterFeatures& b) {
+    const std::optional<double> before[2] = {Misfit(models, a, true), Misfit(models, b, true)};
+    if (!before[0] || !before[1])
+        return std::nullopt;
+    if (*before[0] <= BadFitDeviations && *before[1] <= BadFitDeviations &&
+        !StrokeCountOff(models, a) && !StrokeCountOff(models, b))
+        return std::nullopt;
+    std::optional<CutMove> best;
+    const std::vector<std::int32_t>& first = a.StrokeList;
+    const std::vector<std::int32_t>& second = b.StrokeList;
+    for (std::size_t k = 1; k <= MostStrokesMoved; ++k)
+        for (const bool forward : {true, false}) {
+            // The giver keeps a stroke at least.
+            if ((forward ? first.size() : second.size()) <= k)
+                continue;
+            std::vector<std::int32_t> left, right;
+            if (forward) {
+                left.assign(first.begin(), first.end() - static_cast<std::ptrdiff_t>(k));
+                right.assign(first.end() - static_cast<std::ptrdiff_t>(k), first.end());
+                right.insert(right.end(), second.begin(), second.end());
+            } else {
+                left = first;
+                left.insert(left.end(), second.begin(),
+                            second.begin() + static_cast<std::ptrdiff_t>(k));
+                right.assign(second.begin() + static_cast<std::ptrdiff_t>(k), second.end());
+            }
+            const std::vector<std::int32_t> moved =
+                forward ? std::vector<std::int32_t>(first.end() - static_cast<std::ptrdiff_t>(k),
+                                                    first.end())
+                        : std::vector<std::int32_t>(
+                              second.begin(), second.begin() + static_cast<std::ptrdiff_t>(k));
+            // The giver's side first: when it fits no better, the other need not be drawn.
+            const auto fitsBetter = [&](const std::optional<double>& after, double was) {
+                return after && *after < was && *after <= FitsDeviations;
+            };
+            const std::optional<double> leftAfter =
+                Misfit(models, FeaturesOfStrokes(store, a.Code, std::move(left)), false);
+            if (!fitsBetter(leftAfter, *before[0]))
+                continue;
+            const std::optional<double> rightAfter =
+                Misfit(models, FeaturesOfStrokes(store, b.Code, std::move(right)), false);
+            if (!fitsBetter(rightAfter, *before[1]))
+                continue;
+            const std::optional<double> after[2] = {leftAfter, rightAfter};
+            const double gain = *before[0] + *before[1] - *after[0] - *after[1];
+            if (gain < LeastGain || (best && !(gain > best->Gain)))
+                continue;
+            best = CutMove{
+                a.Line, forward ? a.Char : b.Char, forward ? b.Char : a.Char, moved, gain, false};
+        }
+    // The two as one character of the first's code: a character cut in two, both halves fitting
+    // badly. Both misfits fall to the one of the whole, counted for each.
+    std::vector<std::int32_t> both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    const std::optional<double> whole =
+        Misfit(models, FeaturesOfStrokes(store, a.Code, std::move(both)), false);
+    if (whole && *whole <= MergedFitsDeviations && *whole < std::min(*before[0], *before[1]) &&
+        std::min(*before[0], *before[1]) > BadFitDeviations) {
+        const double gain = *before[0] + *before[1] - 2 * *whole;
+        if (gain >= LeastGain && (!best || gain > best->Gain))
+            best = CutMove{a.Line, a.Char, b.Char, second, gain, true};
+    }
+    return best;
+}
+
+} // namespace
+
+std::vector<CutMove> BetterCuts(const CodeModels& models, const PageStore& store,
+                                const std::vector<CharacterFeatures>& chars) {
+    std::vector<CutMove> moves;
+    for (std::size_t i = 0; i + 1 < chars.size(); ++i) {
+        if (chars[i].Line != chars[i + 1].Line || !chars[i].HasInk() || !chars[i + 1].HasInk())
+            continue;
+        if (std::optional<CutMove> move = BestMove(models, store, chars[i], chars[i + 1]))
+            moves.push_back(std::move(*move));
+    }
+    return moves;
+}
+
+} // namespace qins::dataset

@@ -166,6 +166,7 @@ struct PlacedDecisions {
     std::vector<const dataset::ReviewEntry*> InForce; // the flags as they were, then Entries
     std::vector<std::pair<std::string, fs::path>> Named;
     std::vector<std::size_t> Outside; // of Named, those outside the root
+    std::size_t LeftOut = 0;          // decisions on them, with skipBad
 };
 
 PlacedDecisions PlaceDecisions(const std::string& review, const std::string& root,
@@ -186,8 +187,10 @@ PlacedDecisions PlaceDecisions(const std::string& review, const std::string& roo
                 placed.Outside.push_back(placed.Named.size());
             placed.Named.emplace_back(d->Sample.Path, fs::absolute(file).lexically_normal());
         }
-        if (!at->second && skipBad)
+        if (!at->second && skipBad) {
+            ++placed.LeftOut;
             continue;
+        }
         placed.Entries.push_back(*d);
         if (at->second)
             placed.Entries.back().Sample.Path = *at->second;
@@ -545,8 +548,8 @@ int Apply(const ApplyOptions& options) {
     std::size_t made = 0;
     for (const CorrectedCopy& copy : plan.Copies)
         made += copy.Changes.size();
-    const std::size_t leftOut = plan.Skipped.size() + static_cast<std::size_t>(log.BadLineCount()) +
-                                (options.SkipBad ? placed.Outside.size() : 0);
+    const std::size_t leftOut =
+        plan.Skipped.size() + static_cast<std::size_t>(log.BadLineCount()) + placed.LeftOut;
     const std::string decided =
         Counted(made, "decision", "decisions") + " made, " + std::to_string(leftOut) + " left out";
     if (options.DryRun) {

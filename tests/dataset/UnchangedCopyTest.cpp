@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qins::dataset {
@@ -56,6 +57,28 @@ TEST(UnchangedCopyTest, ACopyIsOfTheFilePlannedAsItWas) {
         EXPECT_EQ(made == CopyMade::HardLink, link);
         EXPECT_EQ(p.Written(), std::vector<std::string>{"deep/a.qins"}) << "nothing else is left";
     }
+}
+
+// Onto another file system no block is shared and no link can be made: the copy is read and
+// written (or copied by the kernel where it copies across), the link refused.
+TEST(UnchangedCopyTest, OntoAnotherFileSystemTheBytesAreCopiedAndNoLinkIsMade) {
+    Planned p;
+    struct stat here {};
+    struct stat shm {};
+    if (::stat(p.sample.c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+        here.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second file system to copy onto";
+    const fs::path out = fs::path("/dev/shm") / ("qins-copy-" + std::to_string(::getpid()));
+    CopyMade made{};
+    std::string failure;
+    EXPECT_TRUE(WriteUnchangedCopy(p.plan.Copies[0], out.string(), "a.qins", false, made, failure))
+        << failure;
+    EXPECT_EQ(made, CopyMade::Copy);
+    EXPECT_EQ(BytesOf((out / "a.qins").string()), BytesOf(p.sample));
+    EXPECT_FALSE(WriteUnchangedCopy(p.plan.Copies[0], out.string(), "b.qins", true, made, failure));
+    EXPECT_NE(failure.find("a hard link cannot cross file systems"), std::string::npos) << failure;
+    EXPECT_FALSE(fs::exists(out / "b.qins"));
+    fs::remove_all(out);
 }
 
 TEST(UnchangedCopyTest, ASampleThatChangedSinceItWasPlannedIsNotCopied) {

@@ -30,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using dataset::CorrectedCopy;
-using dataset::ReviewAction;
 using dataset::UnchangedCopy;
 
 // Held in OUTDIR while the copies are written.
@@ -175,7 +174,7 @@ PlacedDecisions PlaceDecisions(const std::string& review, const std::string& roo
     PlacedDecisions placed;
     std::map<std::string, std::optional<std::string>> below;
     for (const dataset::ReviewEntry* d : decisions) {
-        if (d->Action == ReviewAction::Flag || d->Action == ReviewAction::Unflag) {
+        if (!dataset::Corrects(*d)) {
             placed.InForce.push_back(d);
             continue;
         }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qins::dataset {
 
@@ -35,6 +36,11 @@ UnchangedPlan PlanUnchangedCopies(const std::string& root, const std::set<std::s
         // Only regular files are samples to copy; a folder named as one was listed as a folder.
         if (!S_ISREG(status.st_mode)) {
             plan.Refusals.push_back(relative + ": cannot be copied: it is not a regular file");
+            continue;
+        }
+        // Found out before the first copy is written, not halfway through the tree.
+        if (::access(file.Path.c_str(), R_OK) != 0) {
+            plan.Refusals.push_back(relative + ": cannot be read: " + std::strerror(errno));
             continue;
         }
         plan.Copies.push_back(

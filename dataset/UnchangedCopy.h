@@ -20,7 +20,8 @@ struct UnchangedCopy {
 
 struct UnchangedPlan {
     std::vector<UnchangedCopy> Copies; // in byte order of Source
-    std::vector<std::string> Refusals; // a folder that cannot be listed, a sample not there
+    std::vector<std::string> Refusals; // a folder that cannot be listed, a sample not there or
+                                       // that cannot be read
     std::uint64_t Bytes = 0;           // to copy
 };
 

@@ -584,5 +584,30 @@ TEST(ApplyCommandTest, TheWholeTreeIsRefusedInsideTheReviewsRootOrThroughALink) 
     EXPECT_FALSE(fs::exists(r.out + "/a.qins"));
 }
 
+// A file named as a sample that cannot be copied (a link to nothing, a FIFO, never opened)
+// refuses the whole tree before anything is written, or is left out with --skip-bad.
+TEST(ApplyCommandTest, ASampleOfTheTreeThatCannotBeCopiedRefusesTheTreeOrIsLeftOut) {
+    Review r;
+    r.Write({Relabel(r.On(ReviewAction::Relabel, 1), 0xA2, 0xC0)});
+    fs::create_symlink(r.folder / "none.qins", r.data + "/dangling.qins");
+    ASSERT_EQ(mkfifo((r.data + "/sub/pipe.qinl").c_str(), 0600), 0);
+    const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out, "-q"});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find("dangling.qins: cannot be copied: No such file or directory\n"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("sub/pipe.qinl: cannot be copied: it is not a regular file\n"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_FALSE(fs::exists(r.out));
+    const ToolRun skipping = RunQinstool({"apply", r.review, "-o", r.out, "-q", "--skip-bad"});
+    EXPECT_EQ(skipping.Status, 1) << skipping.Err;
+    EXPECT_NE(skipping.Err.find("dangling.qins: cannot be copied: No such file or directory "
+                                "(left out)"),
+              std::string::npos)
+        << skipping.Err;
+    EXPECT_EQ(r.WrittenFiles(), (std::vector<std::string>{"a.qins", "sub/b.qins"}));
+}
+
 } // namespace
 } // namespace qins::testkit

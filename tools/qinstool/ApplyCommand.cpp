@@ -502,6 +502,7 @@ int Apply(const ApplyOptions& options) {
     const CorrectionPlan plan =
         dataset::PlanCorrections(root, placed.InForce, options.SkipBad, {options.Jobs, false});
     std::vector<std::string> refusals = plan.Refusals;
+    std::vector<std::string> skipped = plan.Skipped;
     std::vector<TreeFile> files;
     for (const CorrectedCopy& copy : plan.Copies)
         files.push_back({copy.Relative, copy.Source, &copy, nullptr, copy.Read.Size});
@@ -511,7 +512,9 @@ int Apply(const ApplyOptions& options) {
         for (const CorrectedCopy& copy : plan.Copies)
             corrected.insert(fs::path(copy.Relative).lexically_normal().string());
         unchanged = dataset::PlanUnchangedCopies(root, corrected);
-        refusals.insert(refusals.end(), unchanged.Refusals.begin(), unchanged.Refusals.end());
+        // Samples of the tree that cannot be copied are left out as samples that are gone are.
+        for (const std::string& problem : unchanged.Refusals)
+            (options.SkipBad ? skipped : refusals).push_back(problem);
         for (const UnchangedCopy& copy : unchanged.Copies)
             files.push_back({copy.Relative, copy.Source, nullptr, &copy, copy.Planned.Size});
         if (options.Link)
@@ -522,8 +525,8 @@ int Apply(const ApplyOptions& options) {
     for (std::string& problem :
          PlanOutputs(options.OutDir, root, !options.ChangedOnly, files, outputs))
         refusals.push_back(std::move(problem));
-    for (const std::string& skipped : plan.Skipped)
-        std::cerr << "qinstool: " << skipped << " (left out)\n";
+    for (const std::string& left : skipped)
+        std::cerr << "qinstool: " << left << " (left out)\n";
     for (const std::string& refusal : refusals)
         std::cerr << "qinstool: " << refusal << '\n';
     const OutputChecks checks = CopyChecks(files, options.Review);
@@ -548,7 +551,7 @@ int Apply(const ApplyOptions& options) {
     for (const CorrectedCopy& copy : plan.Copies)
         made += copy.Changes.size();
     const std::size_t leftOut =
-        plan.Skipped.size() + static_cast<std::size_t>(log.BadLineCount()) + placed.LeftOut;
+        skipped.size() + static_cast<std::size_t>(log.BadLineCount()) + placed.LeftOut;
     const std::string decided =
         Counted(made, "decision", "decisions") + " made, " + std::to_string(leftOut) + " left out";
     if (options.DryRun) {

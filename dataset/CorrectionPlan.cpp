@@ -168,6 +168,10 @@ private:
 
 } // namespace
 
+bool Corrects(const ReviewEntry& decision) {
+    return decision.Action != ReviewAction::Flag && decision.Action != ReviewAction::Unflag;
+}
+
 std::string SamplePath(const std::string& reviewFolder, const std::string& relative) {
     if (!relative.empty() && relative.front() == '/')
         return relative;
@@ -179,7 +183,7 @@ CorrectionPlan PlanCorrections(const std::string& reviewFolder, const Decisions&
     // Only corrections make copies: a sample with flags alone is left as it is.
     std::map<std::string, Decisions> bySample;
     for (const ReviewEntry* d : decisions)
-        if (d->Action != ReviewAction::Flag && d->Action != ReviewAction::Unflag)
+        if (Corrects(*d))
             bySample[d->Sample.Path].push_back(d);
     std::vector<FoundFile> files;
     std::vector<const std::string*> relatives;

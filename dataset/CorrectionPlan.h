@@ -29,6 +29,10 @@ CorrectionPlan PlanCorrections(const std::string& reviewFolder,
                                const std::vector<const ReviewEntry*>& decisions, bool skipBad,
                                const RunOptions& run);
 
+// Whether the decision changes the sample's bytes (flags change none): only these make a
+// corrected copy.
+bool Corrects(const ReviewEntry& decision);
+
 // The sample's path as the review names it, found from the review's folder.
 std::string SamplePath(const std::string& reviewFolder, const std::string& relative);
 

@@ -45,6 +45,10 @@ public:
     // A source for the reader over the same open file, with an offset of its own.
     std::unique_ptr<FileSource> Source() const;
 
+    // The open file itself, for a copy made from it in the kernel or a link to it; the sample
+    // keeps it.
+    int OpenDescriptor() const { return Descriptor; }
+
     // Empty while the open file is as it was when opened and the path still names it;
     // otherwise what changed.
     std::string ChangeSinceOpened() const;

@@ -2,7 +2,8 @@
 // the same file (then synced to the disk, as every output is, and not), a copy of the same
 // files (each file synced, on the workers apply takes; cp -r then one sync of the file
 // system; cp -r alone), qinstool check of both folders. Every figure is the best of
-// several runs.
+// several runs. The corrected dataset in one step (apply of a review of a few decisions over
+// the whole tree) beside cp -r --reflink=auto of the same tree, and --link beside cp -rl.
 //
 //   qins_corrections_bench [FILES]   FILES sample files of 20 pages in the corpus (default 1000)
 #include "bench/ProgramRun.h"
@@ -225,6 +226,67 @@ void CompareApply(const fs::path& scratch, const std::string& qinstool, int file
     Report("qinstool apply", apply, "cp -r of the files", cp, "-");
 }
 
+// A review of one relabel in every hundredth file of the corpus, beside review.jsonl: the
+// corrected dataset is then mostly samples copied as they are.
+void WriteTreeReview(const fs::path& folder, int files) {
+    const fs::path sample = folder / "f0.qins";
+    fixture::Sample pages{QINS, 54, {}};
+    for (int k = 0; k < CorpusPages; ++k)
+        pages.pages.push_back(fixture::MakePage(LongFilePage, k + 1));
+    dataset::ReviewEntry relabel;
+    relabel.Action = dataset::ReviewAction::Relabel;
+    relabel.Sample.Size = fs::file_size(sample);
+    std::string error;
+    dataset::Sha256OfFile(sample.string(), relabel.Sample.Sha256, error);
+    const fixture::Char& character = pages.pages[0].lines[0].chars[0];
+    relabel.Page = 1;
+    relabel.Old = {character.code[0], character.code[1]};
+    relabel.New = {0xB0, 0xA1};
+    dataset::ReviewLog log;
+    log.Open((folder / "tree.jsonl").string(), true, error);
+    for (int i = 0; i < files; i += 100) {
+        relabel.Sample.Path = "f" + std::to_string(i) + ".qins";
+        log.Append(relabel, error);
+    }
+}
+
+// The corrected dataset in one step beside cp -r of the same tree: with reflinks where the file
+// system shares blocks (cp --reflink=auto, then the same sync apply makes of each file), and as
+// hard links beside cp -rl.
+void CompareTree(const fs::path& scratch, const std::string& qinstool, int files) {
+    const fs::path corpus = scratch / "corpus";
+    WriteTreeReview(corpus, files);
+    std::printf(
+        "qinstool apply of the whole tree: %d files (%.1f MB), a relabel in %d of them\n", files,
+        static_cast<double>(files) * static_cast<double>(fs::file_size(corpus / "f0.qins")) / 1e6,
+        (files + 99) / 100);
+    const fs::path out = scratch / "tree";
+    const fs::path copied = scratch / "copied";
+    const auto clear = [&] {
+        fs::remove_all(out);
+        fs::remove_all(copied);
+    };
+    const std::string review = Quoted(corpus / "tree.jsonl");
+    const double cp = BestSeconds(
+        [&] { Shell("cp -r --reflink=auto " + Quoted(corpus) + " " + Quoted(copied)); }, clear);
+    const double cpSynced = BestSeconds(
+        [&] {
+            Shell("cp -r --reflink=auto " + Quoted(corpus) + " " + Quoted(copied) + " && sync -f " +
+                  Quoted(copied));
+        },
+        clear);
+    const double apply =
+        BestSeconds([&] { Shell(qinstool + " apply -q " + review + " -o " + Quoted(out)); }, clear);
+    const double linked =
+        BestSeconds([&] { Shell("cp -rl " + Quoted(corpus) + " " + Quoted(copied)); }, clear);
+    const double applyLinked = BestSeconds(
+        [&] { Shell(qinstool + " apply -q --link " + review + " -o " + Quoted(out)); }, clear);
+    Report("qinstool apply, the whole tree", apply, "cp -r --reflink=auto", cp, "-");
+    Report("qinstool apply, the whole tree", apply, "cp -r --reflink=auto, sync", cpSynced, "-");
+    Report("qinstool apply --link", applyLinked, "cp -rl", linked, "-");
+    clear();
+}
+
 void CompareDiff(const fs::path& scratch, const std::string& qinstool, int files) {
     const fs::path before = scratch / "corpus";
     const fs::path after = scratch / "changed";
@@ -265,6 +327,7 @@ int main(int argc, char** argv) {
     CompareWriter(scratch);
     WriteCorpus(scratch / "corpus", files);
     CompareApply(scratch, qinstool, files);
+    CompareTree(scratch, qinstool, files);
     CompareDiff(scratch, qinstool, files);
     fs::remove_all(scratch);
     return 0;

@@ -563,7 +563,9 @@ void ReviewWindowTest::applyAndDiffShowTheWindowsDecisions() {
     ShiftClickStroke(4);
     Run("ID_REVIEW_FLAG");
     Window.reset();
-    const QString out = Samples->Path(QStringLiteral("fixed"));
+    // Outside the review's root, where apply refuses to put a copy of the dataset.
+    const SampleFolder elsewhere;
+    const QString out = elsewhere.Path(QStringLiteral("fixed"));
     QProcess apply;
     apply.start(QStringLiteral(QINSTOOL_PROGRAM),
                 {QStringLiteral("apply"), ReviewFile, QStringLiteral("-o"), out});

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qins::testkit {
 namespace {
@@ -178,7 +180,7 @@ TEST(ApplyCommandTest, TheCopyDiffersFromItsOriginalByExactlyTheDecisions) {
         r.Write(c.entries(r));
         const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out, "-q"});
         ASSERT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(r.WrittenFiles(), std::vector<std::string>{"a.qins"});
+        EXPECT_EQ(r.WrittenFiles(), (std::vector<std::string>{"a.qins", "sub/b.qins"}));
         EXPECT_EQ(DiffOfCopy(r), c.diff);
     }
 }
@@ -196,7 +198,7 @@ TEST(ApplyCommandTest, CopiesKeepTheirPathUnderTheReviewsFolderAndFlagsMakeNone)
                            "  page 1: relabel line 0 char 0 b0a1 -> b0a2 (entry 2)\n");
     EXPECT_FALSE(fs::exists(r.out)) << "a dry run writes nothing";
 
-    EXPECT_EQ(RunQinstool({"apply", r.review, "-o", r.out, "-q"}).Status, 0);
+    EXPECT_EQ(RunQinstool({"apply", r.review, "-o", r.out, "-q", "--changed-only"}).Status, 0);
     EXPECT_EQ(r.WrittenFiles(), std::vector<std::string>{"sub/b.qins"});
 
     const ToolRun flags = RunQinstool({"apply", "--flags", r.review, "--format", "jsonl"});
@@ -288,7 +290,8 @@ TEST(ApplyCommandTest, RefusesBeforeWritingAnything) {
         EXPECT_EQ(r.WrittenFiles(), std::vector<std::string>{}) << "not even the sound sample";
 
         // Leaving out the bad ones applies the rest, except over a changed sample.
-        const ToolRun skipping = RunQinstool({"apply", r.review, "-o", r.out, "-q", "--skip-bad"});
+        const ToolRun skipping =
+            RunQinstool({"apply", r.review, "-o", r.out, "-q", "--skip-bad", "--changed-only"});
         if (std::string(c.name) == "a sample changed since") {
             EXPECT_EQ(skipping.Status, 2);
             continue;
@@ -403,11 +406,207 @@ TEST(ApplyCommandTest, JobsAreAWholeNumberWithinBounds) {
             << run.Err;
     }
     EXPECT_FALSE(fs::exists(r.out));
-    const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out, "-j", "1"});
+    const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out, "-j", "1", "--changed-only"});
     EXPECT_EQ(run.Status, 0) << run.Err;
     // One of each is said as one.
     EXPECT_EQ(run.Err, "1 copy written, 1 decision made, 0 left out\n");
     EXPECT_FALSE(fs::exists(r.out + "/.qinstool-apply.lock")) << "the lock goes at the end";
+}
+
+std::string BytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What diff -r says of OUTDIR against the samples, one line a difference.
+ToolRun DiffOfTree(const Review& r) {
+    return RunQinstool({"diff", r.data, r.out, "-r", "--format", "jsonl", "-q"});
+}
+
+// The samples of the review's folder, some untouched and some in sub-folders, and a file that
+// is no sample, which is not copied.
+void AddUntouched(Review& r) {
+    r.folder.Bytes("data/c.qins", Encode({QINS, 54, {FourCharacters(3)}}));
+    r.folder.Bytes("data/e.qins", Encode({QINS, 54, {FourCharacters(5)}}));
+    r.folder.Bytes("data/sub/deeper/d.qinl", Encode({QINL, 54, {FourCharacters(4)}}));
+    std::ofstream(r.data + "/notes.txt") << "not a sample\n";
+}
+
+const std::vector<std::string> EveryTreeSample = {"a.qins", "c.qins", "e.qins", "sub/b.qins",
+                                                  "sub/deeper/d.qinl"};
+
+TEST(ApplyCommandTest, TheWholeTreeDiffersFromTheDatasetByExactlyTheDecisions) {
+    Review r;
+    AddUntouched(r);
+    ReviewEntry flag = r.On(ReviewAction::Flag, 0, "c.qins", 1);
+    flag.Category = "wrong-code";
+    ReviewEntry flagE = r.On(ReviewAction::Flag, 2, "e.qins", 1);
+    flagE.Category = "other";
+    r.Write({Relabel(r.On(ReviewAction::Relabel, 1), 0xA2, 0xC0),
+             r.On(ReviewAction::Merge, 2, "a.qins", 1), flag,
+             Strokes(r.On(ReviewAction::Split, 3, "sub/b.qins", 1), {7}),
+             Strokes(r.On(ReviewAction::MoveStrokes, 1, "c.qins", 1), {3}, 2), flagE});
+    const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Err.find("copying 5 files, "), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(" MB; 3 corrected\n5 files written (3 corrected, 2 "), std::string::npos)
+        << run.Err;
+    EXPECT_EQ(r.WrittenFiles(), EveryTreeSample) << "every sample, and nothing else";
+
+    const ToolRun diff = DiffOfTree(r);
+    EXPECT_EQ(diff.Status, 1) << diff.Err;
+    EXPECT_EQ(
+        LinesOf(diff.Out),
+        (std::vector<std::string>{
+            R"({"path":"a.qins","what":"chars","page":1,"line":0,"old":4,"new":3})",
+            R"({"path":"a.qins","what":"char-removed","page":1,"line":0,"char":3,"code":"b0a4","text":"挨"})",
+            R"({"path":"a.qins","what":"cut","page":1,"line":0,"new_stroke":6,"char":3,"new_char":2})",
+            R"({"path":"a.qins","what":"cut","page":1,"line":0,"new_stroke":7,"char":3,"new_char":2})",
+            R"({"path":"a.qins","what":"code","page":2,"line":0,"char":1,"new_char":1,"old":"b0a2","new":"b0c0","old_text":"阿","new_text":"袄"})",
+            R"({"path":"c.qins","what":"cut","page":1,"line":0,"new_stroke":3,"char":1,"new_char":2})",
+            R"({"path":"sub/b.qins","what":"chars","page":1,"line":0,"old":4,"new":5})",
+            R"({"path":"sub/b.qins","what":"char-added","page":1,"line":0,"new_char":4,"code":"b1a1","text":"薄"})",
+            R"({"path":"sub/b.qins","what":"cut","page":1,"line":0,"new_stroke":7,"char":3,"new_char":4})",
+        }));
+    for (const std::string untouched : {"e.qins", "sub/deeper/d.qinl"})
+        EXPECT_EQ(BytesOf(r.out + "/" + untouched), BytesOf(r.data + "/" + untouched)) << untouched;
+
+    // A review of flags alone changes no byte: the tree is the dataset's, and diff says so.
+    Review flagsOnly;
+    AddUntouched(flagsOnly);
+    ReviewEntry only = flagsOnly.On(ReviewAction::Flag, 1);
+    only.Category = "bad-writing";
+    flagsOnly.Write({only});
+    ASSERT_EQ(RunQinstool({"apply", flagsOnly.review, "-o", flagsOnly.out, "-q"}).Status, 0);
+    EXPECT_EQ(flagsOnly.WrittenFiles(), EveryTreeSample);
+    const ToolRun same = DiffOfTree(flagsOnly);
+    EXPECT_EQ(same.Status, 0) << same.Out << same.Err;
+    EXPECT_EQ(same.Out, "");
+}
+
+// A review saved outside its samples' folder names them with "..": apply names each, says what
+// the review's root is and how to mend it, and writes nothing; moved there, the review applies.
+TEST(ApplyCommandTest, ASampleOutsideTheReviewsRootIsNamedWithTheFix) {
+    Review r;
+    fs::create_directories(r.folder / "reviews");
+    const std::string away = r.folder / "reviews/review.jsonl";
+    {
+        ReviewEntry relabel = Relabel(r.On(ReviewAction::Relabel, 1), 0xA2, 0xC0);
+        relabel.Sample.Path = "../data/a.qins";
+        ReviewEntry again = Relabel(r.On(ReviewAction::Relabel, 2), 0xA3, 0xC0);
+        again.Sample.Path = "../data/a.qins";
+        dataset::ReviewLog log;
+        std::string error;
+        ASSERT_TRUE(log.Open(away, true, error)) << error;
+        ASSERT_TRUE(log.Append(relabel, error)) << error;
+        ASSERT_TRUE(log.Append(again, error)) << error;
+    }
+    const ToolRun run = RunQinstool({"apply", away, "-o", r.out});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err, "qinstool: ../data/a.qins: lies outside the review's root " +
+                           (r.folder / "reviews") + " (it is " + r.sample +
+                           ")\n"
+                           "qinstool: a review's root is the folder it lives in, and the samples "
+                           "it corrects must be below it: move " +
+                           away + " into " + r.data +
+                           " (the folder that holds all its samples), or keep a review there "
+                           "from the start\n"
+                           "qinstool: nothing written\n");
+    EXPECT_FALSE(fs::exists(r.out));
+    const ToolRun skipping = RunQinstool({"apply", away, "-o", r.out, "-q", "--skip-bad"});
+    EXPECT_EQ(skipping.Status, 1);
+    EXPECT_NE(skipping.Err.find("(its decisions left out)"), std::string::npos) << skipping.Err;
+
+    // Moved into the samples' folder, each path it records names the same sample.
+    fs::remove_all(r.out);
+    fs::rename(away, r.review);
+    ASSERT_EQ(RunQinstool({"apply", r.review, "-o", r.out, "-q"}).Status, 0);
+    const ToolRun diff = DiffOfTree(r);
+    EXPECT_EQ(diff.Status, 1);
+    EXPECT_EQ(LinesOf(diff.Out).size(), 2u) << diff.Out;
+}
+
+TEST(ApplyCommandTest, LinkMakesHardLinksToTheUnchangedSamplesOnly) {
+    Review r;
+    r.Write({Relabel(r.On(ReviewAction::Relabel, 1), 0xA2, 0xC0)});
+    const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out, "--link"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Err.find("linking 1 file and writing 1 corrected, "), std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("2 files written (1 corrected, 1 linked)"), std::string::npos)
+        << run.Err;
+    EXPECT_TRUE(fs::equivalent(r.out + "/sub/b.qins", r.deep));
+    EXPECT_FALSE(fs::equivalent(r.out + "/a.qins", r.sample)) << "a correction is a copy";
+    EXPECT_EQ(DiffOfTree(r).Status, 1);
+    EXPECT_EQ(DiffOfCopy(r).size(), 1u);
+
+    const ToolRun both =
+        RunQinstool({"apply", r.review, "-o", r.folder / "o2", "--link", "--changed-only"});
+    EXPECT_EQ(both.Status, 2);
+    EXPECT_NE(both.Err.find("--link links the unchanged samples"), std::string::npos) << both.Err;
+
+    // Across file systems a link cannot be made: refused before anything is written.
+    struct stat here {};
+    struct stat shm {};
+    if (::stat(r.data.c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+        here.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second file system to link across";
+    const fs::path elsewhere = fs::path("/dev/shm") / ("qins-link-" + std::to_string(::getpid()));
+    const ToolRun across = RunQinstool({"apply", r.review, "-o", elsewhere.string(), "--link"});
+    EXPECT_EQ(across.Status, 2);
+    EXPECT_NE(across.Err.find("1 sample is on another file system than " + elsewhere.string() +
+                              " (the first: sub/b.qins): a hard link cannot cross file systems"),
+              std::string::npos)
+        << across.Err;
+    EXPECT_FALSE(fs::exists(elsewhere));
+}
+
+// The whole tree is refused where it would land among the samples, or be led out of OUTDIR.
+TEST(ApplyCommandTest, TheWholeTreeIsRefusedInsideTheReviewsRootOrThroughALink) {
+    {
+        Review r;
+        r.Write({Relabel(r.On(ReviewAction::Relabel, 1), 0xA2, 0xC0)});
+        const auto before = r.folder.Snapshot();
+        const ToolRun run = RunQinstool({"apply", r.review, "-o", r.data + "/fixed", "-q"});
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_NE(run.Err.find("is inside the review's root"), std::string::npos) << run.Err;
+        EXPECT_EQ(r.folder.Snapshot(), before);
+    }
+    Review r;
+    r.Write({Relabel(r.On(ReviewAction::Relabel, 1), 0xA2, 0xC0)});
+    fs::create_directories(r.out);
+    fs::create_directories(r.folder / "elsewhere");
+    fs::create_directory_symlink(r.folder / "elsewhere", r.out + "/sub");
+    const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out, "-q"});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find("sub/b.qins: cannot be written: "), std::string::npos) << run.Err;
+    EXPECT_TRUE(fs::is_empty(r.folder / "elsewhere"));
+    EXPECT_FALSE(fs::exists(r.out + "/a.qins"));
+}
+
+// A file named as a sample that cannot be copied (a link to nothing, a FIFO, never opened)
+// refuses the whole tree before anything is written, or is left out with --skip-bad.
+TEST(ApplyCommandTest, ASampleOfTheTreeThatCannotBeCopiedRefusesTheTreeOrIsLeftOut) {
+    Review r;
+    r.Write({Relabel(r.On(ReviewAction::Relabel, 1), 0xA2, 0xC0)});
+    fs::create_symlink(r.folder / "none.qins", r.data + "/dangling.qins");
+    ASSERT_EQ(mkfifo((r.data + "/sub/pipe.qinl").c_str(), 0600), 0);
+    const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out, "-q"});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find("dangling.qins: cannot be copied: No such file or directory\n"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("sub/pipe.qinl: cannot be copied: it is not a regular file\n"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_FALSE(fs::exists(r.out));
+    const ToolRun skipping = RunQinstool({"apply", r.review, "-o", r.out, "-q", "--skip-bad"});
+    EXPECT_EQ(skipping.Status, 1) << skipping.Err;
+    EXPECT_NE(skipping.Err.find("dangling.qins: cannot be copied: No such file or directory "
+                                "(left out)"),
+              std::string::npos)
+        << skipping.Err;
+    EXPECT_EQ(r.WrittenFiles(), (std::vector<std::string>{"a.qins", "sub/b.qins"}));
 }
 
 } // namespace

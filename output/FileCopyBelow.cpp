@@ -2,14 +2,12 @@
 
 #include "output/OutputFolder.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <linux/fs.h>
-#include <random>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,14 +15,6 @@
 
 namespace qins {
 namespace {
-
-// Named as OutputFile names its new files, so that what is made beside an output reads as such.
-std::string NameBeside(const std::string& finalName) {
-    static std::atomic<unsigned> count{0};
-    thread_local std::mt19937 random{std::random_device{}()};
-    return "." + finalName + "." + std::to_string(getpid()) + "-" + std::to_string(++count) + "-" +
-           std::to_string(random() % 1000000) + ".part";
-}
 
 std::string Reason(int error) {
     return std::strerror(error);

@@ -12,7 +12,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,14 +38,6 @@ std::string ResolvedPath(const std::string& path) {
         return path;
     char resolved[PATH_MAX];
     return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
-// A name beside the output that no other writer picks: the process, a count and a random part.
-std::string NameBeside(const std::string& finalName) {
-    static std::atomic<unsigned> count{0};
-    thread_local std::mt19937 random{std::random_device{}()};
-    return "." + finalName + "." + std::to_string(getpid()) + "-" + std::to_string(++count) + "-" +
-           std::to_string(random() % 1000000) + ".part";
 }
 
 struct RecordedFolder {

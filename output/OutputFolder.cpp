@@ -1,9 +1,11 @@
 #include "output/OutputFolder.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +52,13 @@ std::vector<std::string> PartsOf(const fs::path& path) {
 }
 
 } // namespace
+
+std::string NameBeside(const std::string& finalName) {
+    static std::atomic<unsigned> count{0};
+    thread_local std::mt19937 random{std::random_device{}()};
+    return "." + finalName + "." + std::to_string(getpid()) + "-" + std::to_string(++count) + "-" +
+           std::to_string(random() % 1000000) + ".part";
+}
 
 int OpenFolderBelow(const std::string& root, const std::string& relative, bool makeFolders,
                     std::string& problem) {

@@ -11,6 +11,11 @@ namespace qins {
 int OpenFolderBelow(const std::string& root, const std::string& relative, bool makeFolders,
                     std::string& problem);
 
+// The name of a new file beside the output named finalName, which no other writer picks (the
+// process, a count and a random part), hidden and ending in ".part" so that it reads as
+// unfinished.
+std::string NameBeside(const std::string& finalName);
+
 // A lock file in an output folder that one writer holds at a time (flock), made there without
 // following a link and removed when the holder is done, so that two runs never write one
 // folder's files at once.

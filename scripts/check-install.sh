@@ -264,7 +264,7 @@ render ds --page 1 -o out/{name}.svg|out/a.svg out/b.svg
 export ds --format jsonl -o out/pages.jsonl|out/pages.jsonl
 export ds --format inkml -o out/ink|out/ink/a.inkml out/ink/b.inkml
 gallery ds --code $code -o out/sheet.png|out/sheet.png
-apply ds/review.jsonl -o out/copies -q|out/copies out/copies/.qinstool-apply.lock out/copies/a.qins
+apply ds/review.jsonl -o out/copies -q|out/copies out/copies/.qinstool-apply.lock out/copies/a.qins out/copies/b.qins
 EOF
 fi
 

@@ -1,5 +1,7 @@
 #include "dataset/CodeTallies.h"
 
+#include "dataset/CodeStyles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -52,6 +54,7 @@ struct CodeTallies::Tally {
     std::uint64_t SquareSum = 0;
     std::array<std::uint32_t, StrokeBins> Strokes{};
     std::array<std::uint32_t, SizeBins> Sizes{};
+    StyleSketch Sketch; // for the code's ways of writing it
 };
 
 CodeTallies::CodeTallies() = default;
@@ -79,6 +82,7 @@ void CodeTallies::Add(const CharacterFeatures& character) {
         cells[i] = character.Shape.Cells[i];
         squares += cells[i] * cells[i];
     }
+    const std::uint64_t hash = squares == 0 ? 0 : ShapeHash(character.Shape.Cells);
     Tally& tally = TallyOf(character.Code);
     const std::lock_guard lock(tally.Mutex);
     ++tally.Samples;
@@ -89,6 +93,7 @@ void CodeTallies::Add(const CharacterFeatures& character) {
         return;
     ++tally.ShapeSamples;
     tally.SquareSum += squares;
+    tally.Sketch.Offer(hash, character.Shape.Cells);
     for (std::size_t i = 0; i < ShapeSize; ++i)
         tally.ShapeSums[i] += cells[i];
 }
@@ -138,6 +143,7 @@ std::vector<CodeModel> CodeTallies::Models() const {
             (static_cast<double>(tally->ShapeSamples) * ShapeLength * ShapeLength);
         model.ShapeSpread =
             static_cast<float>(std::sqrt(std::max(0.0, meanSquare - lengthSquared)));
+        model.Styles = StylesOf(tally->Sketch.Entries());
     }
     return models;
 }

@@ -27,15 +27,11 @@ constexpr std::size_t MostStrokesMoved = 2;
 // has no model or it has no shape. A character as the file has it is in its code's tally and
 // is measured left out; a cut tried is not in it.
 std::optional<double> Misfit(const CodeModels& models, const CharacterFeatures& c, bool inTally) {
-    const CodeModel* model = models.Find(c.Code);
-    const std::optional<CodeModels::SampleShape> shape = model ? models.ShapeOf(c) : std::nullopt;
-    if (!shape)
+    const std::optional<CodeModels::SampleShape> shape = models.ShapeOf(c);
+    const std::optional<CodeModels::OwnFit> fit = shape ? models.FitOf(*shape) : std::nullopt;
+    if (!fit)
         return std::nullopt;
-    const std::optional<float> d =
-        inTally ? models.DistanceLeftOut(*shape) : models.DistanceFromMean(*shape);
-    if (!d)
-        return std::nullopt;
-    return *d / std::max(model->ShapeSpread, LeastShapeSpread);
+    return (inTally ? fit->LeftOut : fit->Distance) / std::max(fit->Spread, LeastShapeSpread);
 }
 
 bool StrokeCountOff(const CodeModels& models, const CharacterFeatures& c) {

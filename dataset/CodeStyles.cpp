@@ -20,32 +20,55 @@ constexpr int MostPasses = 20;
 bool Before(const StyleSketch::Entry& a, const StyleSketch::Entry& b) {
     if (a.Hash != b.Hash)
         return a.Hash < b.Hash;
-    return a.Cells < b.Cells;
+    if (a.Largest != b.Largest)
+        return a.Largest < b.Largest;
+    return a.Packed < b.Packed;
+}
+
+StyleSketch::Entry Packed(std::uint64_t hash, const std::array<std::uint8_t, ShapeSize>& cells) {
+    StyleSketch::Entry entry;
+    entry.Hash = hash;
+    entry.Largest = *std::max_element(cells.begin(), cells.end());
+    const int largest = std::max<int>(1, entry.Largest);
+    const auto level = [&](std::uint8_t cell) {
+        return static_cast<std::uint8_t>((cell * 15 + largest / 2) / largest);
+    };
+    for (std::size_t i = 0; i < ShapeSize / 2; ++i)
+        entry.Packed[i] =
+            static_cast<std::uint8_t>(level(cells[2 * i]) | level(cells[2 * i + 1]) << 4);
+    return entry;
 }
 
 // The shapes' dot products, each scaled to length 1.
 using Gram = std::vector<std::vector<double>>;
 
-Gram GramOf(const std::vector<StyleSketch::Entry>& sample) {
-    const std::size_t n = sample.size();
-    std::vector<std::array<std::int32_t, ShapeSize>> wide(n);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t c = 0; c < ShapeSize; ++c)
-            wide[i][c] = sample[i].Cells[c];
-    std::vector<std::vector<std::int64_t>> dots(n, std::vector<std::int64_t>(n));
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i; j < n; ++j) {
-            std::int32_t dot = 0; // 512 products of at most 255 squared: no overflow
-            for (std::size_t c = 0; c < ShapeSize; ++c)
-                dot += wide[i][c] * wide[j][c];
-            dots[i][j] = dots[j][i] = dot;
-        }
+// The shapes as kept, scaled to length 1.
+std::vector<std::array<float, ShapeSize>>
+UnitShapes(const std::vector<StyleSketch::Entry>& sample) {
+    std::vector<std::array<float, ShapeSize>> shapes;
+    shapes.reserve(sample.size());
+    for (const StyleSketch::Entry& entry : sample) {
+        std::array<float, ShapeSize>& cells = shapes.emplace_back(entry.Cells());
+        double squares = 0;
+        for (const float cell : cells)
+            squares += static_cast<double>(cell) * cell;
+        const auto scale = static_cast<float>(1 / std::sqrt(std::max(squares, 1e-12)));
+        for (float& cell : cells)
+            cell *= scale;
+    }
+    return shapes;
+}
+
+Gram GramOf(const std::vector<std::array<float, ShapeSize>>& shapes) {
+    const std::size_t n = shapes.size();
     Gram gram(n, std::vector<double>(n));
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j)
-            gram[i][j] =
-                static_cast<double>(dots[i][j]) /
-                std::sqrt(static_cast<double>(dots[i][i]) * static_cast<double>(dots[j][j]));
+        for (std::size_t j = i; j < n; ++j) {
+            float dot = 0;
+            for (std::size_t c = 0; c < ShapeSize; ++c)
+                dot += shapes[i][c] * shapes[j][c];
+            gram[i][j] = gram[j][i] = dot;
+        }
     return gram;
 }
 
@@ -159,15 +182,30 @@ std::uint64_t ShapeHash(const std::array<std::uint8_t, ShapeSize>& cells) {
     return hash;
 }
 
+std::array<float, ShapeSize> StyleSketch::Entry::Cells() const {
+    std::array<float, ShapeSize> cells;
+    const float step = static_cast<float>(Largest) / 15;
+    for (std::size_t i = 0; i < ShapeSize / 2; ++i) {
+        cells[2 * i] = static_cast<float>(Packed[i] & 15) * step;
+        cells[2 * i + 1] = static_cast<float>(Packed[i] >> 4) * step;
+    }
+    return cells;
+}
+
 void StyleSketch::Offer(std::uint64_t hash, const std::array<std::uint8_t, ShapeSize>& cells) {
-    if (Heap.size() == Size &&
-        !(hash < Heap.front().Hash || (hash == Heap.front().Hash && cells < Heap.front().Cells)))
+    if (Heap.size() == Size && hash > Heap.front().Hash)
         return;
+    Entry entry = Packed(hash, cells);
+    if (Heap.size() == Size && !Before(entry, Heap.front()))
+        return;
+    if (Heap.empty())
+        Heap.reserve(Size);
     if (Heap.size() == Size) {
         std::pop_heap(Heap.begin(), Heap.end(), Before);
-        Heap.pop_back();
+        Heap.back() = entry;
+    } else {
+        Heap.push_back(entry);
     }
-    Heap.push_back({hash, cells});
     std::push_heap(Heap.begin(), Heap.end(), Before);
 }
 
@@ -178,7 +216,8 @@ std::vector<CodeModel::Style> StylesOf(const std::vector<StyleSketch::Entry>& un
         return {};
     std::vector<StyleSketch::Entry> sample = unordered;
     std::sort(sample.begin(), sample.end(), Before);
-    const Gram gram = GramOf(sample);
+    const std::vector<std::array<float, ShapeSize>> shapes = UnitShapes(sample);
+    const Gram gram = GramOf(shapes);
     Clustering one{std::vector<std::size_t>(n), 1, 0};
     Settle(gram, one, 1);
     Clustering kept = one;
@@ -197,12 +236,8 @@ std::vector<CodeModel::Style> StylesOf(const std::vector<StyleSketch::Entry>& un
     std::vector<std::array<double, ShapeSize>> sums(kept.Ways);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t w = kept.Of[i];
-        std::int64_t squares = 0;
-        for (const std::uint8_t cell : sample[i].Cells)
-            squares += cell * cell;
-        const double length = std::sqrt(static_cast<double>(squares));
         for (std::size_t c = 0; c < ShapeSize; ++c)
-            sums[w][c] += sample[i].Cells[c] / length;
+            sums[w][c] += shapes[i][c];
         ++styles[w].Samples;
         styles[w].Members.push_back(sample[i].Hash);
     }

@@ -16,22 +16,25 @@ namespace qins::dataset {
 // A hash of a shape's cells: the same shape, the same hash, on every run.
 std::uint64_t ShapeHash(const std::array<std::uint8_t, ShapeSize>& cells);
 
-// The shapes of a code with the lowest hashes, at most Size of them; memory per code, never per
-// character (Size descriptors).
+// The shapes of a code with the lowest hashes, at most Size of them, each kept in four bits a
+// cell (of its largest cell): memory per code, never per character (Size half descriptors).
 class StyleSketch {
 public:
     static constexpr std::size_t Size = 24;
     struct Entry {
         std::uint64_t Hash = 0;
-        std::array<std::uint8_t, ShapeSize> Cells{};
+        std::uint8_t Largest = 0;                         // the largest cell, which 15 stands for
+        std::array<std::uint8_t, ShapeSize / 2> Packed{}; // two cells a byte, the first low
+        // The cells as kept, in the descriptor's scale.
+        std::array<float, ShapeSize> Cells() const;
     };
-    // Keeps the shape when its hash is among the lowest (ties by the cells, so that the same
-    // shapes offered in any order leave the same sample).
+    // Keeps the shape when its hash is among the lowest (ties by what is kept of the cells, so
+    // that the same shapes offered in any order leave the same sample).
     void Offer(std::uint64_t hash, const std::array<std::uint8_t, ShapeSize>& cells);
     const std::vector<Entry>& Entries() const { return Heap; }
 
 private:
-    std::vector<Entry> Heap; // a max-heap by (Hash, Cells)
+    std::vector<Entry> Heap; // a max-heap by (Hash, Largest, Packed)
 };
 
 // The ways the sampled shapes fall into: a clustering of them (k-means for k = 2 and 3, every

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace qins::dataset {
 namespace {
@@ -98,13 +99,15 @@ void CodeTallies::Add(const CharacterFeatures& character) {
         tally.ShapeSums[i] += cells[i];
 }
 
-std::vector<CodeModel> CodeTallies::Models() const {
+std::vector<CodeModel> CodeTallies::Models(int jobs) const {
     std::vector<CodeModel> models;
+    std::vector<const Tally*> ofModel;
     for (std::size_t code = 0; code < ByCode.size(); ++code) {
         const Tally* tally = ByCode[code].load(std::memory_order_acquire);
         if (!tally)
             continue;
         CodeModel& model = models.emplace_back();
+        ofModel.push_back(tally);
         model.Code = tally->Code;
         model.Samples = tally->Samples;
         const auto strokeAt = [&](double f) {
@@ -143,8 +146,17 @@ std::vector<CodeModel> CodeTallies::Models() const {
             (static_cast<double>(tally->ShapeSamples) * ShapeLength * ShapeLength);
         model.ShapeSpread =
             static_cast<float>(std::sqrt(std::max(0.0, meanSquare - lengthSquared)));
-        model.Styles = StylesOf(tally->Sketch.Entries());
     }
+    // The ways of each code on its own, so the threads only share the work.
+    const std::size_t threads = std::max<std::size_t>(1, std::min(JobCount(jobs), models.size()));
+    std::vector<std::jthread> pool;
+    for (std::size_t t = 0; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            for (std::size_t m = t; m < models.size(); m += threads)
+                if (models[m].ShapeSamples > 0)
+                    models[m].Styles = StylesOf(ofModel[m]->Sketch.Entries());
+        });
+    pool.clear();
     return models;
 }
 

@@ -22,6 +22,10 @@ constexpr double MergedFitsDeviations = 1.5;
 constexpr double LeastGain = 1;
 // A move of more strokes than this across a boundary is not tried.
 constexpr std::size_t MostStrokesMoved = 2;
+// Two characters under one label have about twice their code's strokes, or a box about twice
+// as wide or tall (its diagonal 1.58 times one's, for two squares side by side): from half
+// again as many or as large, a split is tried.
+constexpr double TwiceFrom = 1.5;
 
 // How far a character is from its own code's mean in its code's spreads; none when its code
 // has no model or it has no shape. A character as the file has it is in its code's tally and
@@ -108,11 +112,69 @@ std::optional<CutMove> BestMove(const CodeModels& models, const PageStore& store
     return best;
 }
 
+// The best cut of a character that has about twice its code's strokes or size into two, in the
+// order its strokes are listed: the first keeping its code, the rest a character of the code
+// nearest them (its own or another), when both then fit as their codes' samples do. Both
+// misfits fall from the whole's, counted for each, as a merge's rise to it.
+std::optional<CutMove> BestSplit(const CodeModels& models, const PageStore& store,
+                                 const CharacterFeatures& c) {
+    const CodeModel* model = models.Find(c.Code);
+    if (!model || c.StrokeList.size() < 2)
+        return std::nullopt;
+    const bool twiceStrokes =
+        model->MedianStrokes > 0 &&
+        static_cast<double>(c.StrokeList.size()) >= TwiceFrom * model->MedianStrokes;
+    const bool twiceSize = model->MedianSize > 0 && c.RelativeSize >= TwiceFrom * model->MedianSize;
+    if (!twiceStrokes && !twiceSize)
+        return std::nullopt;
+    const std::optional<double> before = Misfit(models, c, true);
+    if (!before || *before <= BadFitDeviations)
+        return std::nullopt;
+    std::optional<CutMove> best;
+    for (std::size_t k = 1; k < c.StrokeList.size(); ++k) {
+        std::vector<std::int32_t> first(c.StrokeList.begin(),
+                                        c.StrokeList.begin() + static_cast<std::ptrdiff_t>(k));
+        const std::vector<std::int32_t> rest(c.StrokeList.begin() + static_cast<std::ptrdiff_t>(k),
+                                             c.StrokeList.end());
+        const std::optional<double> firstAfter =
+            Misfit(models, FeaturesOfStrokes(store, c.Code, std::move(first)), false);
+        if (!firstAfter || *firstAfter > FitsDeviations)
+            continue;
+        // The rest as its own code first, then as the nearest other within its distance.
+        const CharacterFeatures restAsOwn = FeaturesOfStrokes(store, c.Code, rest);
+        const std::optional<CodeModels::SampleShape> shape = models.ShapeOf(restAsOwn);
+        const std::optional<CodeModels::OwnFit> own = shape ? models.FitOf(*shape) : std::nullopt;
+        if (!own)
+            continue;
+        std::uint16_t code = c.Code;
+        double restAfter = own->Distance / std::max(own->Spread, LeastShapeSpread);
+        if (const auto other = models.NearestOtherCode(*shape, own->Distance)) {
+            CodeModels::SampleShape asOther = *shape;
+            asOther.Code = other->first;
+            if (const auto fit = models.FitOf(asOther)) {
+                code = other->first;
+                restAfter = fit->Distance / std::max(fit->Spread, LeastShapeSpread);
+            }
+        }
+        if (restAfter > FitsDeviations)
+            continue;
+        const double gain = 2 * *before - *firstAfter - restAfter;
+        if (gain < LeastGain || (best && !(gain > best->Gain)))
+            continue;
+        best = CutMove{c.Line, c.Char, c.Char, rest, gain, false, true, code};
+    }
+    return best;
+}
+
 } // namespace
 
 std::vector<CutMove> BetterCuts(const CodeModels& models, const PageStore& store,
                                 const std::vector<CharacterFeatures>& chars) {
     std::vector<CutMove> moves;
+    for (const CharacterFeatures& c : chars)
+        if (c.HasInk())
+            if (std::optional<CutMove> split = BestSplit(models, store, c))
+                moves.push_back(std::move(*split));
     for (std::size_t i = 0; i + 1 < chars.size(); ++i) {
         if (chars[i].Line != chars[i + 1].Line || !chars[i].HasInk() || !chars[i + 1].HasInk())
             continue;

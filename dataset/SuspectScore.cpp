@@ -160,17 +160,22 @@ SuspectScore ScoreCharacter(const CodeModels& models, const CharacterFeatures& c
         SuspectFix fix;
         if (cut->Merge) {
             fix.Action = SuspectFix::Kind::Merge;
+        } else if (cut->Split) {
+            fix.Action = SuspectFix::Kind::Split;
+            fix.Strokes = cut->Strokes;
+            fix.New = cut->NewCode;
         } else {
             fix.Action = SuspectFix::Kind::MoveStrokes;
             fix.Strokes = cut->Strokes;
             fix.To = cut->Taker;
         }
-        reasons.push_back(
-            {CutWeight * cut->Gain,
-             "its cut: " + DescribeFix(fix) +
-                 (cut->Merge ? " and the two fit its code " : " and both fit their codes ") +
-                 Fixed(cut->Gain, 1) + " spreads better",
-             fix});
+        reasons.push_back({CutWeight * cut->Gain,
+                           "its cut: " + DescribeFix(fix) +
+                               (cut->Merge   ? " and the two fit its code "
+                                : cut->Split ? " and the two fit their codes "
+                                             : " and both fit their codes ") +
+                               Fixed(cut->Gain, 1) + " spreads better",
+                           fix});
     }
     // A code with too few samples has no model: its samples are never unusual.
     if (const CodeModel* model = models.Find(character.Code); model && character.HasInk() && !cut) {

@@ -199,6 +199,10 @@ struct CutMove {
     std::vector<std::int32_t> Strokes;
     double Gain = 0;
     bool Merge = false; // the taker is merged into the giver, the next character into this one
+    // The giver (its own taker) is two characters under one label: Strokes, its last, are a
+    // character of NewCode.
+    bool Split = false;
+    std::uint16_t NewCode = 0;
 };
 
 // How suspect one character is against its own code's model and every other code's, with the
@@ -210,9 +214,10 @@ SuspectScore ScoreCharacter(const CodeModels& models, const CharacterFeatures& c
                             const CutMove* cut = nullptr);
 
 // Every pair of neighbours of the page's lines whose cut fits better moved by one or two strokes
-// either way, or taken away (the two merged), the best move of each, for the characters of the page
-// (FeaturesOfPage). Tried only where either character fits its code badly or has a stroke count its
-// code's samples do not; a character of a code without a model is never moved.
+// either way, or taken away (the two merged), the best move of each, and every character with
+// about twice its code's strokes or size that fits better as two (split), for the characters of
+// the page (FeaturesOfPage). Tried only where either character fits its code badly or has a stroke
+// count its code's samples do not; a character of a code without a model is never moved.
 std::vector<CutMove> BetterCuts(const CodeModels& models, const PageStore& store,
                                 const std::vector<CharacterFeatures>& chars);
 

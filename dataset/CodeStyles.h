@@ -20,7 +20,7 @@ std::uint64_t ShapeHash(const std::array<std::uint8_t, ShapeSize>& cells);
 // cell (of its largest cell): memory per code, never per character (Size half descriptors).
 class StyleSketch {
 public:
-    static constexpr std::size_t Size = 24;
+    static constexpr std::size_t Size = 16;
     struct Entry {
         std::uint64_t Hash = 0;
         std::uint8_t Largest = 0;                         // the largest cell, which 15 stands for

@@ -171,16 +171,20 @@ std::optional<CutMove> BestSplit(const CodeModels& models, const PageStore& stor
 std::vector<CutMove> BetterCuts(const CodeModels& models, const PageStore& store,
                                 const std::vector<CharacterFeatures>& chars) {
     std::vector<CutMove> moves;
-    for (const CharacterFeatures& c : chars)
-        if (c.HasInk())
-            if (std::optional<CutMove> split = BestSplit(models, store, c))
-                moves.push_back(std::move(*split));
+    // A character whose strokes a better cut with a neighbour explains is not two characters.
+    std::vector<bool> moved(chars.size(), false);
     for (std::size_t i = 0; i + 1 < chars.size(); ++i) {
         if (chars[i].Line != chars[i + 1].Line || !chars[i].HasInk() || !chars[i + 1].HasInk())
             continue;
-        if (std::optional<CutMove> move = BestMove(models, store, chars[i], chars[i + 1]))
+        if (std::optional<CutMove> move = BestMove(models, store, chars[i], chars[i + 1])) {
             moves.push_back(std::move(*move));
+            moved[i] = moved[i + 1] = true;
+        }
     }
+    for (std::size_t i = 0; i < chars.size(); ++i)
+        if (!moved[i] && chars[i].HasInk())
+            if (std::optional<CutMove> split = BestSplit(models, store, chars[i]))
+                moves.push_back(std::move(*split));
     return moves;
 }
 

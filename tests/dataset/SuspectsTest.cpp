@@ -243,7 +243,7 @@ TEST(SuspectsTest, RecallOfWrongCodesAndMisCuts) {
         EXPECT_GE(recall.RelabelsRight, 0.9 * recall.WrongCodesFound) << recallCase.Name;
         EXPECT_GE(recall.MovesRight, 0.9 * recall.MisCutsFound) << recallCase.Name;
         // The hard corpus's second styles are ways of their codes, not suspects: 190 over the
-        // threshold with one mean a code, 125 with a mean for each way.
+        // threshold with one mean a code, 123 with a mean for each way.
         EXPECT_LE(run.OverThreshold, (tidy ? 3 : 1.75) * planted.Planted()) << recallCase.Name;
     }
 }

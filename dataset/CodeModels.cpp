@@ -1,3 +1,4 @@
+#include "dataset/CodeStyles.h"
 #include "dataset/Suspects.h"
 
 #include <algorithm>
@@ -102,6 +103,13 @@ template <std::size_t N> double FixedSquares(const std::array<std::int16_t, N>& 
 // the full one: the bound is widened by this much.
 constexpr double PoolingSlack = 1e-3;
 
+// The distance of a sample scaled to length 1 from a fixed-point mean of the given length.
+float FixedDistance(const CodeModels::SampleShape& shape,
+                    const std::array<std::int16_t, ShapeSize>& mean, double length) {
+    const double dot = Dot16(shape.Cells, mean) / FixedOne / shape.Length;
+    return static_cast<float>(std::sqrt(std::max(0.0, 1 - 2 * dot + length * length)));
+}
+
 } // namespace
 
 bool CodeModels::Modelled(const CodeModel& model) const {
@@ -138,9 +146,7 @@ std::optional<float> CodeModels::Distance(const CodeModel& model, const SampleSh
     if (FixedMeans.size() != Models.size() || model.MeanLength <= 0)
         return std::nullopt;
     const auto index = static_cast<std::size_t>(&model - Models.data());
-    const double dot = Dot16(shape.Cells, FixedMeans[index]) / FixedOne / shape.Length;
-    const double length = model.MeanLength;
-    return static_cast<float>(std::sqrt(std::max(0.0, 1 - 2 * dot + length * length)));
+    return FixedDistance(shape, FixedMeans[index], model.MeanLength);
 }
 
 std::optional<float> CodeModels::DistanceFromMean(const CharacterFeatures& character) const {
@@ -153,13 +159,40 @@ std::optional<float> CodeModels::DistanceFromMean(const SampleShape& shape) cons
     return model ? Distance(*model, shape) : std::nullopt;
 }
 
-std::optional<float> CodeModels::DistanceLeftOut(const SampleShape& shape) const {
+std::optional<CodeModels::OwnFit> CodeModels::FitOf(const SampleShape& shape) const {
     const CodeModel* model = Find(shape.Code);
-    const std::optional<float> d = model ? Distance(*model, shape) : std::nullopt;
-    if (!d || model->ShapeSamples < 2)
-        return d;
-    const auto n = static_cast<double>(model->ShapeSamples);
-    return static_cast<float>(*d * n / (n - 1));
+    if (!model || PrototypesOf.size() != Models.size())
+        return std::nullopt;
+    const auto [first, count] = PrototypesOf[static_cast<std::size_t>(model - Models.data())];
+    // A way's mean was made of a few samples: the one measured may be one of them.
+    std::uint64_t hash = 0;
+    if (!model->Styles.empty()) {
+        std::array<std::uint8_t, ShapeSize> cells;
+        for (std::size_t i = 0; i < ShapeSize; ++i)
+            cells[i] = static_cast<std::uint8_t>(shape.Cells[i]);
+        hash = ShapeHash(cells);
+    }
+    std::optional<OwnFit> best;
+    double bestDeviations = 0;
+    for (std::size_t p = first; p < first + count; ++p) {
+        const Prototype& prototype = Prototypes[p];
+        const float d = FixedDistance(shape, prototype.Fixed, prototype.Length);
+        const auto n = static_cast<double>(prototype.Samples);
+        // The mean of a code's every sample holds this one; a way's, only its members.
+        bool member = prototype.Style < 0;
+        if (!member) {
+            const std::vector<std::uint64_t>& members =
+                model->Styles[static_cast<std::size_t>(prototype.Style)].Members;
+            member = std::binary_search(members.begin(), members.end(), hash);
+        }
+        const float left = member && n >= 2 ? static_cast<float>(d * n / (n - 1)) : d;
+        const double deviations = left / std::max(prototype.Spread, 1e-6f);
+        if (best && !(deviations < bestDeviations))
+            continue;
+        best = OwnFit{d, left, prototype.Spread};
+        bestDeviations = deviations;
+    }
+    return best;
 }
 
 std::optional<std::pair<std::uint16_t, float>>
@@ -172,29 +205,33 @@ CodeModels::NearestOtherCode(const SampleShape& shape, float within) const {
     const double coarseScale = 1 / (4 * shape.Length * FixedOne);
     const double fineSquares = Dot16(fine, fine) / (4 * shape.Length * shape.Length);
     const double coarseSquares = Dot16(coarse, coarse) / (16 * shape.Length * shape.Length);
-    // No other mean is nearer the sample than the nearest other mean is to its own, less its
-    // distance from its own: often no code is within reach at all.
-    if (const CodeModel* own = Find(shape.Code)) {
-        const std::optional<float> d = Distance(*own, shape);
-        if (d && own->NearestOtherMean - *d >= within)
-            return std::nullopt;
+    // No other code's shape is nearer the sample than the nearest of them is to one of its own
+    // code's, less the sample's distance from that one: often none is within reach at all.
+    if (const CodeModel* own = Find(shape.Code); own && PrototypesOf.size() == Models.size()) {
+        const auto [first, count] = PrototypesOf[static_cast<std::size_t>(own - Models.data())];
+        for (std::size_t p = first; p < first + count; ++p)
+            if (Prototypes[p].NearestOther -
+                    FixedDistance(shape, Prototypes[p].Fixed, Prototypes[p].Length) >=
+                within)
+                return std::nullopt;
     }
     double reach = static_cast<double>(within) * within + PoolingSlack;
     std::optional<std::pair<std::uint16_t, float>> nearest;
     // In code order: an equal distance later leaves the lower code.
-    for (std::size_t k = 0; k < SearchedModel.size(); ++k) {
+    for (std::size_t k = 0; k < Prototypes.size(); ++k) {
         if (coarseSquares + CoarseSquares[k] - 2 * Dot16(coarse, CoarseMeans[k]) * coarseScale >=
             reach)
             continue;
-        const CodeModel& other = Models[SearchedModel[k]];
+        const Prototype& prototype = Prototypes[k];
+        const CodeModel& other = Models[prototype.Model];
         if (other.Code == shape.Code ||
             fineSquares + FineSquares[k] - 2 * Dot16(fine, FineMeans[k]) * fineScale >= reach)
             continue;
-        const std::optional<float> d = Distance(other, shape);
-        if (!d || (nearest && !(*d < nearest->second)) || !(*d < within))
+        const float d = FixedDistance(shape, prototype.Fixed, prototype.Length);
+        if ((nearest && !(d < nearest->second)) || !(d < within))
             continue;
-        nearest = {{other.Code, *d}};
-        reach = static_cast<double>(*d) * *d + PoolingSlack;
+        nearest = {{other.Code, d}};
+        reach = static_cast<double>(d) * d + PoolingSlack;
     }
     return nearest;
 }
@@ -202,46 +239,70 @@ CodeModels::NearestOtherCode(const SampleShape& shape, float within) const {
 void CodeModels::Prepare(int jobs) {
     FixedMeans.assign(Models.size(), {});
     ModelledIndex.assign(std::size_t{1} << 16, -1);
+    PrototypesOf.assign(Models.size(), {0, 0});
+    Prototypes.clear();
     CoarseMeans.clear();
     CoarseSquares.clear();
     FineMeans.clear();
     FineSquares.clear();
-    SearchedModel.clear();
-    for (std::size_t m = 0; m < Models.size(); ++m) {
+    const auto fixed = [](const std::array<float, ShapeSize>& mean) {
+        std::array<std::int16_t, ShapeSize> cells;
         for (std::size_t i = 0; i < ShapeSize; ++i)
-            FixedMeans[m][i] =
-                static_cast<std::int16_t>(std::lround(Models[m].MeanShape[i] * FixedOne));
-        if (!Modelled(Models[m]))
-            continue;
-        ModelledIndex[Models[m].Code] = static_cast<std::int32_t>(m);
-        if (Models[m].MeanLength <= 0)
-            continue;
-        SearchedModel.push_back(m);
-        FineMeans.push_back(PooledMean<2>(Models[m].MeanShape));
+            cells[i] = static_cast<std::int16_t>(std::lround(mean[i] * FixedOne));
+        return cells;
+    };
+    const auto add = [&](std::size_t m, std::int32_t style,
+                         const std::array<float, ShapeSize>& mean, float length, float spread,
+                         std::int64_t samples) {
+        Prototype& prototype = Prototypes.emplace_back();
+        prototype.Model = m;
+        prototype.Style = style;
+        prototype.Fixed = fixed(mean);
+        prototype.Length = length;
+        prototype.Spread = spread;
+        prototype.Samples = samples;
+        FineMeans.push_back(PooledMean<2>(mean));
         FineSquares.push_back(FixedSquares(FineMeans.back()));
-        CoarseMeans.push_back(PooledMean<4>(Models[m].MeanShape));
+        CoarseMeans.push_back(PooledMean<4>(mean));
         CoarseSquares.push_back(FixedSquares(CoarseMeans.back()));
+    };
+    for (std::size_t m = 0; m < Models.size(); ++m) {
+        const CodeModel& model = Models[m];
+        FixedMeans[m] = fixed(model.MeanShape);
+        if (!Modelled(model))
+            continue;
+        ModelledIndex[model.Code] = static_cast<std::int32_t>(m);
+        if (model.MeanLength <= 0)
+            continue;
+        PrototypesOf[m].first = Prototypes.size();
+        if (model.Styles.empty())
+            add(m, -1, model.MeanShape, model.MeanLength, model.ShapeSpread, model.ShapeSamples);
+        for (std::size_t w = 0; w < model.Styles.size(); ++w) {
+            const CodeModel::Style& style = model.Styles[w];
+            add(m, static_cast<std::int32_t>(w), style.Mean, style.MeanLength, style.Spread,
+                style.Samples);
+        }
+        PrototypesOf[m].second = Prototypes.size() - PrototypesOf[m].first;
     }
-    // Each code's nearest other mean, through the pooled means first as a sample's search
-    // goes; each code's on its own, so the threads only share the work.
+    // Each shape's nearest shape of another code, through the pooled views first as a sample's
+    // search goes; each on its own, so the threads only share the work.
     const auto nearestOf = [&](std::size_t a) {
-        // The others by their pooled distance, a bound from below of the full one: measured in
-        // full in that order until the bound passes the nearest found.
+        // The others by their pooled distance, a bound from below of the full one: the nearest
+        // few measured in full first, which nearly always hold the nearest; the rest after,
+        // passed over by their bounds.
         std::vector<std::pair<double, std::size_t>> bounds;
-        bounds.reserve(SearchedModel.size());
-        for (std::size_t b = 0; b < SearchedModel.size(); ++b)
-            if (b != a)
+        bounds.reserve(Prototypes.size());
+        for (std::size_t b = 0; b < Prototypes.size(); ++b)
+            if (Prototypes[b].Model != Prototypes[a].Model)
                 bounds.emplace_back(CoarseSquares[a] + CoarseSquares[b] -
                                         2 * Dot16(CoarseMeans[a], CoarseMeans[b]) /
                                             (FixedOne * FixedOne),
                                     b);
-        // The nearest few first, sorted, which nearly always hold the nearest; the rest after,
-        // in any order, passed over by their bound.
         const std::size_t first = std::min<std::size_t>(32, bounds.size());
         const auto firstEnd = bounds.begin() + static_cast<std::ptrdiff_t>(first);
         std::nth_element(bounds.begin(), firstEnd, bounds.end());
         std::sort(bounds.begin(), firstEnd);
-        const std::array<std::int16_t, ShapeSize>& mean = FixedMeans[SearchedModel[a]];
+        const std::array<std::int16_t, ShapeSize>& mean = Prototypes[a].Fixed;
         const double meanSquares = FixedSquares(mean);
         double best = 4; // no two means of length 1 at most are farther apart
         for (const auto& [bound, b] : bounds) {
@@ -250,20 +311,20 @@ void CodeModels::Prepare(int jobs) {
                         2 * Dot16(FineMeans[a], FineMeans[b]) / (FixedOne * FixedOne) >=
                     best + PoolingSlack)
                 continue;
-            const std::array<std::int16_t, ShapeSize>& other = FixedMeans[SearchedModel[b]];
+            const std::array<std::int16_t, ShapeSize>& other = Prototypes[b].Fixed;
             best = std::min(best, meanSquares + FixedSquares(other) -
                                       2 * Dot16(mean, other) / (FixedOne * FixedOne));
         }
         // A little under, for the rounding of the means to fixed point.
-        Models[SearchedModel[a]].NearestOtherMean =
+        Prototypes[a].NearestOther =
             static_cast<float>(std::max(0.0, std::sqrt(std::max(0.0, best)) - 1e-3));
     };
     const std::size_t threads =
-        std::max<std::size_t>(1, std::min(JobCount(jobs), SearchedModel.size()));
+        std::max<std::size_t>(1, std::min(JobCount(jobs), Prototypes.size()));
     std::vector<std::jthread> pool;
     for (std::size_t t = 0; t < threads; ++t)
         pool.emplace_back([&, t] {
-            for (std::size_t a = t; a < SearchedModel.size(); a += threads)
+            for (std::size_t a = t; a < Prototypes.size(); a += threads)
                 nearestOf(a);
         });
 }

@@ -1,8 +1,11 @@
 #include "dataset/CodeTallies.h"
 
+#include "dataset/CodeStyles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace qins::dataset {
 namespace {
@@ -52,6 +55,7 @@ struct CodeTallies::Tally {
     std::uint64_t SquareSum = 0;
     std::array<std::uint32_t, StrokeBins> Strokes{};
     std::array<std::uint32_t, SizeBins> Sizes{};
+    StyleSketch Sketch; // for the code's ways of writing it
 };
 
 CodeTallies::CodeTallies() = default;
@@ -79,6 +83,7 @@ void CodeTallies::Add(const CharacterFeatures& character) {
         cells[i] = character.Shape.Cells[i];
         squares += cells[i] * cells[i];
     }
+    const std::uint64_t hash = squares == 0 ? 0 : ShapeHash(character.Shape.Cells);
     Tally& tally = TallyOf(character.Code);
     const std::lock_guard lock(tally.Mutex);
     ++tally.Samples;
@@ -89,17 +94,20 @@ void CodeTallies::Add(const CharacterFeatures& character) {
         return;
     ++tally.ShapeSamples;
     tally.SquareSum += squares;
+    tally.Sketch.Offer(hash, character.Shape.Cells);
     for (std::size_t i = 0; i < ShapeSize; ++i)
         tally.ShapeSums[i] += cells[i];
 }
 
-std::vector<CodeModel> CodeTallies::Models() const {
+std::vector<CodeModel> CodeTallies::Models(int jobs) const {
     std::vector<CodeModel> models;
+    std::vector<const Tally*> ofModel;
     for (std::size_t code = 0; code < ByCode.size(); ++code) {
         const Tally* tally = ByCode[code].load(std::memory_order_acquire);
         if (!tally)
             continue;
         CodeModel& model = models.emplace_back();
+        ofModel.push_back(tally);
         model.Code = tally->Code;
         model.Samples = tally->Samples;
         const auto strokeAt = [&](double f) {
@@ -139,6 +147,16 @@ std::vector<CodeModel> CodeTallies::Models() const {
         model.ShapeSpread =
             static_cast<float>(std::sqrt(std::max(0.0, meanSquare - lengthSquared)));
     }
+    // The ways of each code on its own, so the threads only share the work.
+    const std::size_t threads = std::max<std::size_t>(1, std::min(JobCount(jobs), models.size()));
+    std::vector<std::jthread> pool;
+    for (std::size_t t = 0; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            for (std::size_t m = t; m < models.size(); m += threads)
+                if (models[m].ShapeSamples > 0)
+                    models[m].Styles = StylesOf(ofModel[m]->Sketch.Entries());
+        });
+    pool.clear();
     return models;
 }
 

@@ -24,8 +24,9 @@ public:
     // Adds a character with ink; safe from any thread.
     void Add(const CharacterFeatures& character);
 
-    // The models of every code added, in code order.
-    std::vector<CodeModel> Models() const;
+    // The models of every code added, in code order (jobs as RunOptions::Jobs, for the ways
+    // each code is written in; the result is the same for any number).
+    std::vector<CodeModel> Models(int jobs = 1) const;
 
 private:
     struct Tally;

@@ -22,20 +22,20 @@ constexpr double MergedFitsDeviations = 1.5;
 constexpr double LeastGain = 1;
 // A move of more strokes than this across a boundary is not tried.
 constexpr std::size_t MostStrokesMoved = 2;
+// Two characters under one label have about twice their code's strokes, or a box about twice
+// as wide or tall (its diagonal 1.58 times one's, for two squares side by side): from half
+// again as many or as large, a split is tried.
+constexpr double TwiceFrom = 1.5;
 
 // How far a character is from its own code's mean in its code's spreads; none when its code
 // has no model or it has no shape. A character as the file has it is in its code's tally and
 // is measured left out; a cut tried is not in it.
 std::optional<double> Misfit(const CodeModels& models, const CharacterFeatures& c, bool inTally) {
-    const CodeModel* model = models.Find(c.Code);
-    const std::optional<CodeModels::SampleShape> shape = model ? models.ShapeOf(c) : std::nullopt;
-    if (!shape)
+    const std::optional<CodeModels::SampleShape> shape = models.ShapeOf(c);
+    const std::optional<CodeModels::OwnFit> fit = shape ? models.FitOf(*shape) : std::nullopt;
+    if (!fit)
         return std::nullopt;
-    const std::optional<float> d =
-        inTally ? models.DistanceLeftOut(*shape) : models.DistanceFromMean(*shape);
-    if (!d)
-        return std::nullopt;
-    return *d / std::max(model->ShapeSpread, LeastShapeSpread);
+    return (inTally ? fit->LeftOut : fit->Distance) / std::max(fit->Spread, LeastShapeSpread);
 }
 
 bool StrokeCountOff(const CodeModels& models, const CharacterFeatures& c) {
@@ -112,17 +112,79 @@ std::optional<CutMove> BestMove(const CodeModels& models, const PageStore& store
     return best;
 }
 
+// The best cut of a character that has about twice its code's strokes or size into two, in the
+// order its strokes are listed: the first keeping its code, the rest a character of the code
+// nearest them (its own or another), when both then fit as their codes' samples do. Both
+// misfits fall from the whole's, counted for each, as a merge's rise to it.
+std::optional<CutMove> BestSplit(const CodeModels& models, const PageStore& store,
+                                 const CharacterFeatures& c) {
+    const CodeModel* model = models.Find(c.Code);
+    if (!model || c.StrokeList.size() < 2)
+        return std::nullopt;
+    const bool twiceStrokes =
+        model->MedianStrokes > 0 &&
+        static_cast<double>(c.StrokeList.size()) >= TwiceFrom * model->MedianStrokes;
+    const bool twiceSize = model->MedianSize > 0 && c.RelativeSize >= TwiceFrom * model->MedianSize;
+    if (!twiceStrokes && !twiceSize)
+        return std::nullopt;
+    const std::optional<double> before = Misfit(models, c, true);
+    if (!before || *before <= BadFitDeviations)
+        return std::nullopt;
+    std::optional<CutMove> best;
+    for (std::size_t k = 1; k < c.StrokeList.size(); ++k) {
+        std::vector<std::int32_t> first(c.StrokeList.begin(),
+                                        c.StrokeList.begin() + static_cast<std::ptrdiff_t>(k));
+        const std::vector<std::int32_t> rest(c.StrokeList.begin() + static_cast<std::ptrdiff_t>(k),
+                                             c.StrokeList.end());
+        const std::optional<double> firstAfter =
+            Misfit(models, FeaturesOfStrokes(store, c.Code, std::move(first)), false);
+        if (!firstAfter || *firstAfter > FitsDeviations)
+            continue;
+        // The rest as its own code first, then as the nearest other within its distance.
+        const CharacterFeatures restAsOwn = FeaturesOfStrokes(store, c.Code, rest);
+        const std::optional<CodeModels::SampleShape> shape = models.ShapeOf(restAsOwn);
+        const std::optional<CodeModels::OwnFit> own = shape ? models.FitOf(*shape) : std::nullopt;
+        if (!own)
+            continue;
+        std::uint16_t code = c.Code;
+        double restAfter = own->Distance / std::max(own->Spread, LeastShapeSpread);
+        if (const auto other = models.NearestOtherCode(*shape, own->Distance)) {
+            CodeModels::SampleShape asOther = *shape;
+            asOther.Code = other->first;
+            if (const auto fit = models.FitOf(asOther)) {
+                code = other->first;
+                restAfter = fit->Distance / std::max(fit->Spread, LeastShapeSpread);
+            }
+        }
+        if (restAfter > FitsDeviations)
+            continue;
+        const double gain = 2 * *before - *firstAfter - restAfter;
+        if (gain < LeastGain || (best && !(gain > best->Gain)))
+            continue;
+        best = CutMove{c.Line, c.Char, c.Char, rest, gain, false, true, code};
+    }
+    return best;
+}
+
 } // namespace
 
 std::vector<CutMove> BetterCuts(const CodeModels& models, const PageStore& store,
                                 const std::vector<CharacterFeatures>& chars) {
     std::vector<CutMove> moves;
+    // A character whose strokes a better cut with a neighbour explains is not two characters.
+    std::vector<bool> moved(chars.size(), false);
     for (std::size_t i = 0; i + 1 < chars.size(); ++i) {
         if (chars[i].Line != chars[i + 1].Line || !chars[i].HasInk() || !chars[i + 1].HasInk())
             continue;
-        if (std::optional<CutMove> move = BestMove(models, store, chars[i], chars[i + 1]))
+        if (std::optional<CutMove> move = BestMove(models, store, chars[i], chars[i + 1])) {
             moves.push_back(std::move(*move));
+            moved[i] = moved[i + 1] = true;
+        }
     }
+    for (std::size_t i = 0; i < chars.size(); ++i)
+        if (!moved[i] && chars[i].HasInk())
+            if (std::optional<CutMove> split = BestSplit(models, store, chars[i]))
+                moves.push_back(std::move(*split));
     return moves;
 }
 

@@ -52,27 +52,27 @@ SuspectFix Relabel(std::uint16_t from, std::uint16_t to) {
     return fix;
 }
 
-void JudgeShape(const CodeModels& models, const CodeModel& model, const CharacterFeatures& c,
-                std::vector<Reason>& reasons, SuspectScore& score) {
+void JudgeShape(const CodeModels& models, const CharacterFeatures& c, std::vector<Reason>& reasons,
+                SuspectScore& score) {
     const std::optional<CodeModels::SampleShape> shape = models.ShapeOf(c);
-    const std::optional<float> own = shape ? models.DistanceFromMean(*shape) : std::nullopt;
+    const std::optional<CodeModels::OwnFit> own = shape ? models.FitOf(*shape) : std::nullopt;
     if (!own)
         return;
-    const double spread = std::max(model.ShapeSpread, LeastShapeSpread);
-    const double deviations = *own / spread;
-    // A sample nearer its own mean than its code's samples are on the whole is taken as what it
-    // says it is, and no other code is looked for.
+    const double spread = std::max(own->Spread, LeastShapeSpread);
+    const double deviations = own->Distance / spread;
+    // A sample nearer its own code's shape than its code's samples are on the whole is taken as
+    // what it says it is, and no other code is looked for.
     if (deviations <= 1)
         return;
     // Only a code nearer than RatioStart of its own distance adds anything: the search reaches
     // no farther.
-    const double left = *models.DistanceLeftOut(*shape);
+    const double left = own->LeftOut;
     const auto nearest = models.NearestOtherCode(*shape, static_cast<float>(left / RatioStart));
     const SuspectFix fix = nearest ? Relabel(c.Code, nearest->first) : SuspectFix{};
     if (deviations > UsualShapeDeviations)
         reasons.push_back({deviations - UsualShapeDeviations,
                            "shape " + Fixed(deviations, 1) +
-                               " times as far from its code's mean as its samples are",
+                               " times as far from its code's shape as its samples are",
                            fix});
     if (!nearest)
         return;
@@ -160,21 +160,26 @@ SuspectScore ScoreCharacter(const CodeModels& models, const CharacterFeatures& c
         SuspectFix fix;
         if (cut->Merge) {
             fix.Action = SuspectFix::Kind::Merge;
+        } else if (cut->Split) {
+            fix.Action = SuspectFix::Kind::Split;
+            fix.Strokes = cut->Strokes;
+            fix.New = cut->NewCode;
         } else {
             fix.Action = SuspectFix::Kind::MoveStrokes;
             fix.Strokes = cut->Strokes;
             fix.To = cut->Taker;
         }
-        reasons.push_back(
-            {CutWeight * cut->Gain,
-             "its cut: " + DescribeFix(fix) +
-                 (cut->Merge ? " and the two fit its code " : " and both fit their codes ") +
-                 Fixed(cut->Gain, 1) + " spreads better",
-             fix});
+        reasons.push_back({CutWeight * cut->Gain,
+                           "its cut: " + DescribeFix(fix) +
+                               (cut->Merge   ? " and the two fit its code "
+                                : cut->Split ? " and the two fit their codes "
+                                             : " and both fit their codes ") +
+                               Fixed(cut->Gain, 1) + " spreads better",
+                           fix});
     }
     // A code with too few samples has no model: its samples are never unusual.
     if (const CodeModel* model = models.Find(character.Code); model && character.HasInk() && !cut) {
-        JudgeShape(models, *model, character, reasons, score);
+        JudgeShape(models, character, reasons, score);
         JudgeCounts(*model, character, reasons);
     }
     std::stable_sort(reasons.begin(), reasons.end(),

@@ -130,7 +130,7 @@ FileSuspects ScoreFile(Worker& worker, const FoundFile& file, const CodeModels& 
         // A pair with a better cut is one suspect, the character that gives the strokes (the
         // review's move names it): what lint finds about the other joins it.
         for (std::size_t i = 0; i < chars.size(); ++i) {
-            if (!cuts[i] || cuts[i]->Taker != chars[i].Char)
+            if (!cuts[i] || cuts[i]->Taker != chars[i].Char || cuts[i]->Split)
                 continue;
             const std::size_t giver = i + static_cast<std::size_t>(cuts[i]->Giver - chars[i].Char);
             for (LintFinding& finding : findings[i]) {
@@ -194,7 +194,7 @@ CodeModels BuildCodeModels(const std::vector<FoundFile>& files, const SuspectOpt
             return characters;
         },
         [&](const FoundFile&, std::int64_t characters) { models.Characters += characters; });
-    models.Models = tallies->Models();
+    models.Models = tallies->Models(options.Run.Jobs);
     models.Prepare(options.Run.Jobs);
     return models;
 }

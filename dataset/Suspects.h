@@ -44,9 +44,19 @@ struct CodeModel {
     float MeanLength = 0; // of MeanShape: below 1 as far as the samples differ
     // The root mean square distance of the samples' shapes from MeanShape.
     float ShapeSpread = 0;
-    // The distance of MeanShape from the nearest other modelled code's (by Prepare): no sample
-    // nearer its own mean than this less some distance is within that distance of another's.
-    float NearestOtherMean = 0;
+    // The code's ways of writing it, when its samples fall in two or three (CodeTallies: a
+    // clustering of a sample of them): each way's mean (scaled as MeanShape), the spread a
+    // sample shows about it, and the samples it was made of (their number and ShapeHash, in
+    // order, so that one of them is measured as if left out). Empty when MeanShape alone
+    // stands for the code.
+    struct Style {
+        std::array<float, ShapeSize> Mean{};
+        float MeanLength = 0;
+        float Spread = 0;
+        std::int64_t Samples = 0;
+        std::vector<std::uint64_t> Members;
+    };
+    std::vector<Style> Styles;
 };
 
 class CodeModels {
@@ -73,11 +83,19 @@ public:
     // ink, or dots alone). The sample of a code nearest its mean is its most typical one.
     std::optional<float> DistanceFromMean(const CharacterFeatures& character) const;
     std::optional<float> DistanceFromMean(const SampleShape& shape) const;
-    // The distance from the mean of its code as if the sample were left out of it (it is in
-    // its code's tally): the mean of the others is farther from it by n / (n - 1).
-    std::optional<float> DistanceLeftOut(const SampleShape& shape) const;
-    // Of every modelled code but the shape's own, the one whose mean is nearest the shape, with
-    // its distance, when that is below within; ties go to the lower code. None otherwise.
+    // How the shape fits its own code: its distance from the nearest of the code's shapes (its
+    // styles when it has them, its mean otherwise; nearest in that shape's spreads), the same
+    // as if the sample were left out of that shape's tally (the mean of the others is farther
+    // from it by n / (n - 1)), and that shape's spread. None as DistanceFromMean.
+    struct OwnFit {
+        float Distance = 0;
+        float LeftOut = 0;
+        float Spread = 0;
+    };
+    std::optional<OwnFit> FitOf(const SampleShape& shape) const;
+    // Of every modelled code but the shape's own, the one with a shape (a style, or the mean of a
+    // code without styles) nearest the sample, with its distance, when that is below within; ties
+    // go to the lower code. None otherwise.
     std::optional<std::pair<std::uint16_t, float>> NearestOtherCode(const SampleShape& shape,
                                                                     float within) const;
 
@@ -93,14 +111,26 @@ private:
 
     // MeanShape in fixed point (1 is 32767), by model, for quick distances.
     std::vector<std::array<std::int16_t, ShapeSize>> FixedMeans;
-    // Every modelled code's mean with a shape, in code order, pooled over 4 x 4 and 2 x 2 cells
-    // (in fixed point, with their squared lengths) for the first looks of the search; each
-    // view apart, so that the first, read for every code, lies close together.
+    // The shapes searched, each modelled code's styles (or its mean) in code order: in fixed
+    // point, pooled over 4 x 4 and 2 x 2 cells (with their squared lengths) for the first
+    // looks of the search, each view apart so that the first, read for every shape, lies close
+    // together; and the distance of each from the nearest shape of another code.
+    struct Prototype {
+        std::size_t Model = 0;
+        std::int32_t Style = -1; // into the model's Styles; -1 for its mean
+        std::array<std::int16_t, ShapeSize> Fixed;
+        double Length = 0;
+        float Spread = 0;
+        std::int64_t Samples = 0;
+        float NearestOther = 0;
+    };
+    std::vector<Prototype> Prototypes;
     std::vector<std::array<std::int16_t, ShapeSize / 16>> CoarseMeans;
     std::vector<double> CoarseSquares;
     std::vector<std::array<std::int16_t, ShapeSize / 4>> FineMeans;
     std::vector<double> FineSquares;
-    std::vector<std::size_t> SearchedModel;
+    // Of each model, its first prototype and their number.
+    std::vector<std::pair<std::size_t, std::size_t>> PrototypesOf;
     // Into Models by code, -1 for codes without a model (as MinSamples was at Prepare).
     std::vector<std::int32_t> ModelledIndex;
 };
@@ -131,7 +161,8 @@ struct SuspectOptions {
     std::function<void(const FoundFile&, const FileReport&)> OnFile;
 };
 
-// Pass one: reads every file and builds the model of each code (Top and OnFile unused).
+// Pass one: reads every file and builds the model of each code, with its styles (Top and OnFile
+// unused).
 CodeModels BuildCodeModels(const std::vector<FoundFile>& files, const SuspectOptions& options);
 
 // What would mend a suspect, in the terms of a review decision about the suspect's character
@@ -168,6 +199,10 @@ struct CutMove {
     std::vector<std::int32_t> Strokes;
     double Gain = 0;
     bool Merge = false; // the taker is merged into the giver, the next character into this one
+    // The giver (its own taker) is two characters under one label: Strokes, its last, are a
+    // character of NewCode.
+    bool Split = false;
+    std::uint16_t NewCode = 0;
 };
 
 // How suspect one character is against its own code's model and every other code's, with the
@@ -179,9 +214,10 @@ SuspectScore ScoreCharacter(const CodeModels& models, const CharacterFeatures& c
                             const CutMove* cut = nullptr);
 
 // Every pair of neighbours of the page's lines whose cut fits better moved by one or two strokes
-// either way, or taken away (the two merged), the best move of each, for the characters of the page
-// (FeaturesOfPage). Tried only where either character fits its code badly or has a stroke count its
-// code's samples do not; a character of a code without a model is never moved.
+// either way, or taken away (the two merged), the best move of each, and every character with
+// about twice its code's strokes or size that fits better as two (split), for the characters of
+// the page (FeaturesOfPage). Tried only where either character fits its code badly or has a stroke
+// count its code's samples do not; a character of a code without a model is never moved.
 std::vector<CutMove> BetterCuts(const CodeModels& models, const PageStore& store,
                                 const std::vector<CharacterFeatures>& chars);
 

@@ -1,6 +1,7 @@
 #include "dataset/Suspects.h"
 
 #include "dataset/CodeLabel.h"
+#include "dataset/CodeStyles.h"
 #include "dataset/SuspectSamples.h"
 #include "tests/dataset/PageOfFixture.h"
 #include "tests/support/HandwritingCorpus.h"
@@ -241,9 +242,9 @@ TEST(SuspectsTest, RecallOfWrongCodesAndMisCuts) {
         EXPECT_GE(recall.MisCutsFound, least * recall.MisCuts) << recallCase.Name;
         EXPECT_GE(recall.RelabelsRight, 0.9 * recall.WrongCodesFound) << recallCase.Name;
         EXPECT_GE(recall.MovesRight, 0.9 * recall.MisCutsFound) << recallCase.Name;
-        if (tidy) {
-            EXPECT_LE(run.OverThreshold, 3 * planted.Planted());
-        }
+        // The hard corpus's second styles are ways of their codes, not suspects: 190 over the
+        // threshold with one mean a code, 123 with a mean for each way.
+        EXPECT_LE(run.OverThreshold, (tidy ? 3 : 1.75) * planted.Planted()) << recallCase.Name;
     }
 }
 
@@ -312,6 +313,11 @@ TEST(SuspectsTest, EachTermOfTheScore) {
     const std::string likeB = "looks like " + CodeLabel(0xB0A2) + " (b0a2): ";
     const CutMove cut{0, 0, 1, {7}, 3.5, false};
     const CutMove merge{0, 0, 1, {8, 9}, 4, true};
+    const CutMove split{0, 0, 0, {8, 9}, 3, false, true, 0xB0A2};
+    SuspectFix splitFix;
+    splitFix.Action = SuspectFix::Kind::Split;
+    splitFix.Strokes = {8, 9};
+    splitFix.New = 0xB0A2;
     SuspectFix relabelToB;
     relabelToB.Action = SuspectFix::Kind::Relabel;
     relabelToB.Old = 0xB0A1;
@@ -449,6 +455,18 @@ TEST(SuspectsTest, EachTermOfTheScore) {
          &merge,
          {"its cut: merge with the next char and the two fit its code 4.0 spreads better"},
          mergeFix},
+        {"two characters under one label",
+         GroupShape({{0, 0.7}, {1, 0.7}}),
+         0,
+         6,
+         1.6f,
+         0.9f,
+         0.1f,
+         {},
+         &split,
+         {"its cut: split strokes 8, 9 off as " + CodeLabel(0xB0A2) +
+          " (b0a2) and the two fit their codes 3.0 spreads better"},
+         splitFix},
     };
     for (const Row& row : rows) {
         const CodeModels models = TableModels(row.Agreement, row.SizeSpread);
@@ -477,6 +495,89 @@ TEST(SuspectsTest, EachTermOfTheScore) {
     SuspectFix two = giveStroke;
     two.Strokes = {980, 981};
     EXPECT_EQ(DescribeFix(two), "give strokes 980, 981 to char 1");
+}
+
+// Two neighbours listed as one character (the first listing the second's strokes too) are found
+// and split: the second's strokes off as its code.
+TEST(SuspectsTest, TwoCharactersUnderOneLabelAreSplit) {
+    fixture::Corpus corpus = fixture::MakeCorpus(RecallCases()[0].Shape);
+    struct Joined {
+        std::size_t File;
+        std::vector<std::int32_t> Strokes;
+        std::uint16_t Code;
+    };
+    std::vector<Joined> joined;
+    for (std::size_t f = 0; f < 10; ++f) {
+        auto& chars = corpus.Files[f * 3].pages[0].lines[1].chars;
+        const std::size_t at = 3 + f % 4;
+        const auto& second = chars[at + 1];
+        joined.push_back({f * 3,
+                          std::vector<std::int32_t>(second.strokes.begin(), second.strokes.end()),
+                          static_cast<std::uint16_t>(second.code[0] << 8 | second.code[1])});
+        chars[at].strokes.insert(chars[at].strokes.end(), second.strokes.begin(),
+                                 second.strokes.end());
+        chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    }
+    testkit::TempFolder folder;
+    fixture::WriteCorpus(corpus, folder.Path());
+    const SuspectRun run = FindSuspects(FilesIn(folder), Options(20));
+    int split = 0;
+    for (std::size_t k = 0; k < joined.size(); ++k)
+        for (const Suspect& s : run.Suspects) {
+            const SuspectFix& fix = s.Score.Fix;
+            split += s.Where.Path.ends_with(fixture::Corpus::FileName(joined[k].File)) &&
+                             s.Where.Line == 1 &&
+                             s.Where.Char == static_cast<std::int32_t>(3 + k % 4) &&
+                             fix.Action == SuspectFix::Kind::Split && fix.New == joined[k].Code &&
+                             fix.Strokes == joined[k].Strokes
+                         ? 1
+                         : 0;
+        }
+    std::cout << "two characters under one label split right: " << split << "/10\n";
+    EXPECT_GE(split, 9);
+}
+
+// A code written two ways has a mean for each, found on the same sample in any order; a code
+// written one way, however its samples vary, keeps its one mean.
+TEST(SuspectsTest, ACodeWrittenTwoWaysHasAMeanForEach) {
+    std::uint32_t seed = 7;
+    const auto noisy = [&](std::initializer_list<std::pair<int, double>> groups) {
+        ShapeDescriptor shape = GroupShape(groups);
+        for (std::uint8_t& cell : shape.Cells) {
+            seed = seed * 1664525u + 1013904223u;
+            cell = static_cast<std::uint8_t>(std::min(255u, cell + (seed >> 24) % 40));
+        }
+        return shape;
+    };
+    std::vector<ShapeDescriptor> twoWays, oneWay;
+    for (int i = 0; i < 40; ++i) {
+        twoWays.push_back(i % 3 == 0 ? noisy({{1, 1}, {2, 0.5}}) : noisy({{0, 1}, {2, 0.5}}));
+        oneWay.push_back(noisy({{0, 1}, {2, 0.5}}));
+    }
+    const auto stylesOf = [](const std::vector<ShapeDescriptor>& shapes, bool reversed) {
+        StyleSketch sketch;
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            const ShapeDescriptor& shape = shapes[reversed ? shapes.size() - 1 - i : i];
+            sketch.Offer(ShapeHash(shape.Cells), shape.Cells);
+        }
+        return StylesOf(sketch.Entries());
+    };
+    const std::vector<CodeModel::Style> styles = stylesOf(twoWays, false);
+    ASSERT_EQ(styles.size(), 2u);
+    EXPECT_EQ(styles[0].Samples + styles[1].Samples, static_cast<std::int64_t>(StyleSketch::Size));
+    // Each way's mean lies on its own shape: the second group of cells, or the first.
+    const auto group = [](const CodeModel::Style& style, int g) {
+        double sum = 0;
+        for (int i = 0; i < 64; ++i)
+            sum += style.Mean[static_cast<std::size_t>(g * 64 + i)];
+        return sum;
+    };
+    EXPECT_NE(group(styles[0], 0) > group(styles[0], 1), group(styles[1], 0) > group(styles[1], 1));
+    const std::vector<CodeModel::Style> again = stylesOf(twoWays, true);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0].Members, styles[0].Members);
+    EXPECT_EQ(again[0].Mean, styles[0].Mean);
+    EXPECT_TRUE(stylesOf(oneWay, false).empty());
 }
 
 bool SameSuspects(const std::vector<Suspect>& a, const std::vector<Suspect>& b) {

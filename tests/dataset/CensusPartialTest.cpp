@@ -204,7 +204,7 @@ TEST(CensusPartialTest, MergesStopBeforeATotalPasses63Bits) {
             }
         }
         EXPECT_EQ(merged, c.merges) << c.name;
-        EXPECT_GT(sum.Total().Counts.Points, -1) << c.name;
+        EXPECT_GT(sum.Total().Points, -1) << c.name;
     }
 }
 

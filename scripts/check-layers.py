@@ -117,15 +117,20 @@ def cycles_of(layers):
     return found
 
 
+def shown(cycle):
+    """A cycle as a path that comes back to where it began: "a -> b -> a"."""
+    return " -> ".join(cycle + (cycle[0],))
+
+
 def cycle_faults(layers, known):
     """The messages for the cycles of layers that known does not list, and for the entries of
     known that layers no longer has."""
     found = cycles_of(layers)
     for cycle in sorted(found - known):
-        yield f"the layer table has a cycle: {' -> '.join(cycle + (cycle[0],))}"
+        yield f"the layer table has a cycle: {shown(cycle)}"
     for cycle in sorted(known - found):
-        yield (f"the known cycle {' -> '.join(cycle + (cycle[0],))} is gone from the layer "
-               "table: take it out of KNOWN_CYCLES")
+        yield (f"the known cycle {shown(cycle)} is gone from the layer table: take it out of "
+               "KNOWN_CYCLES")
 
 
 def main():
@@ -134,8 +139,7 @@ def main():
         print(fault)
         faults += 1
     for cycle in sorted(KNOWN_CYCLES & cycles_of(LAYERS)):
-        print(f"known cycle, still to be taken out: {' -> '.join(cycle + (cycle[0],))}",
-              file=sys.stderr)
+        print(f"known cycle, still to be taken out: {shown(cycle)}", file=sys.stderr)
     files = subprocess.run(["git", "ls-files", "*.h", "*.cpp"], check=True, capture_output=True,
                            text=True).stdout.split()
     for name in files:

@@ -10,12 +10,9 @@
 namespace qins::dataset {
 namespace {
 
-Census::KindTotals& operator+=(Census::KindTotals& a, const Census::KindTotals& b) {
-    a.Files += b.Files;
-    a.UnreadableFiles += b.UnreadableFiles;
-    a.Pages += b.Pages;
-    a.Counts += b.Counts;
-    return a;
+void AddTotals(Census::KindTotals& a, const Census::KindTotals& b) {
+    for (const CensusTotal& total : CensusTotals)
+        a.*total.Member += b.*total.Member;
 }
 
 // A box side in file units: its corners are file coordinates divided by ten.
@@ -36,30 +33,21 @@ StrokeExtent ExtentOfCharacter(const PageStore& store, const CharRecord& charact
     return extent;
 }
 
-constexpr Histogram Census::*Histograms[] = {&Census::PagesPerFile,    &Census::StrokesPerChar,
-                                             &Census::PointsPerStroke, &Census::CharsPerLine,
-                                             &Census::BoxWidth,        &Census::BoxHeight};
-
-std::array<std::int64_t, 7> Fields(const Census::KindTotals& totals) {
-    return {totals.Files,         totals.UnreadableFiles, totals.Pages,       totals.Counts.Strokes,
-            totals.Counts.Points, totals.Counts.Lines,    totals.Counts.Chars};
-}
-
 // Whether every count of a merged with b, and every total over both kinds, stays within
 // 2^63 - 1 (the counts of a census are at least 0).
 bool MergeFits(const Census& a, const Census& b) {
-    std::array<std::int64_t, 7> overKinds{};
-    for (std::size_t k = 0; k < a.ByKind.size(); ++k) {
-        const auto mine = Fields(a.ByKind[k]);
-        const auto theirs = Fields(b.ByKind[k]);
-        for (std::size_t f = 0; f < mine.size(); ++f) {
-            if (!SumFits(mine[f], theirs[f]) || !SumFits(overKinds[f], mine[f] + theirs[f]))
+    for (const CensusTotal& total : CensusTotals) {
+        std::int64_t overKinds = 0;
+        for (std::size_t k = 0; k < a.ByKind.size(); ++k) {
+            const std::int64_t mine = a.ByKind[k].*total.Member;
+            const std::int64_t theirs = b.ByKind[k].*total.Member;
+            if (!SumFits(mine, theirs) || !SumFits(overKinds, mine + theirs))
                 return false;
-            overKinds[f] += mine[f] + theirs[f];
+            overKinds += mine + theirs;
         }
     }
-    for (const auto histogram : Histograms)
-        if (!(a.*histogram).CanMerge(b.*histogram))
+    for (const CensusHistogram& histogram : CensusHistograms)
+        if (!(a.*histogram.Member).CanMerge(b.*histogram.Member))
             return false;
     for (std::size_t i = 0; i < std::min(a.Codes.size(), b.Codes.size()); ++i)
         if (!SumFits(a.Codes[i], b.Codes[i]))
@@ -75,7 +63,7 @@ bool MergeFits(const Census& a, const Census& b) {
 void Census::AddPage(PageStore& store, PointReading points) {
     KindTotals& totals = ByKind[store.FileKind == QINL ? 1 : 0];
     ++totals.Pages;
-    totals.Counts += dataset::CountsOfPage(store);
+    static_cast<PageCounts&>(totals) += CountsOfPage(store);
     for (std::int32_t s = 0; s < StrokesInUse(store); ++s)
         PointsPerStroke.Add(store.StrokePointCounts[static_cast<std::size_t>(s)]);
     if (store.FileKind != QINS)
@@ -126,9 +114,9 @@ void Census::Merge(const Census& other) {
     if (!MergeFits(*this, other))
         throw CountOverflow();
     for (std::size_t k = 0; k < ByKind.size(); ++k)
-        ByKind[k] += other.ByKind[k];
-    for (const auto histogram : Histograms)
-        (this->*histogram).Merge(other.*histogram);
+        AddTotals(ByKind[k], other.ByKind[k]);
+    for (const CensusHistogram& histogram : CensusHistograms)
+        (this->*histogram.Member).Merge(other.*histogram.Member);
     if (Codes.size() < other.Codes.size())
         Codes.resize(other.Codes.size());
     for (std::size_t i = 0; i < other.Codes.size(); ++i)
@@ -140,7 +128,7 @@ void Census::Merge(const Census& other) {
 Census::KindTotals Census::Total() const {
     KindTotals total;
     for (const KindTotals& kind : ByKind)
-        total += kind;
+        AddTotals(total, kind);
     return total;
 }
 

@@ -15,11 +15,11 @@ namespace qins::dataset {
 // What a set of sample files holds, counted as the pages were read (a damaged page with what
 // it kept). Censuses of parts of the set merge into the census of the whole.
 struct Census {
-    struct KindTotals {
+    // What the pages of one kind held, and how many files and pages there were.
+    struct KindTotals : dataset::PageCounts {
         std::int64_t Files = 0; // files read; the unreadable ones apart
         std::int64_t UnreadableFiles = 0;
         std::int64_t Pages = 0;
-        dataset::PageCounts Counts;
     };
     std::array<KindTotals, 2> ByKind; // by FileKind: QINS, QINL
 
@@ -52,6 +52,43 @@ struct Census {
     }
 
     KindTotals Total() const;
+};
+
+// One of the totals of a kind, by the name that the report, the census part and the Python
+// module all give it: every one of them goes through CensusTotals, in its order.
+struct CensusTotal {
+    const char* Name;    // in JSON, in the census part and in Python
+    const char* Heading; // of its column in the table
+    int Width;           // of that column
+    const char* Meaning; // for a reader of the Python module
+    std::int64_t Census::KindTotals::*Member;
+};
+
+inline constexpr CensusTotal CensusTotals[] = {
+    {"files", "files", 10, "Files read (the unreadable ones apart).", &Census::KindTotals::Files},
+    {"unreadable_files", "unreadable", 10, "Files that could not be opened.",
+     &Census::KindTotals::UnreadableFiles},
+    {"pages", "pages", 10, "Pages read.", &Census::KindTotals::Pages},
+    {"strokes", "strokes", 12, "Strokes of all pages.", &Census::KindTotals::Strokes},
+    {"points", "points", 14, "Points of all strokes.", &Census::KindTotals::Points},
+    {"lines", "lines", 10, "Text lines.", &Census::KindTotals::Lines},
+    {"chars", "characters", 12, "Characters (QINS files).", &Census::KindTotals::Chars},
+};
+
+// A histogram of a census by the name that the census part gives it; merges go through
+// CensusHistograms too, so that none is left out of either.
+struct CensusHistogram {
+    const char* Name;
+    Histogram Census::*Member;
+};
+
+inline constexpr CensusHistogram CensusHistograms[] = {
+    {"pages_per_file", &Census::PagesPerFile},
+    {"strokes_per_char", &Census::StrokesPerChar},
+    {"points_per_stroke", &Census::PointsPerStroke},
+    {"chars_per_line", &Census::CharsPerLine},
+    {"box_width", &Census::BoxWidth},
+    {"box_height", &Census::BoxHeight},
 };
 
 } // namespace qins::dataset

@@ -25,28 +25,14 @@ constexpr std::int64_t LargestValue = 1 << 20;
 // million parts stay far inside 64 bits.
 constexpr std::int64_t LargestCount = std::int64_t{1} << 52;
 
-struct NamedHistogram {
-    const char* Name;
-    Histogram Census::*Member;
-};
-
-constexpr NamedHistogram Histograms[] = {
-    {"pages_per_file", &Census::PagesPerFile},
-    {"strokes_per_char", &Census::StrokesPerChar},
-    {"points_per_stroke", &Census::PointsPerStroke},
-    {"chars_per_line", &Census::CharsPerLine},
-    {"box_width", &Census::BoxWidth},
-    {"box_height", &Census::BoxHeight},
-};
-
 constexpr const char* KindNames[] = {"qins", "qinl"};
 constexpr const char* StatusNames[] = {"sound", "damaged", "unreadable"};
 
 ordered_json TotalsObject(const Census::KindTotals& totals) {
-    return {{"files", totals.Files},          {"unreadable_files", totals.UnreadableFiles},
-            {"pages", totals.Pages},          {"strokes", totals.Counts.Strokes},
-            {"points", totals.Counts.Points}, {"lines", totals.Counts.Lines},
-            {"chars", totals.Counts.Chars}};
+    ordered_json object = ordered_json::object();
+    for (const CensusTotal& total : CensusTotals)
+        object[total.Name] = totals.*total.Member;
+    return object;
 }
 
 // Values with their counts as one flat list, value then count, of the values seen only, in
@@ -76,9 +62,8 @@ const std::set<std::string, std::less<>>& ScalarPaths() {
     static const std::set<std::string, std::less<>> paths = [] {
         std::set<std::string, std::less<>> all{"format", "version"};
         for (const char* kind : KindNames)
-            for (const char* field :
-                 {"files", "unreadable_files", "pages", "strokes", "points", "lines", "chars"})
-                all.insert(std::string("by_kind/") + kind + "/" + field);
+            for (const CensusTotal& total : CensusTotals)
+                all.insert(std::string("by_kind/") + kind + "/" + total.Name);
         for (const char* status : StatusNames)
             all.insert(std::string("statuses/") + status);
         return all;
@@ -89,7 +74,7 @@ const std::set<std::string, std::less<>>& ScalarPaths() {
 const std::set<std::string, std::less<>>& ListPaths() {
     static const std::set<std::string, std::less<>> paths = [] {
         std::set<std::string, std::less<>> all{"codes"};
-        for (const NamedHistogram& histogram : Histograms)
+        for (const CensusHistogram& histogram : CensusHistograms)
             all.insert(std::string("histograms/") + histogram.Name);
         return all;
     }();
@@ -202,17 +187,9 @@ std::int64_t CountAt(const PartialReader& read, const std::string& path) {
 }
 
 Census::KindTotals TotalsAt(const PartialReader& read, const std::string& kind) {
-    const auto count = [&](const char* name) {
-        return CountAt(read, "by_kind/" + kind + "/" + name);
-    };
     Census::KindTotals totals;
-    totals.Files = count("files");
-    totals.UnreadableFiles = count("unreadable_files");
-    totals.Pages = count("pages");
-    totals.Counts.Strokes = count("strokes");
-    totals.Counts.Points = count("points");
-    totals.Counts.Lines = count("lines");
-    totals.Counts.Chars = count("chars");
+    for (const CensusTotal& total : CensusTotals)
+        totals.*total.Member = CountAt(read, "by_kind/" + kind + "/" + total.Name);
     return totals;
 }
 
@@ -252,7 +229,7 @@ std::string PartialOfCensus(const Census& census) {
         object["by_kind"][KindNames[k]] = TotalsObject(census.ByKind[k]);
     for (std::size_t s = 0; s < census.Statuses.Files.size(); ++s)
         object["statuses"][StatusNames[s]] = census.Statuses.Files[s];
-    for (const NamedHistogram& histogram : Histograms)
+    for (const CensusHistogram& histogram : CensusHistograms)
         object["histograms"][histogram.Name] = PairList((census.*histogram.Member).CountsByValue());
     object["codes"] = PairList(census.Codes);
     return object.dump() + "\n";
@@ -286,7 +263,7 @@ bool CensusOfPartial(std::string_view text, Census& census, std::string& problem
             kept.ByKind[k] = TotalsAt(read, KindNames[k]);
         for (std::size_t s = 0; s < kept.Statuses.Files.size(); ++s)
             kept.Statuses.Files[s] = CountAt(read, std::string("statuses/") + StatusNames[s]);
-        for (const NamedHistogram& histogram : Histograms) {
+        for (const CensusHistogram& histogram : CensusHistograms) {
             Histogram& counts = kept.*histogram.Member;
             ReadPairs(read, std::string("histograms/") + histogram.Name, LargestValue,
                       [&](std::int64_t value, std::int64_t count) { counts.Add(value, count); });

@@ -51,13 +51,8 @@ nlohmann::ordered_json MedianSide(const Histogram& fileUnits) {
 }
 
 void AddTotals(nlohmann::ordered_json& object, const Census::KindTotals& totals) {
-    object["files"] = totals.Files;
-    object["unreadable_files"] = totals.UnreadableFiles;
-    object["pages"] = totals.Pages;
-    object["strokes"] = totals.Counts.Strokes;
-    object["points"] = totals.Counts.Points;
-    object["lines"] = totals.Counts.Lines;
-    object["chars"] = totals.Counts.Chars;
+    for (const CensusTotal& total : CensusTotals)
+        object[total.Name] = totals.*total.Member;
 }
 
 std::string Figure(std::optional<std::int64_t> value) {
@@ -71,13 +66,18 @@ template <class... Args> void Append(std::string& text, const char* format, Args
     text.append(line, static_cast<std::size_t>(std::clamp(length, 0, int{sizeof line} - 1)));
 }
 
+void AppendTotalsHeading(std::string& text) {
+    Append(text, "%-8s", "");
+    for (const CensusTotal& total : CensusTotals)
+        Append(text, " %*s", total.Width, total.Heading);
+    text += "\n";
+}
+
 void AppendTotalsRow(std::string& text, const char* name, const Census::KindTotals& totals) {
-    Append(text, "%-8s %10lld %10lld %10lld %12lld %14lld %10lld %12lld\n", name,
-           static_cast<long long>(totals.Files), static_cast<long long>(totals.UnreadableFiles),
-           static_cast<long long>(totals.Pages), static_cast<long long>(totals.Counts.Strokes),
-           static_cast<long long>(totals.Counts.Points),
-           static_cast<long long>(totals.Counts.Lines),
-           static_cast<long long>(totals.Counts.Chars));
+    Append(text, "%-8s", name);
+    for (const CensusTotal& total : CensusTotals)
+        Append(text, " %*lld", total.Width, static_cast<long long>(totals.*total.Member));
+    text += "\n";
 }
 
 void AppendSpreadRow(std::string& text, const char* name, const Histogram& histogram) {
@@ -97,8 +97,7 @@ std::string Side(const Histogram& fileUnits) {
 
 std::string CensusText(const Census& census, std::size_t codeLimit) {
     std::string text;
-    Append(text, "%-8s %10s %10s %10s %12s %14s %10s %12s\n", "", "files", "unreadable", "pages",
-           "strokes", "points", "lines", "characters");
+    AppendTotalsHeading(text);
     AppendTotalsRow(text, "all", census.Total());
     AppendTotalsRow(text, "qins", census.ByKind[0]);
     AppendTotalsRow(text, "qinl", census.ByKind[1]);

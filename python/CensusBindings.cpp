@@ -15,13 +15,8 @@ using dataset::Census;
 
 py::dict TotalsDict(const Census::KindTotals& totals) {
     py::dict counts;
-    counts["files"] = totals.Files;
-    counts["unreadable_files"] = totals.UnreadableFiles;
-    counts["pages"] = totals.Pages;
-    counts["strokes"] = totals.Counts.Strokes;
-    counts["points"] = totals.Counts.Points;
-    counts["lines"] = totals.Counts.Lines;
-    counts["chars"] = totals.Counts.Chars;
+    for (const dataset::CensusTotal& total : dataset::CensusTotals)
+        counts[total.Name] = totals.*total.Member;
     return counts;
 }
 
@@ -56,12 +51,6 @@ std::size_t CodeLimit(std::optional<std::int64_t> codes) {
     return static_cast<std::size_t>(*codes);
 }
 
-template <class Member>
-void AddTotal(py::class_<Census>& census, const char* name, Member member, const char* doc) {
-    census.def_property_readonly(
-        name, [member](const Census& c) { return member(c.Total()); }, doc);
-}
-
 } // namespace
 
 void AddCensusClass(py::module_& module) {
@@ -72,25 +61,10 @@ void AddCensusClass(py::module_& module) {
         "Censuses of parts add up with + to exactly the census of the whole; one pickles (as\n"
         "its partial()), so it travels between processes and machines.");
     census.def(py::init<>(), "An empty census, to add others to.");
-    AddTotal(
-        census, "files", [](const Census::KindTotals& t) { return t.Files; },
-        "Files read (the unreadable ones apart).");
-    AddTotal(
-        census, "unreadable_files", [](const Census::KindTotals& t) { return t.UnreadableFiles; },
-        "Files that could not be opened.");
-    AddTotal(
-        census, "pages", [](const Census::KindTotals& t) { return t.Pages; }, "Pages read.");
-    AddTotal(
-        census, "strokes", [](const Census::KindTotals& t) { return t.Counts.Strokes; },
-        "Strokes of all pages.");
-    AddTotal(
-        census, "points", [](const Census::KindTotals& t) { return t.Counts.Points; },
-        "Points of all strokes.");
-    AddTotal(
-        census, "lines", [](const Census::KindTotals& t) { return t.Counts.Lines; }, "Text lines.");
-    AddTotal(
-        census, "chars", [](const Census::KindTotals& t) { return t.Counts.Chars; },
-        "Characters (QINS files).");
+    for (const dataset::CensusTotal& total : dataset::CensusTotals)
+        census.def_property_readonly(
+            total.Name, [member = total.Member](const Census& c) { return c.Total().*member; },
+            total.Meaning);
     census
         .def_property_readonly(
             "by_kind",

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Fails on an #include that points up the layers, or on Qt in the Qt-free core.
+"""Fails on an #include that points up the layers, on Qt in the Qt-free core, or on a cycle
+of folders in the layer table itself.
 
 Every file belongs to the longest folder of LAYERS that holds it; a quoted include names a
 header from the top of the tree, and its folder must be the file's own or one the table
-allows. Includes without a folder (moc output) are the build's own and pass.
-Exit status: 0 clean, 1 a forbidden include, 2 a file in no known folder.
+allows. Includes without a folder (moc output) are the build's own and pass. The table may
+hold no cycle (a folder that reaches itself through the folders it may include) but those of
+KNOWN_CYCLES, which are named on stderr at each run until they are taken out.
+Exit status: 0 clean, 1 a forbidden include or a cycle, 2 a file in no known folder.
 """
 import re
 import subprocess
@@ -53,6 +56,21 @@ LAYERS = {
     "python": {"dataset", "display", "sample", "platform"},
 }
 
+# The cycles the table still allows, each as the folders it passes through from its smallest
+# name on, each folder including the next and the last the first. The application's rooms
+# reach back into the view and the frame until the view gets a room of its own below them;
+# every other cycle fails the check, and so does an entry here that the table no longer has.
+KNOWN_CYCLES = {
+    # the Dataset commands, the gallery and the suspects dock reach the view and the frame
+    ("app", "app/dataset"),
+    # the platform services take the application's lock state
+    ("app", "app/platform"),
+    # the review commands reach the view, the frame and the dock contents
+    ("app", "app/review"),
+    # the review commands open the gallery and the suspects dock
+    ("app", "app/review", "app/dataset"),
+}
+
 # The core, the Qt-free tools and their tests never see Qt.
 QT_FREE = CORE | {"python", "tools/common", "tools/qinstool", "tests/support", "tests/platform",
                   "tests/sample", "tests/display", "tests/browse", "tests/dataset"}
@@ -83,10 +101,47 @@ def faults_in(name, lines):
             yield f"{name}:{number}: {layer} is Qt-free: {line.strip()}"
 
 
+def cycles_of(layers):
+    """Every cycle of the folders of layers, each once, from its smallest folder on."""
+    found = set()
+
+    def walk(path, start):
+        for folder in sorted(layers.get(path[-1], ())):
+            if folder == start:
+                found.add(tuple(path))
+            elif folder > start and folder not in path:
+                walk(path + [folder], start)
+
+    for start in sorted(layers):
+        walk([start], start)
+    return found
+
+
+def shown(cycle):
+    """A cycle as a path that comes back to where it began: "a -> b -> a"."""
+    return " -> ".join(cycle + (cycle[0],))
+
+
+def cycle_faults(layers, known):
+    """The messages for the cycles of layers that known does not list, and for the entries of
+    known that layers no longer has."""
+    found = cycles_of(layers)
+    for cycle in sorted(found - known):
+        yield f"the layer table has a cycle: {shown(cycle)}"
+    for cycle in sorted(known - found):
+        yield (f"the known cycle {shown(cycle)} is gone from the layer table: take it out of "
+               "KNOWN_CYCLES")
+
+
 def main():
+    faults = 0
+    for fault in cycle_faults(LAYERS, KNOWN_CYCLES):
+        print(fault)
+        faults += 1
+    for cycle in sorted(KNOWN_CYCLES & cycles_of(LAYERS)):
+        print(f"known cycle, still to be taken out: {shown(cycle)}", file=sys.stderr)
     files = subprocess.run(["git", "ls-files", "*.h", "*.cpp"], check=True, capture_output=True,
                            text=True).stdout.split()
-    faults = 0
     for name in files:
         if layer_of(name) is None:
             print(f"{name}: its folder is not in the layer table of {sys.argv[0]}")

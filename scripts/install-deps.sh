@@ -29,6 +29,8 @@ packages=(
   groff-base man-db lintian
   # ... and that each writing command opens for writing only what it planned
   strace
+  # the coverage build's report (CMakePresets.json: coverage)
+  gcovr
   # the qins Python module, its tests and the cluster example
   pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed
 )

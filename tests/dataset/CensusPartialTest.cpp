@@ -83,6 +83,18 @@ json WithPairs(const char* histogram, json pairs) {
     return part;
 }
 
+json WithCodes(json pairs) {
+    json part = EmptyPart();
+    part["codes"] = std::move(pairs);
+    return part;
+}
+
+json WithScalar(const char* object, const char* name, json value) {
+    json part = EmptyPart();
+    part[object][name] = std::move(value);
+    return part;
+}
+
 std::string Nested(std::size_t depth) {
     json part = EmptyPart();
     json deep = 1;
@@ -96,13 +108,13 @@ std::string Nested(std::size_t depth) {
 // refused with why, never with figures that wrapped.
 TEST(CensusPartialTest, ExtremePartsReadRightOrAreRefused) {
     struct Case {
-        const char* name;
+        std::string name;
         std::string text;
         const char* refusal;                                   // none: read, with the figures below
         std::vector<std::optional<std::int64_t>> figures = {}; // min, median, p90, max, count
     };
     const std::int64_t fullTotal = 2048 * LargestCount;
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"32 values at the largest count",
          EvenlyCounted(32, LargestCount).dump(),
          nullptr,
@@ -124,11 +136,31 @@ TEST(CensusPartialTest, ExtremePartsReadRightOrAreRefused) {
         {"values that do not rise", WithPairs("pages_per_file", {4, 2, 0, 1}).dump(),
          "out of range"},
         {"values that fall", WithPairs("strokes_per_char", {4, 2, -1, 1}).dump(), "out of range"},
+        {"a negative first value", WithPairs("points_per_stroke", {-1, 3}).dump(), "out of range"},
+        {"a negative code count", WithCodes({0xB0A1, -2}).dump(), "out of range"},
+        {"codes that do not rise", WithCodes({0xB0A1, 1, 0, 1}).dump(), "out of range"},
+        {"codes that fall", WithCodes({0xB0A1, 1, -1, 1}).dump(), "out of range"},
+        {"a code past two bytes", WithCodes({1 << 16, 1}).dump(), "out of range"},
+        {"a negative status count", WithScalar("statuses", "damaged", -1).dump(), "not a count"},
+        {"a status count past the largest",
+         WithScalar("statuses", "sound", LargestCount + 1).dump(), "not a count"},
+        {"a status count of a fraction", WithScalar("statuses", "sound", 1.5).dump(),
+         "not a count"},
         {"nested as deep as a census may", Nested(62), nullptr, {}},
         {"nested deeper than any census", Nested(200), "nested deeper"},
         {"a census under an empty name", json{{"", EmptyPart()}}.dump(), "not a census"},
         {"a text past 64 MiB", EmptyPart().dump() + std::string(64 << 20, ' '), "larger than"},
     };
+    // Every total of either kind, negative or past the largest count.
+    for (const char* kind : {"qins", "qinl"})
+        for (const CensusTotal& total : CensusTotals)
+            for (const std::int64_t count : {std::int64_t{-1}, LargestCount + 1}) {
+                json part = EmptyPart();
+                part["by_kind"][kind][total.Name] = count;
+                cases.push_back(
+                    {std::string(kind) + " " + total.Name + " of " + std::to_string(count),
+                     part.dump(), "not a count"});
+            }
     for (const Case& c : cases) {
         Census census;
         std::string problem;
@@ -204,8 +236,32 @@ TEST(CensusPartialTest, MergesStopBeforeATotalPasses63Bits) {
             }
         }
         EXPECT_EQ(merged, c.merges) << c.name;
-        EXPECT_GT(sum.Total().Counts.Points, -1) << c.name;
+        EXPECT_GT(sum.Total().Points, -1) << c.name;
     }
+}
+
+// Each total of each kind under the name that scripts and kept parts know it by, and read
+// back into its own member.
+TEST(CensusPartialTest, EveryTotalIsKeptUnderItsOwnName) {
+    Census census;
+    std::int64_t value = 0;
+    for (Census::KindTotals& kind : census.ByKind)
+        for (const CensusTotal& total : CensusTotals)
+            kind.*total.Member = ++value;
+    const json part = json::parse(PartialOfCensus(census));
+    EXPECT_EQ(part["by_kind"]["qins"], json::parse(R"({"files": 1, "unreadable_files": 2,
+        "pages": 3, "strokes": 4, "points": 5, "lines": 6, "chars": 7})"));
+    EXPECT_EQ(part["by_kind"]["qinl"]["chars"], 14);
+    Census again;
+    std::string problem;
+    ASSERT_TRUE(CensusOfPartial(part.dump(), again, problem)) << problem;
+    const auto totals = [](const Census::KindTotals& t) {
+        return std::vector<std::int64_t>{t.Files,  t.UnreadableFiles, t.Pages, t.Strokes,
+                                         t.Points, t.Lines,           t.Chars};
+    };
+    for (std::size_t k = 0; k < census.ByKind.size(); ++k)
+        EXPECT_EQ(totals(again.ByKind[k]), totals(census.ByKind[k])) << "kind " << k;
+    EXPECT_EQ(totals(again.Total()), (std::vector<std::int64_t>{9, 11, 13, 15, 17, 19, 21}));
 }
 
 TEST(CensusPartialTest, APartIsReadFromARegularFileOnly) {

@@ -87,10 +87,27 @@ std::vector<std::string> Compared(const Page& before, const Page& after) {
 TEST(PageDiffTest, NamesWhatADecisionChangedAndNothingElse) {
     using Edit = std::function<void(Page&)>;
     const auto chars = [](Page& page) -> std::vector<Char>& { return page.lines[0].chars; };
+    // Puts count strokes of one point in front of the rest, which keep their numbers in the
+    // lists of the line and its characters.
+    const auto strokesInFront = [](Page& p, std::int16_t count) {
+        for (std::int16_t n = count; n-- > 0;)
+            p.strokes.insert(p.strokes.begin(), Stroke{{{1, n}}});
+        for (auto& s : p.lines[0].strokes)
+            s = static_cast<std::int16_t>(s + count);
+        for (Char& c : p.lines[0].chars)
+            for (auto& s : c.strokes)
+                s = static_cast<std::int16_t>(s + count);
+    };
+    // The last stroke, which no character lists, once more after it.
+    const auto lastTwice = [](Page& p) {
+        p.strokes.push_back(p.strokes.back());
+        p.lines[0].strokes.push_back(static_cast<std::int16_t>(p.strokes.size() - 1));
+    };
     const struct {
         const char* name;
         Edit edit;
         std::vector<std::string> expected;
+        Edit editBefore = [](Page&) {};
     } cases[] = {
         {"nothing", [](Page&) {}, {}},
         {"page number", [](Page& p) { p.number = 5; }, {"page-number old=4 new=5"}},
@@ -124,15 +141,23 @@ TEST(PageDiffTest, NamesWhatADecisionChangedAndNothingElse) {
          {"strokes old=9 new=8", "stroke-removed stroke=8 new_stroke=-1",
           "line-strokes removed=8"}},
         {"a stroke added in front renumbers the rest without moving them",
-         [](Page& p) {
-             p.strokes.insert(p.strokes.begin(), Stroke{{{1, 1}}});
-             for (auto& s : p.lines[0].strokes)
-                 ++s;
-             for (Char& c : p.lines[0].chars)
-                 for (auto& s : c.strokes)
-                     ++s;
-         },
+         [&](Page& p) { strokesInFront(p, 1); },
          {"strokes old=9 new=10", "stroke-added stroke=-1 new_stroke=0"}},
+        // Each stroke of either page stands for one of the other at most.
+        {"a stroke written twice in the second page is matched once and added once",
+         [&](Page& p) {
+             p.strokes.insert(p.strokes.end() - 1, Stroke{{{1, 1}}});
+             p.lines[0].strokes.back() = 9;
+             lastTwice(p);
+         },
+         {"strokes old=9 new=11", "stroke-added stroke=-1 new_stroke=8",
+          "stroke-added stroke=-1 new_stroke=10", "line-strokes added=10"}},
+        {"a stroke written twice in the first page is matched once and removed once",
+         [&](Page& p) { strokesInFront(p, 2); },
+         {"strokes old=10 new=11", "stroke-removed stroke=9 new_stroke=-1",
+          "stroke-added stroke=-1 new_stroke=0", "stroke-added stroke=-1 new_stroke=1",
+          "line-strokes removed=9"},
+         lastTwice},
         {"two strokes swapped",
          [](Page& p) { std::swap(p.strokes[8], p.strokes[7]); },
          {"stroke-moved stroke=7 new_stroke=8", "line-strokes", "cut stroke=7 char=-1 new_char=3",
@@ -140,9 +165,11 @@ TEST(PageDiffTest, NamesWhatADecisionChangedAndNothingElse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        Page before = FourCharacters();
+        c.editBefore(before);
         Page after = FourCharacters();
         c.edit(after);
-        EXPECT_EQ(Compared(FourCharacters(), after), c.expected);
+        EXPECT_EQ(Compared(before, after), c.expected);
     }
 }
 

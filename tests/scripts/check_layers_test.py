@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The layer check catches an include that points up, or Qt, in each folder of its table that
-holds the dataset engine, the output writers, the command line and the inspector, and passes
-what those folders may include."""
+"""The layer check catches an include that points up, or Qt, in every folder of its table, and
+passes what each folder may include; it catches a cycle of folders in its table but the known
+ones, and a known one that is gone."""
+import copy
 import importlib.util
 import sys
 import unittest
@@ -29,6 +30,15 @@ def faults(folder, line):
     return list(check_layers.faults_in(f"{folder}/Injected.cpp", [line + "\n"]))
 
 
+def including(folder):
+    return f'#include "{folder}/Injected.h"'
+
+
+def cycle_faults(layers, known=None):
+    return list(check_layers.cycle_faults(layers, check_layers.KNOWN_CYCLES if known is None
+                                          else known))
+
+
 class LayerCheckTest(unittest.TestCase):
     def test_every_folder_has_a_row(self):
         for folder in CASES:
@@ -40,13 +50,68 @@ class LayerCheckTest(unittest.TestCase):
                 self.assertEqual(faults(folder, f'#include "{allowed}"'), [])
                 self.assertEqual(len(faults(folder, f'#include "{forbidden}"')), 1)
 
+    def test_every_row_catches_an_include_from_a_folder_it_may_not_reach(self):
+        # Over the table itself, so that a row added later is covered as it lands.
+        for folder, allowed in check_layers.LAYERS.items():
+            with self.subTest(folder=folder):
+                self.assertEqual(check_layers.layer_of(f"{folder}/Injected.cpp"), folder)
+                for target in allowed | {folder}:
+                    self.assertEqual(faults(folder, including(target)), [], target)
+                forbidden = sorted(set(check_layers.LAYERS) - allowed - {folder})
+                self.assertTrue(forbidden, "a folder that may include every other one")
+                for target in forbidden:
+                    self.assertEqual(len(faults(folder, including(target))), 1, target)
+
     def test_qt_is_caught_where_the_folder_is_qt_free(self):
-        for folder in CASES:
+        for folder in check_layers.LAYERS:
             with self.subTest(folder=folder):
                 qt_free = folder in check_layers.QT_FREE
                 self.assertEqual(len(faults(folder, "#include <QString>")), int(qt_free))
         for folder in ("dataset", "output", "tools/common", "tools/qinstool", "tests/dataset"):
             self.assertIn(folder, check_layers.QT_FREE)
+
+
+class LayerCycleTest(unittest.TestCase):
+    def test_the_table_has_no_cycle_but_the_known_ones(self):
+        self.assertEqual(cycle_faults(check_layers.LAYERS), [])
+
+    def test_a_cycle_injected_into_a_copy_of_the_table_is_caught(self):
+        # (folder, a folder it is let include): each closes a cycle the table does not have.
+        injected = [
+            ("platform", "sample"),            # through the core
+            ("output", "dataset"),             # dataset includes output
+            ("sample", "tests/support"),       # tests/support includes sample
+            ("app/inspect", "app"),            # app includes app/inspect
+            ("app/platform", "app/dataset"),   # through a known back edge, a new cycle all the same
+            ("tools/common", "tools/qinstool"),
+            ("dataset", "dataset"),            # a folder listed as its own
+        ]
+        for folder, back in injected:
+            with self.subTest(folder=folder, back=back):
+                layers = copy.deepcopy(check_layers.LAYERS)
+                layers[folder].add(back)
+                found = cycle_faults(layers)
+                self.assertTrue(found)
+                for fault in found:
+                    self.assertIn("has a cycle", fault)
+                    self.assertIn(folder, fault)
+                    self.assertIn(back, fault)
+
+    def test_the_known_cycles_pass_only_while_the_table_has_them(self):
+        layers = copy.deepcopy(check_layers.LAYERS)
+        self.assertEqual(len(cycle_faults(layers, set())), len(check_layers.KNOWN_CYCLES))
+        layers["app/platform"].discard("app")
+        self.assertEqual(cycle_faults(layers),
+                         ["the known cycle app -> app/platform -> app is gone from the layer "
+                          "table: take it out of KNOWN_CYCLES"])
+        still_known = check_layers.KNOWN_CYCLES - {("app", "app/platform")}
+        self.assertEqual(cycle_faults(layers, still_known), [])
+
+    def test_a_cycle_is_found_whichever_folder_it_is_entered_from(self):
+        layers = {"a": {"b"}, "b": {"c"}, "c": {"a", "d"}, "d": set(), "e": {"b"}}
+        self.assertEqual(check_layers.cycles_of(layers), {("a", "b", "c")})
+        layers["d"].add("b")
+        self.assertEqual(check_layers.cycles_of(layers), {("a", "b", "c"), ("b", "c", "d")})
 
 
 if __name__ == "__main__":

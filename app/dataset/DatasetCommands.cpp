@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QStatusTipEvent>
+#include <malloc.h>
 
 using namespace qins::res;
 
@@ -51,6 +52,8 @@ void OpenGallery(CMainFrame& frame, CQINSViewView& view) {
         if (FolderShown(view) != gallery->Folder())
             gallery->CancelScan();
     });
+    // Its samples are freed when it goes; the heap gives the pages they took back at once.
+    QObject::connect(gallery, &QObject::destroyed, [] { malloc_trim(0); });
     gallery->show();
     gallery->Scan(false);
 }

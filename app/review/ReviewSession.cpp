@@ -1,9 +1,9 @@
 #include "app/review/ReviewSession.h"
 
-#include "app/review/ReviewedPage.h"
 #include "dataset/CorrectionPlan.h"
 #include "dataset/FileDigest.h"
 #include "dataset/ReviewState.h"
+#include "dataset/ReviewedPage.h"
 #include "sample/PageStore.h"
 
 #include <algorithm>
@@ -128,7 +128,8 @@ bool ReviewSession::Describe(const std::string& samplePath, qins::dataset::Revie
 }
 
 bool ReviewSession::Decide(ReviewEntry decision, const std::string& samplePath,
-                           const qins::PageStore& page, ReviewedPage& reviewed, QString& error) {
+                           const qins::PageStore& page, qins::dataset::ReviewedPage& reviewed,
+                           QString& error) {
     if (!Writable()) {
         error = IsOpen() ? QStringLiteral("The review is open read-only: %1 is writing it.")
                                .arg(Text(Log->Holder()))

@@ -77,7 +77,9 @@ qins::fixture::Sample ThreeCharacters() {
 struct Answers {
     QString Code;
     FlagAnswer Flag{QStringLiteral("wrong-cut"), QStringLiteral("two in one")};
-    bool DeleteEmpty = true;
+    bool Confirm = true;
+    int Choice = 0;    // of the choices offered
+    QStringList Asked; // the choices' questions
     QStringList Told;
 };
 
@@ -106,7 +108,8 @@ QString Said(const ReviewEntry& e) {
     }
     if (e.To)
         text += QStringLiteral(" to %1").arg(*e.To);
-    if (e.Action == ReviewAction::Split || (e.Action == ReviewAction::MoveStrokes && !e.To))
+    if (e.Action == ReviewAction::Split || e.Action == ReviewAction::NewChar ||
+        (e.Action == ReviewAction::MoveStrokes && !e.To))
         text += QString::asprintf(" new %02x%02x", e.New[0], e.New[1]);
     return text;
 }
@@ -198,9 +201,14 @@ void ReviewWindowTest::UsePrompts() {
     prompts.ReviewPath = [this](const QString&) { return std::optional(ReviewFile); };
     prompts.Code = [given = Given](const QString&) { return std::optional(given->Code); };
     prompts.Flag = [given = Given] { return std::optional(given->Flag); };
-    prompts.DeleteEmpty = [given = Given](const QString& question) {
+    prompts.Confirm = [given = Given](const QString& question) {
         given->Told << question;
-        return given->DeleteEmpty;
+        return given->Confirm;
+    };
+    prompts.Choose = [given = Given](const QString& question,
+                                     const QStringList&) -> std::optional<int> {
+        given->Asked << question;
+        return given->Choice < 0 ? std::nullopt : std::optional(given->Choice);
     };
     prompts.Tell = [given = Given](const QString& why) { given->Told << why; };
     Review().SetPrompts(prompts);
@@ -228,44 +236,55 @@ void ReviewWindowTest::decisionsLandInTheReviewFile_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QList<int>>("strokes");
+    QTest::addColumn<int>("asked"); // questions asked before the decision
     QTest::addColumn<QStringList>("written");
-    QTest::newRow("relabel by character") << "ID_REVIEW_RELABEL" << QStringLiteral("吧")
-                                          << QList<int>{} << QStringList{"relabel 0 1 b0a2>b0c9"};
-    QTest::newRow("relabel by hex digits") << "ID_REVIEW_RELABEL" << QStringLiteral("B0c9")
-                                           << QList<int>{} << QStringList{"relabel 0 1 b0a2>b0c9"};
-    QTest::newRow("flag") << "ID_REVIEW_FLAG" << QString() << QList<int>{}
+    QTest::newRow("relabel by character")
+        << "ID_REVIEW_RELABEL" << QStringLiteral("吧") << QList<int>{} << 0
+        << QStringList{"relabel 0 1 b0a2>b0c9"};
+    QTest::newRow("relabel by hex digits")
+        << "ID_REVIEW_RELABEL" << QStringLiteral("B0c9") << QList<int>{} << 0
+        << QStringList{"relabel 0 1 b0a2>b0c9"};
+    // The rule of Find: a character of one byte is the code's first byte.
+    QTest::newRow("relabel by a character of one byte")
+        << "ID_REVIEW_RELABEL" << QStringLiteral("a") << QList<int>{} << 0
+        << QStringList{"relabel 0 1 b0a2>6100"};
+    QTest::newRow("flag") << "ID_REVIEW_FLAG" << QString() << QList<int>{} << 0
                           << QStringList{"flag 0 1 wrong-cut two in one"};
-    QTest::newRow("merge with next")
-        << "ID_REVIEW_MERGE" << QString() << QList<int>{} << QStringList{"merge 0 1"};
+    QTest::newRow("merge with next, its own code kept")
+        << "ID_REVIEW_MERGE" << QString() << QList<int>{} << 0 << QStringList{"merge 0 1"};
+    QTest::newRow("merge with next, the next's code kept")
+        << "ID_REVIEW_MERGE" << QStringLiteral("next") << QList<int>{} << 0
+        << QStringList{"merge 0 1", "relabel 0 1 b0a2>b0a3"};
     QTest::newRow("stroke of the next given to the selected")
-        << QString() << QString() << QList<int>{4} << QStringList{"move-strokes 0 2 [4] to 1"};
+        << QString() << QString() << QList<int>{4} << 0 << QStringList{"move-strokes 0 2 [4] to 1"};
     QTest::newRow("stroke of the previous given to the selected")
-        << QString() << QString() << QList<int>{1} << QStringList{"move-strokes 0 0 [1] to 1"};
+        << QString() << QString() << QList<int>{1} << 0 << QStringList{"move-strokes 0 0 [1] to 1"};
+    // A split of the character's own stroke asks first.
     QTest::newRow("stroke of the selected split off")
-        << QString() << QString() << QList<int>{3} << QStringList{"split 0 1 [3] new b0a2"};
-    // The next character emptied and deleted: a merge into the selected.
+        << QString() << QString() << QList<int>{3} << 1 << QStringList{"split 0 1 [3] new b0a2"};
+    // The next character emptied: deleted, its last stroke given to the selected.
     QTest::newRow("both strokes of the next taken")
-        << QString() << QString() << QList<int>{4, 5}
-        << QStringList{"move-strokes 0 2 [4] to 1", "merge 0 1"};
-    // The previous one emptied and deleted: merged into it, which takes the selected's code.
+        << QString() << QString() << QList<int>{4, 5} << 1
+        << QStringList{"move-strokes 0 2 [4] to 1", "delete-char 0 2 to 1"};
     QTest::newRow("both strokes of the previous taken")
-        << QString() << QString() << QList<int>{0, 1}
-        << QStringList{"move-strokes 0 0 [0] to 1", "merge 0 0", "relabel 0 0 b0a1>b0a2"};
+        << QString() << QString() << QList<int>{0, 1} << 1
+        << QStringList{"move-strokes 0 0 [0] to 1", "delete-char 0 0 to 1"};
 }
 
 void ReviewWindowTest::decisionsLandInTheReviewFile() {
     QFETCH(QString, action);
     QFETCH(QString, typed);
     QFETCH(QList<int>, strokes);
+    QFETCH(int, asked);
     QFETCH(QStringList, written);
     Given->Code = typed;
+    Given->Choice = typed == QStringLiteral("next") ? 1 : 0;
     Select({0, 1});
     for (const int stroke : strokes)
         ShiftClickStroke(stroke);
     if (!action.isEmpty())
         Run(action.toLatin1().constData());
-    // Only a re-cut that empties a character asks.
-    QCOMPARE(Given->Told.size(), written.size() > 1 ? 1 : 0);
+    QCOMPARE(Given->Told.size(), asked);
     QStringList found;
     const std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
     for (const ReviewEntry& entry : entries) {
@@ -417,10 +436,10 @@ void ReviewWindowTest::refusedDecisionsWriteNothing_data() {
     QTest::addColumn<int>("stroke");
     QTest::addColumn<bool>("deleteEmpty");
     QTest::addColumn<QString>("told");
-    QTest::newRow("a character of one byte")
-        << QStringLiteral("a") << -1 << false << QStringLiteral("has no 2-byte code");
     QTest::newRow("a character of four bytes")
-        << QStringLiteral("😀") << -1 << false << QStringLiteral("has no 2-byte code");
+        << QStringLiteral("😀") << -1 << false << QStringLiteral("names no code");
+    QTest::newRow("two characters")
+        << QStringLiteral("啊阿") << -1 << false << QStringLiteral("names no code");
     QTest::newRow("the code it has")
         << QStringLiteral("啊") << -1 << false << QStringLiteral("has the code");
     QTest::newRow("a stroke far off")
@@ -435,7 +454,7 @@ void ReviewWindowTest::refusedDecisionsWriteNothing() {
     QFETCH(bool, deleteEmpty);
     QFETCH(QString, told);
     Given->Code = typed;
-    Given->DeleteEmpty = deleteEmpty;
+    Given->Confirm = deleteEmpty;
     if (stroke == 99) {
         // The next character down to one stroke first: giving that one away empties it.
         Select({0, 1});
@@ -607,14 +626,19 @@ void ReviewWindowTest::galleryAndSuspectsTakeRelabelAndFlag() {
     const int second = gallery->PlaceOf(*cells.item(0)).PagePosition == 2 ? 0 : 1;
     cells.setCurrentItem(cells.item(second));
     Given->Code = QStringLiteral("b0c9");
-    QTest::keyClick(&cells, Qt::Key_F2);
     QTest::keySequence(&cells, QKeySequence(QStringLiteral("Ctrl+B")));
+    QVERIFY(!cells.item(second)->isHidden()); // flagged, still of this code
+    QVERIFY(cells.item(second)->text().startsWith(QStringLiteral("flag: wrong-cut")));
+    QTest::keyClick(&cells, Qt::Key_F2);
     QCOMPARE(Given->Told, QStringList());
     std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
     QCOMPARE(entries.size(), std::size_t{2});
     for (const ReviewEntry& entry : entries)
         QCOMPARE(entry.Page, std::int64_t{2});
-    QCOMPARE(Said(entries[0]), QStringLiteral("relabel 0 0 b0a1>b0c9"));
+    QCOMPARE(Said(entries[1]), QStringLiteral("relabel 0 0 b0a1>b0c9"));
+    // Relabelled, it is no longer of the gallery's code.
+    QVERIFY(cells.item(second)->isHidden());
+    QCOMPARE(gallery->CellsShown(), 1);
 
     // The suspects list: Ctrl+B there flags its current sample, wherever the page has gone.
     QTemporaryDir corpus;

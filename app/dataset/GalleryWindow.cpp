@@ -149,7 +149,8 @@ void GalleryWindow::ShowDecided(QListWidgetItem& cell, const QString& decision, 
     cell.setText(
         decision + QLatin1Char('\n') +
         QStringLiteral("p%1 l%2 c%3").arg(place.PagePosition).arg(place.Line).arg(place.Char));
-    cell.setSelected(false);
+    if (leaves)
+        cell.setSelected(false);
     cell.setHidden(leaves || UndecidedOnly->isChecked());
     ShowCount();
 }

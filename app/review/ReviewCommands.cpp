@@ -44,14 +44,6 @@ const qins::CharRecord& CharOf(const qins::PageStore& page, qins::CharRef at) {
         .Chars[static_cast<std::size_t>(at.Char)];
 }
 
-bool Lists(const qins::CharRecord& character, std::int32_t stroke) {
-    if (character.StrokeIndices == nullptr)
-        return false;
-    return std::find(character.StrokeIndices.get(),
-                     character.StrokeIndices.get() + character.StrokeCount,
-                     stroke) != character.StrokeIndices.get() + character.StrokeCount;
-}
-
 QString CodeShown(const unsigned char* code) {
     return QStringLiteral("%1 (%2)")
         .arg(qins::CodeLabelText(code, 2))
@@ -152,21 +144,10 @@ ReviewedPage& ReviewCommands::Reviewed() {
 
 std::optional<qins::CharRef> ReviewCommands::SelectedOnReview() {
     const std::optional<qins::CharRef> selected = View.Inspector().Selected();
-    const qins::PageStore& store = View.Store();
-    if (!selected || store.FileKind != qins::QINS)
+    if (!selected || View.Store().FileKind != qins::QINS)
         return std::nullopt;
-    const qins::PageStore& page = Reviewed().Page();
-    if (selected->Line >= page.LineCount)
-        return std::nullopt;
-    const qins::TextLine& line = page.TextLines[static_cast<std::size_t>(selected->Line)];
-    const qins::CharRecord& read = CharOf(store, *selected);
-    if (read.StrokeCount > 0)
-        for (std::int32_t c = 0; c < line.CharCount; ++c)
-            if (Lists(line.Chars[static_cast<std::size_t>(c)], read.StrokeIndices[0]))
-                return qins::CharRef{selected->Line, c};
-    if (selected->Char < line.CharCount)
-        return selected;
-    return std::nullopt;
+    // The character read as the one selected, followed through the decisions made.
+    return Reviewed().ReviewedAs(*selected);
 }
 
 std::optional<qins::CharRef> ReviewCommands::Target() {
@@ -445,8 +426,9 @@ bool ReviewCommands::BandEvent(QEvent* event) {
     const QPoint start = *BandStart;
     BandStart.reset();
     if (Band != nullptr) {
-        SelectStrokesIn(QRect(start, at).normalized());
+        Band->hide();
         Band->deleteLater();
+        SelectStrokesIn(QRect(start, at).normalized());
         Band = nullptr;
         return true;
     }

@@ -94,7 +94,28 @@ void DrawReviewMarks(QPainter& painter, qins::dataset::ReviewedPage& reviewed,
 
 void DrawStrokeSelection(QPainter& painter, qins::PageStore& shown,
                          const std::vector<std::int32_t>& strokes) {
-    for (const std::int32_t stroke : strokes)
-        if (stroke >= 0 && stroke < shown.StrokeCount)
-            qins::DrawStrokeHighlight(painter, shown, stroke, StrokeSelectionColour);
+    // Wider than the highlights of the selection and the hover, which are drawn over it, so
+    // that it shows round them.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(StrokeSelectionColour, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const std::int32_t stroke : strokes) {
+        if (stroke < 0 || stroke >= shown.StrokeCount)
+            continue;
+        const auto first = static_cast<std::size_t>(
+            std::max(shown.StrokeStarts[static_cast<std::size_t>(stroke)], 0));
+        const auto count = shown.StrokePointCounts[static_cast<std::size_t>(stroke)];
+        QPolygonF line;
+        for (std::int32_t k = 0; k < count && first + static_cast<std::size_t>(k) < qins::MaxPoints;
+             ++k) {
+            const qins::InkPoint& p = shown.InkPoints[first + static_cast<std::size_t>(k)];
+            line << QPointF(shown.DrawOrigin.x + p.x * shown.ViewScale,
+                            shown.DrawOrigin.y - p.y * shown.ViewScale);
+        }
+        if (line.size() == 1)
+            painter.drawPoint(line.front());
+        else
+            painter.drawPolyline(line);
+    }
+    painter.restore();
 }

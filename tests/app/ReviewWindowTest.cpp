@@ -11,6 +11,7 @@
 #include "dataset/FileDigest.h"
 #include "dataset/ReviewLog.h"
 #include "dataset/ReviewState.h"
+#include "dataset/ReviewedPage.h"
 #include "sample/PageStore.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
@@ -18,6 +19,7 @@
 #include "tests/app/support/SampleFolder.h"
 #include "tests/support/HandwritingCorpus.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -25,6 +27,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -163,6 +166,11 @@ private slots:
     void aSampleChangedSinceItsPageWasReadTakesNoDecision();
     void aReviewHeldElsewhereShowsAsReadOnly();
     void aMergePastTheListCapacityIsRefused();
+    void aBandOfStrokesIsGivenInOneCommand_data();
+    void aBandOfStrokesIsGivenInOneCommand();
+    void structuralDecisionsAreAppliedAndDiffed();
+    void theOverlayDrawsARecutAsBoxesAndAMergeAsOneLabel();
+    void theGalleryDecidesOnEveryChosenCell();
 
 private:
     ReviewCommands& Review() { return *Window->Frame().findChild<ReviewCommands*>(); }
@@ -172,6 +180,10 @@ private:
     void Select(CharRef character) { Window->View().Inspector().SelectCharacter(character); }
     // Shift+click on the middle point of a stroke, as the page shows it.
     void ShiftClickStroke(std::int32_t stroke);
+    // Where point k of a stroke shows in the viewport.
+    QPoint PointOf(std::int32_t stroke, std::int32_t k);
+    // Shift+drag a band round the strokes.
+    void BandRound(const QList<int>& strokes);
     void Run(const char* command) { Window->Command(command).trigger(); }
     // The answers of Given, and ReviewFile as the review chosen.
     void UsePrompts();
@@ -219,17 +231,36 @@ void ReviewWindowTest::cleanup() {
     Samples.reset();
 }
 
+QPoint ReviewWindowTest::PointOf(std::int32_t stroke, std::int32_t k) {
+    CQINSViewView& view = Window->View();
+    const qins::PageStore& store = view.Store();
+    const qins::InkPoint p = store.InkPoints[static_cast<std::size_t>(
+        store.StrokeStarts[static_cast<std::size_t>(stroke)] + k)];
+    return {static_cast<int>(store.DrawOrigin.x + p.x * store.ViewScale) -
+                view.horizontalScrollBar()->value(),
+            static_cast<int>(store.DrawOrigin.y - p.y * store.ViewScale) -
+                view.verticalScrollBar()->value()};
+}
+
 void ReviewWindowTest::ShiftClickStroke(std::int32_t stroke) {
     CQINSViewView& view = Window->View();
     view.viewport()->repaint();
-    const qins::PageStore& store = view.Store();
-    const qins::InkPoint p = store.InkPoints[static_cast<std::size_t>(
-        store.StrokeStarts[static_cast<std::size_t>(stroke)] + 1)];
-    const QPoint at(static_cast<int>(store.DrawOrigin.x + p.x * store.ViewScale) -
-                        view.horizontalScrollBar()->value(),
-                    static_cast<int>(store.DrawOrigin.y - p.y * store.ViewScale) -
-                        view.verticalScrollBar()->value());
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, PointOf(stroke, 1));
+}
+
+void ReviewWindowTest::BandRound(const QList<int>& strokes) {
+    CQINSViewView& view = Window->View();
+    view.viewport()->repaint();
+    QRect round;
+    for (const int stroke : strokes)
+        for (std::int32_t k = 0;
+             k < view.Store().StrokePointCounts[static_cast<std::size_t>(stroke)]; ++k)
+            round |= QRect(PointOf(stroke, k), QSize(1, 1));
+    round.adjust(-3, -3, 3, 3);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, round.topLeft());
+    QTest::mouseMove(view.viewport(), round.center());
+    QTest::mouseMove(view.viewport(), round.bottomRight());
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, round.bottomRight());
 }
 
 void ReviewWindowTest::decisionsLandInTheReviewFile_data() {
@@ -862,4 +893,249 @@ void ReviewWindowTest::aMergePastTheListCapacityIsRefused() {
 }
 
 QINS_APP_TEST_MAIN(ReviewWindowTest)
+void ReviewWindowTest::aBandOfStrokesIsGivenInOneCommand_data() {
+    QTest::addColumn<QList<int>>("band");
+    QTest::addColumn<QList<int>>("clicked"); // Shift+clicks after the band
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("to the selected")
+        << QList<int>{3, 4} << QList<int>{} << "ReviewGiveStrokesToSelected"
+        << QStringList{"move-strokes 0 2 [4] to 1"};
+    QTest::newRow("to the next") << QList<int>{3, 4} << QList<int>{} << "ReviewGiveStrokesToNext"
+                                 << QStringList{"move-strokes 0 1 [3] to 2"};
+    QTest::newRow("to the previous, the next emptied")
+        << QList<int>{3, 4, 5} << QList<int>{} << "ReviewGiveStrokesToPrevious"
+        << QStringList{"move-strokes 0 1 [3] to 0", "move-strokes 0 2 [4 5] to 0",
+                       "delete-char 0 2"};
+    QTest::newRow("to a new character, labelled at once")
+        << QList<int>{3, 4} << QList<int>{} << "ReviewGiveStrokesToNew"
+        << QStringList{"move-strokes 0 1 [3] new b0c9", "move-strokes 0 3 [4] to 2"};
+    QTest::newRow("a Shift+click takes one out of the band")
+        << QList<int>{3, 4} << QList<int>{4} << "ReviewGiveStrokesToNext"
+        << QStringList{"move-strokes 0 1 [3] to 2"};
+    QTest::newRow("a Shift+click adds one to the band")
+        << QList<int>{3} << QList<int>{5} << "ReviewGiveStrokesToSelected"
+        << QStringList{"move-strokes 0 2 [5] to 1"};
+}
+
+void ReviewWindowTest::aBandOfStrokesIsGivenInOneCommand() {
+    QFETCH(QList<int>, band);
+    QFETCH(QList<int>, clicked);
+    QFETCH(QString, command);
+    QFETCH(QStringList, written);
+    const auto orange = [this] {
+        const QImage image = Grab();
+        int found = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                found += image.pixelColor(x, y).red() > 200 &&
+                                 image.pixelColor(x, y).green() > 80 &&
+                                 image.pixelColor(x, y).green() < 160 &&
+                                 image.pixelColor(x, y).blue() < 60
+                             ? 1
+                             : 0;
+        return found;
+    };
+    Given->Code = QStringLiteral("吧");
+    Select({0, 1});
+    BandRound(band);
+    for (const int stroke : clicked)
+        ShiftClickStroke(stroke);
+    std::vector<std::int32_t> selected(band.begin(), band.end());
+    for (const int stroke : clicked) {
+        const auto at = std::find(selected.begin(), selected.end(), stroke);
+        if (at == selected.end())
+            selected.push_back(stroke);
+        else
+            selected.erase(at);
+    }
+    QCOMPARE(Review().SelectedStrokes(), selected);
+    QVERIFY(orange() > 0);
+    QVERIFY(!QFile::exists(ReviewFile)); // selecting decides nothing
+    const QString keys = Window->Frame().findChild<QAction*>(command)->shortcut().toString();
+    QTest::keySequence(&Window->View(), QKeySequence(keys));
+    QStringList found;
+    for (const ReviewEntry& entry : EntriesOf(ReviewFile))
+        found << Said(entry);
+    QCOMPARE(found, written);
+    QCOMPARE(Given->Told.size(), command == QStringLiteral("ReviewGiveStrokesToPrevious") ? 1 : 0);
+    QVERIFY(Review().SelectedStrokes().empty());
+    QCOMPARE(orange(), 0);
+}
+
+void ReviewWindowTest::structuralDecisionsAreAppliedAndDiffed() {
+    // Line 0 holds 啊 of strokes 0 and 1; line 1 lists strokes 2 and 3 and has no character.
+    qins::fixture::Sample sample;
+    qins::fixture::Page page;
+    for (std::int16_t s = 0; s < 4; ++s) {
+        const auto x = static_cast<std::int16_t>(200 + 300 * (s % 2));
+        const auto y = static_cast<std::int16_t>(1500 + 800 * (s / 2));
+        page.strokes.push_back(
+            {{{x, y},
+              {static_cast<std::int16_t>(x + 100), static_cast<std::int16_t>(y + 400)},
+              {static_cast<std::int16_t>(x + 200), y}}});
+    }
+    page.lines = {{{0, 1}, {{{0xB0, 0xA1}, {0, 1}}}}, {{2, 3}, {}}};
+    sample.pages = {page};
+    const QString file = Samples->Write(QStringLiteral("set/lines.qins"), sample);
+    QVERIFY(Window->View().ShowCharacter(QFile::encodeName(file).toStdString(), 1, {0, 0}));
+    Window->View().Inspector().SelectCharacter(std::nullopt);
+    // The line without characters gets one of its strokes; then 啊 goes, its strokes to none.
+    Given->Code = QStringLiteral("b0a2");
+    BandRound({2, 3});
+    QTest::keySequence(&Window->View(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+    Select({0, 0});
+    Given->Choice = 0;
+    QTest::keySequence(&Window->View(), QKeySequence(QStringLiteral("Ctrl+Del")));
+    QCOMPARE(Given->Told, QStringList());
+    QStringList found;
+    for (const ReviewEntry& entry : EntriesOf(ReviewFile))
+        found << Said(entry);
+    QCOMPARE(found, (QStringList{"new-char 1 0 [2 3] new b0a2", "delete-char 0 0"}));
+    QCOMPARE(Given->Asked.size(), 1);
+    QVERIFY2(Given->Asked[0].contains(QStringLiteral("where do its strokes go")),
+             qPrintable(Given->Asked[0]));
+    QCOMPARE(Pane(), QStringLiteral("2 decisions on this page"));
+    const QString shot = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR))
+                             .filePath(QStringLiteral("structural-decisions.png"));
+    Window->Frame().grab().save(shot);
+    Window.reset();
+
+    const QString out = Samples->Path(QStringLiteral("fixed"));
+    QProcess apply;
+    apply.start(QStringLiteral(QINSTOOL_PROGRAM),
+                {QStringLiteral("apply"), ReviewFile, QStringLiteral("-o"), out});
+    QVERIFY(apply.waitForFinished(qins::apptest::EventWaitMs));
+    QVERIFY2(apply.exitCode() == 0, apply.readAllStandardError().constData());
+    QProcess diff;
+    diff.start(QStringLiteral(QINSTOOL_PROGRAM),
+               {QStringLiteral("diff"), file, out + QStringLiteral("/set/lines.qins"),
+                QStringLiteral("--format"), QStringLiteral("jsonl")});
+    QVERIFY(diff.waitForFinished(qins::apptest::EventWaitMs));
+    QCOMPARE(diff.exitCode(), 1);
+    QStringList said;
+    for (const QByteArray& line : diff.readAllStandardOutput().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject d = QJsonDocument::fromJson(line).object();
+        said << QStringLiteral("%1 %2 %3")
+                    .arg(d[QStringLiteral("what")].toString())
+                    .arg(d[QStringLiteral("line")].toInt())
+                    .arg(d[QStringLiteral("new")].toVariant().toString());
+    }
+    // Exactly the two decisions: a character removed from line 0, one added to line 1 with
+    // its two strokes.
+    QCOMPARE(said, (QStringList{"chars 0 0", "char-removed 0 ", "chars 1 1", "char-added 1 ",
+                                "cut 1 ", "cut 1 "}));
+}
+
+void ReviewWindowTest::theOverlayDrawsARecutAsBoxesAndAMergeAsOneLabel() {
+    // A stroke moved to the previous character: a re-cut, its code unchanged.
+    Select({0, 0});
+    ShiftClickStroke(2);
+    qins::dataset::ReviewedPage& reviewed = Review().Reviewed();
+    QCOMPARE(reviewed.Marks().size(), std::size_t{2});
+    for (const qins::dataset::ReviewMark& mark : reviewed.Marks()) {
+        QVERIFY(mark.Recut);
+        QVERIFY(!mark.Relabelled);
+    }
+    Window->View().Inspector().SelectCharacter(std::nullopt);
+    const auto count = [](const QImage& image, const QColor& colour) {
+        int found = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                found += image.pixelColor(x, y) == colour ? 1 : 0;
+        return found;
+    };
+    QImage shown = Grab();
+    QVERIFY(count(shown, RecutColour) > 0);
+    QCOMPARE(count(shown, RelabelColour), 0);
+    // Merged: the character read after it is gone, its label blanked.
+    Select({0, 1});
+    Given->Choice = 0;
+    Run("ID_REVIEW_MERGE");
+    QCOMPARE(Review().Reviewed().Removed(), (std::vector<CharRef>{{0, 2}}));
+    QCOMPARE(Review().Reviewed().ReviewedAs({0, 1}), std::optional(CharRef{0, 1}));
+    QCOMPARE(Review().Reviewed().ReviewedAs({0, 2}), std::nullopt);
+    QCOMPARE(Given->Asked.size(), 1);
+    QVERIFY2(Given->Asked[0].contains(QStringLiteral("which code")), qPrintable(Given->Asked[0]));
+    for (const qins::dataset::ReviewMark& mark : Review().Reviewed().Marks())
+        QVERIFY(!mark.Relabelled);
+    Window->View().Inspector().SelectCharacter(std::nullopt);
+    shown = Grab();
+    QCOMPARE(count(shown, RelabelColour), 0);
+    const QString shot =
+        QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("recut-and-merge.png"));
+    Window->Frame().grab().save(shot);
+}
+
+void ReviewWindowTest::theGalleryDecidesOnEveryChosenCell() {
+    // Four files of 啊 啊 啊 on two pages: a gallery of 啊 of 8 cells.
+    qins::fixture::Sample same = ThreeCharacters();
+    for (qins::fixture::Page& page : same.pages)
+        for (qins::fixture::Char& character : page.lines[0].chars)
+            character.code[1] = 0xA1;
+    for (int f = 0; f < 4; ++f)
+        Samples->Write(QStringLiteral("set/s%1.qins").arg(f), same);
+    Select({0, 0});
+    Run("ID_DATASET_GALLERY");
+    auto* gallery = Window->Frame().findChild<GalleryWindow*>();
+    QSignalSpy scanned(gallery, &GalleryWindow::scanFinished);
+    if (gallery->Scanning())
+        QVERIFY(scanned.wait(qins::apptest::EventWaitMs));
+    QListWidget& cells = gallery->Cells();
+    QCOMPARE(cells.count(), 2 + 4 * 6);
+    gallery->activateWindow();
+    // A click, a Ctrl+click and a Shift+click choose cells 0, 2, 3 and 4; a Ctrl+click on 0
+    // takes it out again.
+    const auto click = [&cells](int row, Qt::KeyboardModifiers keys) {
+        QTest::mouseClick(cells.viewport(), Qt::LeftButton, keys,
+                          cells.visualItemRect(cells.item(row)).center());
+    };
+    click(0, Qt::NoModifier);
+    click(2, Qt::ControlModifier);
+    click(4, Qt::ShiftModifier);
+    QCOMPARE(gallery->ChosenCells().size(), std::size_t{4});
+    click(0, Qt::ControlModifier);
+    QCOMPARE(gallery->ChosenCells().size(), std::size_t{3});
+    std::vector<qins::dataset::SampleRef> chosen;
+    for (QListWidgetItem* cell : gallery->ChosenCells())
+        chosen.push_back(gallery->PlaceOf(*cell));
+    Given->Code = QStringLiteral("b0c9");
+    QTest::keySequence(&cells, QKeySequence(QStringLiteral("Ctrl+B")));
+    QTest::keyClick(&cells, Qt::Key_F2);
+    QCOMPARE(Given->Told, QStringList());
+    // One flag and one relabel each, on each sample chosen.
+    const std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
+    QCOMPARE(entries.size(), std::size_t{6});
+    for (std::size_t k = 0; k < 3; ++k) {
+        const qins::dataset::SampleRef& place = chosen[k];
+        for (const ReviewEntry* entry : {&entries[k], &entries[3 + k]}) {
+            QCOMPARE(QFileInfo(QString::fromStdString(entry->Sample.Path)).fileName(),
+                     QFileInfo(QString::fromStdString(place.Path)).fileName());
+            QCOMPARE(entry->Page, place.PagePosition);
+            QCOMPARE(entry->Char, place.Char);
+        }
+        QCOMPARE(entries[k].Action, ReviewAction::Flag);
+        QCOMPARE(Said(entries[3 + k]).section(QLatin1Char(' '), 3), QStringLiteral("b0a1>b0c9"));
+    }
+    // Relabelled, they left; the gallery kept the focus.
+    QCOMPARE(gallery->CellsShown(), 26 - 3);
+    QCOMPARE(QApplication::activeWindow(), gallery);
+    // Only the undecided: one flagged alone hides as well.
+    cells.clearSelection();
+    click(1, Qt::NoModifier);
+    QTest::keySequence(&cells, QKeySequence(QStringLiteral("Ctrl+B")));
+    gallery->findChild<QCheckBox*>(QStringLiteral("GalleryUndecidedOnly"))->setChecked(true);
+    QCOMPARE(gallery->CellsShown(), 26 - 4);
+    const QString shot =
+        QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("gallery-decided.png"));
+    gallery->findChild<QCheckBox*>(QStringLiteral("GalleryUndecidedOnly"))->setChecked(false);
+    gallery->grab().save(shot);
+    // Escape closes it.
+    QPointer<GalleryWindow> open(gallery);
+    QTest::keyClick(&cells, Qt::Key_Escape);
+    QTRY_VERIFY(open.isNull());
+}
+
 #include "ReviewWindowTest.moc"

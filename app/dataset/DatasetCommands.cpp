@@ -99,6 +99,10 @@ void ShowSuspects(CMainFrame& frame, CQINSViewView& view) {
 } // namespace
 
 void BindDatasetCommands(CMainFrame& frame, CQINSViewView& view) {
+    // The scans' workers are new threads each time, and each new thread may take a heap of its
+    // own, which keeps what it freed: with two heaps shared by every thread, what a closed
+    // gallery or a finished scan freed is given back (malloc_trim) instead of held for good.
+    mallopt(M_ARENA_MAX, 2);
     auto* find = new CodeFind(view);
     frame.Commands().Bind(ID_DATASET_FIND, [find] { find->OnFind(); });
     frame.Commands().Bind(ID_DATASET_FIND_NEXT, [find] { find->OnFindNext(); });

@@ -40,20 +40,20 @@ constexpr int LeftRole = Qt::UserRole + 2;
 // thousands of samples keeps no picture of them.
 class InkCellDelegate : public QStyledItemDelegate {
 public:
-    InkCellDelegate(const std::vector<qins::dataset::CodeSample>& samples, QObject* parent)
+    InkCellDelegate(const qins::dataset::GallerySamples& samples, QObject* parent)
         : QStyledItemDelegate(parent), Samples(samples) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
         const std::size_t k = index.data(Qt::UserRole).toULongLong();
-        if (k >= Samples.size())
+        if (k >= Samples.Size())
             return;
         const QRect cell(option.rect.center().x() - CellSide / 2, option.rect.top() + 2, CellSide,
                          CellSide);
         painter->save();
         painter->fillRect(cell, Qt::white);
-        DrawCharacterInk(*painter, Samples[k].Ink, QRectF(cell), qins::PageInkColour());
+        DrawCharacterInk(*painter, Samples.Ink(k), QRectF(cell), qins::PageInkColour());
         if (index.data(DecisionRole).isValid()) {
             painter->setPen(QPen(QColor(140, 0, 200), 3));
             painter->drawRect(cell.adjusted(1, 1, -1, -1));
@@ -74,7 +74,35 @@ public:
     }
 
 private:
-    const std::vector<qins::dataset::CodeSample>& Samples;
+    const qins::dataset::GallerySamples& Samples;
+};
+
+// A cell that keeps only its sample's number: its text and tooltip are made when asked for.
+class GalleryCell : public QListWidgetItem {
+public:
+    GalleryCell(const qins::dataset::GallerySamples& samples, std::size_t sample)
+        : Samples(samples), Sample(sample) {}
+
+    QVariant data(int role) const override {
+        if (role == Qt::UserRole)
+            return static_cast<qulonglong>(Sample);
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+            return QListWidgetItem::data(role);
+        const qins::dataset::SampleRef place = Samples.Place(Sample);
+        if (role == Qt::ToolTipRole)
+            return PlaceText(place);
+        const QVariant decision = QListWidgetItem::data(DecisionRole);
+        return QStringLiteral("%1\np%2 l%3 c%4")
+            .arg(decision.isValid() ? decision.toString()
+                                    : QFileInfo(DecodedPath(place.Path)).completeBaseName())
+            .arg(place.PagePosition)
+            .arg(place.Line)
+            .arg(place.Char);
+    }
+
+private:
+    const qins::dataset::GallerySamples& Samples;
+    std::size_t Sample;
 };
 
 } // namespace
@@ -91,8 +119,8 @@ GalleryWindow::GalleryWindow(std::uint16_t code, std::string folder, QWidget* pa
         QStringLiteral("Gallery of %1 - %2").arg(CodeName(code), DecodedPath(FolderShown)));
     Grid->setObjectName(QStringLiteral("GalleryCells"));
     Grid->setViewMode(QListView::IconMode);
-    Grid->setItemDelegate(new InkCellDelegate(Samples, Grid));
-    Grid->setGridSize(QSize(CellSide + 24, CellSide + 40));
+    Grid->setItemDelegate(new InkCellDelegate(Kept, Grid));
+    Grid->setGridSize(QSize(CellSide + 44, CellSide + 40));
     Grid->setUniformItemSizes(true);
     Grid->setMovement(QListView::Static);
     Grid->setResizeMode(QListView::Adjust);
@@ -171,8 +199,8 @@ int GalleryWindow::CellsShown() const {
     return shown;
 }
 
-const qins::dataset::SampleRef& GalleryWindow::PlaceOf(const QListWidgetItem& cell) const {
-    return Samples[cell.data(Qt::UserRole).toULongLong()].Where;
+qins::dataset::SampleRef GalleryWindow::PlaceOf(const QListWidgetItem& cell) const {
+    return Kept.Place(cell.data(Qt::UserRole).toULongLong());
 }
 
 void GalleryWindow::CancelScan() {
@@ -180,7 +208,7 @@ void GalleryWindow::CancelScan() {
     if (!Finished) {
         Finished = true;
         Status->setText(QStringLiteral("%1 samples of %2 (the scan stopped)")
-                            .arg(Samples.size())
+                            .arg(Kept.Size())
                             .arg(CodeName(CodeShown)));
     }
 }
@@ -188,8 +216,8 @@ void GalleryWindow::CancelScan() {
 void GalleryWindow::Scan(bool subFolders) {
     CancelScan();
     Grid->clear();
-    Samples.clear();
-    CellsOfSamples.clear();
+    Kept.Clear();
+    std::vector<QListWidgetItem*>().swap(CellsOfSamples);
     qins::dataset::FileSearch search;
     search.Paths = {FolderShown};
     search.Recursive = subFolders;
@@ -238,20 +266,9 @@ void GalleryWindow::Scan(bool subFolders) {
 
 void GalleryWindow::Add(std::vector<qins::dataset::CodeSample>& samples) {
     ++FilesDone;
-    for (qins::dataset::CodeSample& sample : samples) {
-        // What the order of suspicion does not read is not kept.
-        sample.Findings.shrink_to_fit();
-        sample.Ink.Points.shrink_to_fit();
-        sample.Ink.StrokeSizes.shrink_to_fit();
-        auto* cell = new QListWidgetItem(
-            QStringLiteral("%1\np%2 l%3 c%4")
-                .arg(QFileInfo(DecodedPath(sample.Where.Path)).completeBaseName())
-                .arg(sample.Where.PagePosition)
-                .arg(sample.Where.Line)
-                .arg(sample.Where.Char));
-        cell->setToolTip(PlaceText(sample.Where));
-        cell->setData(Qt::UserRole, static_cast<qulonglong>(Samples.size()));
-        Samples.push_back(std::move(sample));
+    for (const qins::dataset::CodeSample& sample : samples) {
+        auto* cell = new GalleryCell(Kept, Kept.Size());
+        Kept.Add(sample);
         CellsOfSamples.push_back(cell);
         Grid->addItem(cell);
     }
@@ -265,7 +282,7 @@ void GalleryWindow::ScanEnded(const qins::dataset::CodeModels& models) {
     QListWidgetItem* current = Grid->currentItem();
     while (Grid->count() > 0)
         Grid->takeItem(0);
-    for (const std::size_t k : qins::dataset::SuspicionOrder(models, Samples))
+    for (const std::size_t k : Kept.SuspicionOrder(models))
         Grid->addItem(CellsOfSamples[k]);
     if (current != nullptr)
         Grid->setCurrentItem(current);
@@ -274,9 +291,8 @@ void GalleryWindow::ScanEnded(const qins::dataset::CodeModels& models) {
 }
 
 void GalleryWindow::ShowCount() {
-    QString count = QStringLiteral("%1 samples of %2").arg(Samples.size()).arg(CodeName(CodeShown));
-    if (const int shown = CellsShown();
-        shown != Grid->count() || shown != static_cast<int>(Samples.size()))
+    QString count = QStringLiteral("%1 samples of %2").arg(Kept.Size()).arg(CodeName(CodeShown));
+    if (const int shown = CellsShown(); shown != static_cast<int>(Kept.Size()))
         count += QStringLiteral(" (%1 shown)").arg(shown);
     if (Finished)
         Status->setText(count + QStringLiteral(", the most suspect first"));

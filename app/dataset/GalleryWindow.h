@@ -2,6 +2,7 @@
 
 #include "app/dataset/BackgroundScan.h"
 #include "dataset/CodeSamples.h"
+#include "dataset/GallerySamples.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -38,7 +39,9 @@ public:
     bool Scanning() const { return !Finished; }
     QListWidget& Cells() { return *Grid; }
     // Where the sample of a cell is from.
-    const qins::dataset::SampleRef& PlaceOf(const QListWidgetItem& cell) const;
+    qins::dataset::SampleRef PlaceOf(const QListWidgetItem& cell) const;
+    // The samples drawn, by the number a cell holds.
+    const qins::dataset::GallerySamples& Samples() const { return Kept; }
     // The cells chosen, in the order shown: those selected, else the current one.
     std::vector<QListWidgetItem*> ChosenCells() const;
     // The cell's sample was decided on: it shows the decision, and leaves the gallery when the
@@ -65,7 +68,7 @@ private:
     QCheckBox* SubFolders;
     QCheckBox* UndecidedOnly;
     QLabel* Status;
-    std::vector<qins::dataset::CodeSample> Samples;
+    qins::dataset::GallerySamples Kept;
     std::vector<QListWidgetItem*> CellsOfSamples;
     bool Finished = true;
     std::size_t FilesDone = 0;

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -71,11 +72,18 @@ ReviewCommands::ReviewCommands(CMainFrame& frame, CQINSViewView& view)
     Frame.installEventFilter(this);
     // After the inspector's, so that a Shift+drag reaches the review first.
     View.viewport()->installEventFilter(this);
+    View.installEventFilter(this);
 }
 
 bool ReviewCommands::eventFilter(QObject* watched, QEvent* event) {
     if (watched == View.viewport())
         return BandEvent(event);
+    // Esc lets go of the strokes selected too, and goes on to clear the selection.
+    if (watched == &View && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !SelectedStrokes().empty()) {
+        Strokes.clear();
+        UpdateStrokeSelection();
+    }
     if (watched == &Frame && event->type() == QEvent::ChildPolished) {
         auto* gallery = qobject_cast<GalleryWindow*>(static_cast<QChildEvent*>(event)->child());
         if (gallery != nullptr && !gallery->property("TakesDecisions").toBool()) {
@@ -463,10 +471,12 @@ void ReviewCommands::SelectStrokesIn(const QRect& band) {
             Strokes.push_back(s);
     }
     Frame.statusBar()->showMessage(
-        Strokes.empty() ? QStringLiteral("No stroke lies wholly inside the band")
-                        : QStringLiteral("%1 strokes selected: give them to a character "
-                                         "(Review menu)")
-                              .arg(Strokes.size()));
+        Strokes.empty()
+            ? QStringLiteral("No stroke lies wholly inside the band")
+            : QStringLiteral("%1 strokes selected: Ctrl+Shift+G gives them to the selected "
+                             "character, Ctrl+Shift+Left or Right to its neighbour, Ctrl+Shift+N "
+                             "to a new one")
+                  .arg(Strokes.size()));
     UpdateStrokeSelection();
 }
 

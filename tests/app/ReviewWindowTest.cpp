@@ -951,6 +951,9 @@ void ReviewWindowTest::aBandOfStrokesIsGivenInOneCommand() {
     }
     QCOMPARE(Review().SelectedStrokes(), selected);
     QVERIFY(orange() > 0);
+    if (QTest::currentDataTag() == QStringLiteral("to the selected"))
+        Window->Frame().grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR))
+                                        .filePath(QStringLiteral("strokes-selected.png")));
     QVERIFY(!QFile::exists(ReviewFile)); // selecting decides nothing
     const QString keys = Window->Frame().findChild<QAction*>(command)->shortcut().toString();
     QTest::keySequence(&Window->View(), QKeySequence(keys));
@@ -961,6 +964,11 @@ void ReviewWindowTest::aBandOfStrokesIsGivenInOneCommand() {
     QCOMPARE(Given->Told.size(), command == QStringLiteral("ReviewGiveStrokesToPrevious") ? 1 : 0);
     QVERIFY(Review().SelectedStrokes().empty());
     QCOMPARE(orange(), 0);
+    // Esc lets go of a band.
+    BandRound({0});
+    QCOMPARE(Review().SelectedStrokes().size(), std::size_t{1});
+    QTest::keyClick(&Window->View(), Qt::Key_Escape);
+    QVERIFY(Review().SelectedStrokes().empty());
 }
 
 void ReviewWindowTest::structuralDecisionsAreAppliedAndDiffed() {

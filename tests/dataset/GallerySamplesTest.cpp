@@ -10,7 +10,7 @@ namespace qins::dataset {
 namespace {
 
 CodeSample SampleOf(std::string path, std::int32_t character,
-                    std::vector<std::vector<InkPoint>> strokes) {
+                    const std::vector<std::vector<InkPoint>>& strokes) {
     CodeSample sample;
     sample.Where = {std::move(path), 3, 7, 1, character};
     bool first = true;

@@ -10,6 +10,7 @@
 #include "browse/PathParts.h"
 #include "dataset/CodeQuery.h"
 #include "dataset/ReviewGesture.h"
+#include "dataset/ReviewState.h"
 #include "display/qt/CodeText.h"
 #include "res/ResourceIds.h"
 #include "sample/PageStore.h"
@@ -64,6 +65,7 @@ ReviewCommands::ReviewCommands(CMainFrame& frame, CQINSViewView& view)
     Pane->setObjectName(QStringLiteral("ReviewPane"));
     Frame.statusBar()->addPermanentWidget(Pane);
     connect(&Review, &ReviewSession::changed, this, &ReviewCommands::Refresh);
+    connect(&Review, &ReviewSession::changed, this, [this] { DecidedCurrent = false; });
     connect(&View, &CQINSViewView::fileShown, this, [this] {
         Review.NoteShown(View.ShownFile(), View.Store());
         Refresh();
@@ -507,7 +509,47 @@ bool ReviewCommands::ShowCell(GalleryWindow& gallery, const QListWidgetItem& cel
     return false;
 }
 
+void ReviewCommands::ShowDecisionsIn(GalleryWindow& gallery, int first) {
+    if (!Review.IsOpen())
+        return;
+    if (!DecidedCurrent) {
+        Decided.clear();
+        const std::vector<const ReviewEntry*> inForce =
+            qins::dataset::DecisionsInForce(Review.File()->Entries());
+        for (const ReviewEntry* entry : inForce)
+            if (entry->Action == ReviewAction::Relabel)
+                Decided[{Review.SamplePathOf(*entry), entry->Page, entry->Line, entry->Char}] = {
+                    QStringLiteral("\u2192 %1").arg(CodeShown(entry->New.data())), entry->Old,
+                    true};
+        for (const ReviewEntry* flag : qins::dataset::FlagsInForce(inForce))
+            Decided.try_emplace(
+                {Review.SamplePathOf(*flag), flag->Page, flag->Line, flag->Char},
+                SampleDecision{
+                    QStringLiteral("flag: %1").arg(QString::fromStdString(flag->Category)),
+                    {},
+                    false});
+        DecidedCurrent = true;
+    }
+    if (Decided.empty())
+        return;
+    const qins::dataset::CodeBytes code{static_cast<unsigned char>(gallery.Code() >> 8),
+                                        static_cast<unsigned char>(gallery.Code())};
+    for (int row = first; row < gallery.Cells().count(); ++row) {
+        QListWidgetItem* cell = gallery.Cells().item(row);
+        const qins::dataset::SampleRef place = gallery.PlaceOf(*cell);
+        const auto found =
+            Decided.find({NormalPath(place.Path), place.PagePosition, place.Line, place.Char});
+        if (found != Decided.end())
+            gallery.ShowDecided(*cell, found->second.Text,
+                                found->second.Relabelled && found->second.From == code);
+    }
+}
+
 void ReviewCommands::TakeDecisionsFrom(GalleryWindow& gallery) {
+    // What the review decided on the samples shows as the scan finds them.
+    connect(&gallery, &GalleryWindow::cellsAdded, this, [this, &gallery](int count) {
+        ShowDecisionsIn(gallery, gallery.Cells().count() - count);
+    });
     // Each decision is asked once and made on every cell chosen, one entry each.
     const auto bind = [this, &gallery](const char* name, const char* keys, auto decide) {
         auto* action = new QAction(&gallery);

@@ -9,8 +9,10 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class CMainFrame;
@@ -88,6 +90,8 @@ private:
     bool FlagAs(const FlagAnswer& answer);
     // Shows the sample of a gallery's cell, selected; false, told, when it is gone.
     bool ShowCell(GalleryWindow& gallery, const QListWidgetItem& cell);
+    // Marks the gallery's cells from first on with the decisions in force on their samples.
+    void ShowDecisionsIn(GalleryWindow& gallery, int first);
     bool BandEvent(QEvent* event);
     void SelectStrokesIn(const QRect& band);
     void UpdateStrokeSelection();
@@ -118,6 +122,16 @@ private:
     std::pair<std::string, std::int32_t> StrokesPage;
     // A Shift+drag under way: where it was pressed, and its band once it moved.
     std::optional<QPoint> BandStart;
+    // The relabels and flags in force by sample (absolute path, page, line, char), while the
+    // review stays as it was.
+    struct SampleDecision {
+        QString Text;
+        qins::dataset::CodeBytes From{};
+        bool Relabelled = false;
+    };
+    std::map<std::tuple<std::string, std::int64_t, std::int32_t, std::int32_t>, SampleDecision>
+        Decided;
+    bool DecidedCurrent = false;
     QRubberBand* Band = nullptr;
     bool Replaying = false;
 };

@@ -19,6 +19,9 @@ namespace qins::dataset {
 class ReviewedPage;
 }
 
+// The path made absolute and plain, as the review compares samples' paths.
+std::string NormalPath(const std::string& path);
+
 // The review file the window's decisions go to: opened once, appended to by each decision
 // (a decision that cannot be written is not made), and read back for what the page shows.
 // Undo appends an undo of the window's last decision in force; Redo undoes the last such undo,

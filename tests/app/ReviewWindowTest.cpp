@@ -1144,6 +1144,22 @@ void ReviewWindowTest::theGalleryDecidesOnEveryChosenCell() {
     QPointer<GalleryWindow> open(gallery);
     QTest::keyClick(&cells, Qt::Key_Escape);
     QTRY_VERIFY(open.isNull());
+    // Opened again, it shows what the review decided: the relabelled gone, the flagged marked.
+    Window->View().ShowCharacter(QFile::encodeName(SampleFile).toStdString(), 1, {0, 0});
+    Run("ID_DATASET_GALLERY");
+    gallery = Window->Frame().findChild<GalleryWindow*>();
+    QSignalSpy again(gallery, &GalleryWindow::scanFinished);
+    if (gallery->Scanning())
+        QVERIFY(again.wait(qins::apptest::EventWaitMs));
+    QCOMPARE(gallery->CellsShown(), 26 - 3);
+    int flagged = 0;
+    for (int row = 0; row < gallery->Cells().count(); ++row)
+        flagged += gallery->Cells().item(row)->text().startsWith(QStringLiteral("flag: ")) ? 1 : 0;
+    QCOMPARE(flagged, 1);
+    // Ctrl+W closes it too.
+    open = gallery;
+    QTest::keySequence(&gallery->Cells(), QKeySequence(QStringLiteral("Ctrl+W")));
+    QTRY_VERIFY(open.isNull());
 }
 
 #include "ReviewWindowTest.moc"

@@ -361,7 +361,7 @@ void ReviewCommands::OnGiveStrokes(StrokesTo where) {
             return;
         }
         const std::optional<qins::dataset::CodeBytes> code =
-            AskCode(QStringLiteral("that of a new character"));
+            AskCode(QStringLiteral("not set yet: it is a new character"));
         if (!code)
             return;
         done = Decide(qins::dataset::GiveStrokesToNew(page, *line, strokes, *code));

@@ -16,6 +16,7 @@
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
 #include "tests/app/support/EventWait.h"
+#include "tests/app/support/ModalWatcher.h"
 #include "tests/app/support/SampleFolder.h"
 #include "tests/support/HandwritingCorpus.h"
 
@@ -171,6 +172,7 @@ private slots:
     void structuralDecisionsAreAppliedAndDiffed();
     void theOverlayDrawsARecutAsBoxesAndAMergeAsOneLabel();
     void theGalleryDecidesOnEveryChosenCell();
+    void theGallerysDialogsOpenOverIt();
 
 private:
     ReviewCommands& Review() { return *Window->Frame().findChild<ReviewCommands*>(); }
@@ -1160,6 +1162,31 @@ void ReviewWindowTest::theGalleryDecidesOnEveryChosenCell() {
     open = gallery;
     QTest::keySequence(&gallery->Cells(), QKeySequence(QStringLiteral("Ctrl+W")));
     QTRY_VERIFY(open.isNull());
+}
+
+void ReviewWindowTest::theGallerysDialogsOpenOverIt() {
+    Review().SetPrompts(DialogPrompts(Window->Frame()));
+    Select({0, 0});
+    Run("ID_DATASET_GALLERY");
+    auto* gallery = Window->Frame().findChild<GalleryWindow*>();
+    QSignalSpy scanned(gallery, &GalleryWindow::scanFinished);
+    if (gallery->Scanning())
+        QVERIFY(scanned.wait(qins::apptest::EventWaitMs));
+    gallery->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), gallery);
+    gallery->Cells().setCurrentItem(gallery->Cells().item(0));
+    QWidget* over = nullptr;
+    {
+        qins::apptest::ModalWatcher watcher(
+            [&over](QWidget& dialog) { over = dialog.parentWidget()->window(); });
+        QTest::keyClick(&gallery->Cells(), Qt::Key_F2);
+        QVERIFY(watcher.Seen());
+        QCOMPARE(watcher.Title, QStringLiteral("Relabel"));
+    }
+    // Over the gallery, not the main window (which a dialog of its own would bring to the
+    // front).
+    QCOMPARE(over, gallery);
+    QVERIFY(!QFile::exists(ReviewFile)); // cancelled
 }
 
 #include "ReviewWindowTest.moc"

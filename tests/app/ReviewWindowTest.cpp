@@ -656,6 +656,9 @@ void ReviewWindowTest::galleryAndSuspectsTakeRelabelAndFlag() {
         QVERIFY(scanned.wait(qins::apptest::EventWaitMs));
     QListWidget& cells = gallery->Cells();
     QCOMPARE(cells.count(), 2);
+    // Its keys are those of the window the user works in.
+    gallery->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(gallery));
     const int second = gallery->PlaceOf(*cells.item(0)).PagePosition == 2 ? 0 : 1;
     cells.setCurrentItem(cells.item(second));
     Given->Code = QStringLiteral("b0c9");
@@ -1096,6 +1099,7 @@ void ReviewWindowTest::theGalleryDecidesOnEveryChosenCell() {
     QListWidget& cells = gallery->Cells();
     QCOMPARE(cells.count(), 2 + 4 * 6);
     gallery->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(gallery));
     // A click, a Ctrl+click and a Shift+click choose cells 0, 2, 3 and 4; a Ctrl+click on 0
     // takes it out again.
     const auto click = [&cells](int row, Qt::KeyboardModifiers keys) {

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -88,11 +89,14 @@ int main(int argc, char** argv) {
                 windowHeap);
     // Twice: what the first leaves is taken again by the second, not added to.
     for (int round = 1; round <= 2; ++round) {
+        QElapsedTimer scan;
+        scan.start();
         app.MainFrame().findChild<QAction*>(QStringLiteral("ID_DATASET_GALLERY"))->trigger();
         auto* gallery = app.MainFrame().findChild<GalleryWindow*>();
         QSignalSpy scanned(gallery, &GalleryWindow::scanFinished);
         while (gallery->Scanning())
             scanned.wait(60000);
+        const double scanSeconds = static_cast<double>(scan.elapsed()) / 1000.0;
         QListWidget& cells = gallery->Cells();
         // Every cell drawn once, as a reviewer scrolling through them draws them.
         QScrollBar* bar = cells.verticalScrollBar();
@@ -108,11 +112,12 @@ int main(int argc, char** argv) {
         Settle();
         const double closed = ResidentMb();
         const double heap = HeapInUseMb();
-        std::printf("round %d: %d samples; open %.1f MB, %+.1f MB over the window (target at "
+        std::printf("round %d: %d samples scanned and ordered in %.2f s; open %.1f MB, %+.1f MB "
+                    "over the window (target at "
                     "most +200 MB; the samples' pools %.1f MB, %.0f bytes a sample); closed "
                     "%.1f MB, %+.1f MB over the window, heap in use %+.1f MB over the "
                     "window's (target 0)\n",
-                    round, samples, open, open - window, pools,
+                    round, samples, scanSeconds, open, open - window, pools,
                     pools * 1048576.0 / std::max(samples, 1), closed, closed - window,
                     heap - windowHeap);
         if (app.MainFrame().findChild<GalleryWindow*>() != nullptr)

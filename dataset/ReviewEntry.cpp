@@ -13,8 +13,9 @@ using Json = nlohmann::ordered_json;
 // Reading needs no key order, and the plain object parses faster.
 using Parsed = nlohmann::json;
 
-constexpr std::array<std::string_view, 7> ActionNames{"flag",  "unflag", "relabel", "move-strokes",
-                                                      "split", "merge",  "undo"};
+constexpr std::array<std::string_view, 9> ActionNames{"flag",         "unflag",   "relabel",
+                                                      "move-strokes", "split",    "merge",
+                                                      "undo",         "new-char", "delete-char"};
 constexpr std::array<std::string_view, 4> Categories{"wrong-code", "wrong-cut", "bad-writing",
                                                      "other"};
 
@@ -171,7 +172,10 @@ bool ParseAction(EntryFields& fields, ReviewEntry& entry) {
             return fields.Code("new", entry.New);
         return fields.Integer("to", entry.To.emplace());
     case ReviewAction::Split:
+    case ReviewAction::NewChar:
         return fields.Integers("strokes", entry.Strokes) && fields.Code("new", entry.New);
+    case ReviewAction::DeleteChar:
+        return !fields.Has("to") || fields.Integer("to", entry.To.emplace());
     case ReviewAction::Unflag:
     case ReviewAction::Merge:
     case ReviewAction::Undo:
@@ -229,8 +233,13 @@ std::string EntryLine(const ReviewEntry& entry) {
             object["new"] = CodeHexOf(entry.New);
         break;
     case ReviewAction::Split:
+    case ReviewAction::NewChar:
         object["strokes"] = entry.Strokes;
         object["new"] = CodeHexOf(entry.New);
+        break;
+    case ReviewAction::DeleteChar:
+        if (entry.To)
+            object["to"] = *entry.To;
         break;
     case ReviewAction::Unflag:
     case ReviewAction::Merge:

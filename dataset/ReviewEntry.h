@@ -10,9 +10,20 @@
 namespace qins::dataset {
 
 // What a reviewer decided about a character.
-enum class ReviewAction { Flag, Unflag, Relabel, MoveStrokes, Split, Merge, Undo };
+enum class ReviewAction {
+    Flag,
+    Unflag,
+    Relabel,
+    MoveStrokes,
+    Split,
+    Merge,
+    Undo,
+    NewChar,
+    DeleteChar
+};
 
-// "flag", "unflag", "relabel", "move-strokes", "split", "merge", "undo".
+// "flag", "unflag", "relabel", "move-strokes", "split", "merge", "undo", "new-char",
+// "delete-char".
 std::string_view ActionName(ReviewAction action);
 
 // The sample a decision is about: its path relative to the review file's folder, and its size
@@ -40,11 +51,14 @@ struct ReviewEntry {
     std::int32_t Char = 0;
     std::string Category;              // flag: wrong-code, wrong-cut, bad-writing or other
     CodeBytes Old{};                   // relabel: the code before
-    CodeBytes New{};                   // relabel: the code after; split and move-strokes to a
-                                       // new character: its code
-    std::vector<std::int32_t> Strokes; // move-strokes, split: the page's stroke indices moved
+    CodeBytes New{};                   // relabel: the code after; split, new-char and
+                                       // move-strokes to a new character: its code
+    std::vector<std::int32_t> Strokes; // move-strokes, split: the page's stroke indices moved;
+                                       // new-char: those the new character lists
     std::optional<std::int32_t> To;    // move-strokes: the character of the same line they go
-                                       // to; none: a new character right after Char
+                                       // to; none: a new character right after Char;
+                                       // delete-char: the character given the strokes; none:
+                                       // they are left to no character
     std::int64_t Undoes = 0;           // undo: the Seq of the entry undone (an undo undone is
                                        // done again)
     std::string Note;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QStatusTipEvent>
+#include <malloc.h>
 
 using namespace qins::res;
 
@@ -51,6 +52,8 @@ void OpenGallery(CMainFrame& frame, CQINSViewView& view) {
         if (FolderShown(view) != gallery->Folder())
             gallery->CancelScan();
     });
+    // Its samples are freed when it goes; the heap gives the pages they took back at once.
+    QObject::connect(gallery, &QObject::destroyed, [] { malloc_trim(0); });
     gallery->show();
     gallery->Scan(false);
 }
@@ -96,6 +99,10 @@ void ShowSuspects(CMainFrame& frame, CQINSViewView& view) {
 } // namespace
 
 void BindDatasetCommands(CMainFrame& frame, CQINSViewView& view) {
+    // The scans' workers are new threads each time, and each new thread may take a heap of its
+    // own, which keeps what it freed: with two heaps shared by every thread, what a closed
+    // gallery or a finished scan freed is given back (malloc_trim) instead of held for good.
+    mallopt(M_ARENA_MAX, 2);
     auto* find = new CodeFind(view);
     frame.Commands().Bind(ID_DATASET_FIND, [find] { find->OnFind(); });
     frame.Commands().Bind(ID_DATASET_FIND_NEXT, [find] { find->OnFindNext(); });

@@ -3,12 +3,15 @@
 #include "app/dataset/CodeName.h"
 #include "display/qt/CharacterCell.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -29,15 +32,78 @@ QString PlaceText(const qins::dataset::SampleRef& place) {
         .arg(place.Char);
 }
 
-QIcon CellIcon(const qins::CharacterInk& ink, qreal ratio) {
-    QImage image(QSize(CellSide, CellSide) * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    DrawCharacterInk(painter, ink, QRectF(0, 0, CellSide, CellSide), qins::PageInkColour());
-    painter.end();
-    return QIcon(QPixmap::fromImage(image));
-}
+// The role under which a cell's decision is kept, and whether it left the gallery.
+constexpr int DecisionRole = Qt::UserRole + 1;
+constexpr int LeftRole = Qt::UserRole + 2;
+
+// Draws each cell's ink from its sample when the cell is painted: a gallery of tens of
+// thousands of samples keeps no picture of them.
+class InkCellDelegate : public QStyledItemDelegate {
+public:
+    InkCellDelegate(const qins::dataset::GallerySamples& samples, QObject* parent)
+        : QStyledItemDelegate(parent), Samples(samples) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const std::size_t k = index.data(Qt::UserRole).toULongLong();
+        if (k >= Samples.Size())
+            return;
+        const QRect cell(option.rect.center().x() - CellSide / 2, option.rect.top() + 2, CellSide,
+                         CellSide);
+        painter->save();
+        painter->fillRect(cell, Qt::white);
+        DrawCharacterInk(*painter, Samples.Ink(k), QRectF(cell), qins::PageInkColour());
+        if (index.data(DecisionRole).isValid()) {
+            painter->setPen(QPen(QColor(140, 0, 200), 3));
+            painter->drawRect(cell.adjusted(1, 1, -1, -1));
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize text = QStyledItemDelegate::sizeHint(option, index);
+        return {std::max(text.width(), CellSide + 4), text.height() + CellSide + 4};
+    }
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // The text goes under the ink, which paint draws in the top of the cell.
+        option->displayAlignment = Qt::AlignHCenter | Qt::AlignBottom;
+        option->decorationSize = QSize(0, 0);
+    }
+
+private:
+    const qins::dataset::GallerySamples& Samples;
+};
+
+// A cell that keeps only its sample's number: its text and tooltip are made when asked for.
+class GalleryCell : public QListWidgetItem {
+public:
+    GalleryCell(const qins::dataset::GallerySamples& samples, std::size_t sample)
+        : Samples(samples), Sample(sample) {}
+
+    QVariant data(int role) const override {
+        if (role == Qt::UserRole)
+            return static_cast<qulonglong>(Sample);
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+            return QListWidgetItem::data(role);
+        const qins::dataset::SampleRef place = Samples.Place(Sample);
+        if (role == Qt::ToolTipRole)
+            return PlaceText(place);
+        const QVariant decision = QListWidgetItem::data(DecisionRole);
+        return QStringLiteral("%1\np%2 l%3 c%4")
+            .arg(decision.isValid() ? decision.toString()
+                                    : QFileInfo(DecodedPath(place.Path)).completeBaseName())
+            .arg(place.PagePosition)
+            .arg(place.Line)
+            .arg(place.Char);
+    }
+
+private:
+    const qins::dataset::GallerySamples& Samples;
+    std::size_t Sample;
+};
 
 } // namespace
 
@@ -45,6 +111,7 @@ GalleryWindow::GalleryWindow(std::uint16_t code, std::string folder, QWidget* pa
     : QWidget(parent, Qt::Window), CodeShown(code), FolderShown(std::move(folder)),
       Grid(new QListWidget(this)),
       SubFolders(new QCheckBox(QStringLiteral("Include sub-folders"), this)),
+      UndecidedOnly(new QCheckBox(QStringLiteral("Only undecided"), this)),
       Status(new QLabel(this)) {
     setObjectName(QStringLiteral("GalleryWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -52,20 +119,33 @@ GalleryWindow::GalleryWindow(std::uint16_t code, std::string folder, QWidget* pa
         QStringLiteral("Gallery of %1 - %2").arg(CodeName(code), DecodedPath(FolderShown)));
     Grid->setObjectName(QStringLiteral("GalleryCells"));
     Grid->setViewMode(QListView::IconMode);
-    Grid->setIconSize(QSize(CellSide, CellSide));
-    Grid->setGridSize(QSize(CellSide + 24, CellSide + 40));
+    Grid->setItemDelegate(new InkCellDelegate(Kept, Grid));
+    Grid->setGridSize(QSize(CellSide + 44, CellSide + 40));
     Grid->setUniformItemSizes(true);
     Grid->setMovement(QListView::Static);
     Grid->setResizeMode(QListView::Adjust);
     Grid->setMouseTracking(true);
-    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Grid->setSelectionRectVisible(true);
     SubFolders->setObjectName(QStringLiteral("GallerySubFolders"));
+    UndecidedOnly->setObjectName(QStringLiteral("GalleryUndecidedOnly"));
     Status->setObjectName(QStringLiteral("GalleryStatus"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(SubFolders);
+    auto* options = new QHBoxLayout;
+    options->addWidget(SubFolders);
+    options->addWidget(UndecidedOnly);
+    options->addStretch(1);
+    layout->addLayout(options);
     layout->addWidget(Grid, 1);
     layout->addWidget(Status);
     connect(SubFolders, &QCheckBox::toggled, this, &GalleryWindow::Scan);
+    connect(UndecidedOnly, &QCheckBox::toggled, this, &GalleryWindow::ShowDecidedOnly);
+    auto* close = new QAction(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("GalleryClose"));
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+W"))});
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
     connect(Grid, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* cell) { emit sampleChosen(PlaceOf(*cell)); });
     connect(Grid, &QListWidget::itemEntered, this, [this](QListWidgetItem* cell) {
@@ -76,10 +156,51 @@ GalleryWindow::GalleryWindow(std::uint16_t code, std::string folder, QWidget* pa
 
 GalleryWindow::~GalleryWindow() {
     CancelScan();
+    // The cells go before the samples they draw from.
+    delete Grid;
 }
 
-const qins::dataset::SampleRef& GalleryWindow::PlaceOf(const QListWidgetItem& cell) const {
-    return Samples[cell.data(Qt::UserRole).toULongLong()].Where;
+std::vector<QListWidgetItem*> GalleryWindow::ChosenCells() const {
+    std::vector<QListWidgetItem*> chosen;
+    for (int row = 0; row < Grid->count(); ++row)
+        if (QListWidgetItem* cell = Grid->item(row); cell->isSelected() && !cell->isHidden())
+            chosen.push_back(cell);
+    if (chosen.empty() && Grid->currentItem() != nullptr && !Grid->currentItem()->isHidden())
+        chosen.push_back(Grid->currentItem());
+    return chosen;
+}
+
+void GalleryWindow::ShowDecided(QListWidgetItem& cell, const QString& decision, bool leaves) {
+    const qins::dataset::SampleRef& place = PlaceOf(cell);
+    cell.setData(DecisionRole, decision);
+    cell.setData(LeftRole, leaves);
+    cell.setText(
+        decision + QLatin1Char('\n') +
+        QStringLiteral("p%1 l%2 c%3").arg(place.PagePosition).arg(place.Line).arg(place.Char));
+    if (leaves)
+        cell.setSelected(false);
+    cell.setHidden(leaves || UndecidedOnly->isChecked());
+    ShowCount();
+}
+
+void GalleryWindow::ShowDecidedOnly(bool undecidedOnly) {
+    for (int row = 0; row < Grid->count(); ++row) {
+        QListWidgetItem* cell = Grid->item(row);
+        cell->setHidden(cell->data(LeftRole).toBool() ||
+                        (undecidedOnly && cell->data(DecisionRole).isValid()));
+    }
+    ShowCount();
+}
+
+int GalleryWindow::CellsShown() const {
+    int shown = 0;
+    for (int row = 0; row < Grid->count(); ++row)
+        shown += Grid->item(row)->isHidden() ? 0 : 1;
+    return shown;
+}
+
+qins::dataset::SampleRef GalleryWindow::PlaceOf(const QListWidgetItem& cell) const {
+    return Kept.Place(cell.data(Qt::UserRole).toULongLong());
 }
 
 void GalleryWindow::CancelScan() {
@@ -87,7 +208,7 @@ void GalleryWindow::CancelScan() {
     if (!Finished) {
         Finished = true;
         Status->setText(QStringLiteral("%1 samples of %2 (the scan stopped)")
-                            .arg(Samples.size())
+                            .arg(Kept.Size())
                             .arg(CodeName(CodeShown)));
     }
 }
@@ -95,8 +216,8 @@ void GalleryWindow::CancelScan() {
 void GalleryWindow::Scan(bool subFolders) {
     CancelScan();
     Grid->clear();
-    Samples.clear();
-    CellsOfSamples.clear();
+    Kept.Clear();
+    std::vector<QListWidgetItem*>().swap(CellsOfSamples);
     qins::dataset::FileSearch search;
     search.Paths = {FolderShown};
     search.Recursive = subFolders;
@@ -145,18 +266,9 @@ void GalleryWindow::Scan(bool subFolders) {
 
 void GalleryWindow::Add(std::vector<qins::dataset::CodeSample>& samples) {
     ++FilesDone;
-    const qreal ratio = devicePixelRatioF();
-    for (qins::dataset::CodeSample& sample : samples) {
-        auto* cell = new QListWidgetItem(
-            CellIcon(sample.Ink, ratio),
-            QStringLiteral("%1\np%2 l%3 c%4")
-                .arg(QFileInfo(DecodedPath(sample.Where.Path)).completeBaseName())
-                .arg(sample.Where.PagePosition)
-                .arg(sample.Where.Line)
-                .arg(sample.Where.Char));
-        cell->setToolTip(PlaceText(sample.Where));
-        cell->setData(Qt::UserRole, static_cast<qulonglong>(Samples.size()));
-        Samples.push_back(std::move(sample));
+    for (const qins::dataset::CodeSample& sample : samples) {
+        auto* cell = new GalleryCell(Kept, Kept.Size());
+        Kept.Add(sample);
         CellsOfSamples.push_back(cell);
         Grid->addItem(cell);
     }
@@ -170,17 +282,18 @@ void GalleryWindow::ScanEnded(const qins::dataset::CodeModels& models) {
     QListWidgetItem* current = Grid->currentItem();
     while (Grid->count() > 0)
         Grid->takeItem(0);
-    for (const std::size_t k : qins::dataset::SuspicionOrder(models, Samples))
+    for (const std::size_t k : Kept.SuspicionOrder(models))
         Grid->addItem(CellsOfSamples[k]);
     if (current != nullptr)
         Grid->setCurrentItem(current);
-    ShowCount();
+    ShowDecidedOnly(UndecidedOnly->isChecked());
     emit scanFinished();
 }
 
 void GalleryWindow::ShowCount() {
-    const QString count =
-        QStringLiteral("%1 samples of %2").arg(Samples.size()).arg(CodeName(CodeShown));
+    QString count = QStringLiteral("%1 samples of %2").arg(Kept.Size()).arg(CodeName(CodeShown));
+    if (const int shown = CellsShown(); shown != static_cast<int>(Kept.Size()))
+        count += QStringLiteral(" (%1 shown)").arg(shown);
     if (Finished)
         Status->setText(count + QStringLiteral(", the most suspect first"));
     else if (FilesDone < FilesToScan)

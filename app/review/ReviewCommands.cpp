@@ -9,8 +9,9 @@
 #include "app/review/ReviewOverlay.h"
 #include "browse/PathParts.h"
 #include "dataset/CodeQuery.h"
+#include "dataset/ReviewGesture.h"
+#include "dataset/ReviewState.h"
 #include "display/qt/CodeText.h"
-#include "platform/CodeEncoding.h"
 #include "res/ResourceIds.h"
 #include "sample/PageStore.h"
 
@@ -21,15 +22,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <algorithm>
 
 using namespace qins::res;
+using qins::dataset::GestureDecision;
 using qins::dataset::ReviewAction;
+using qins::dataset::ReviewedPage;
 using qins::dataset::ReviewEntry;
 
 namespace {
@@ -39,36 +46,14 @@ const qins::CharRecord& CharOf(const qins::PageStore& page, qins::CharRef at) {
         .Chars[static_cast<std::size_t>(at.Char)];
 }
 
-bool Lists(const qins::CharRecord& character, std::int32_t stroke) {
-    if (character.StrokeIndices == nullptr)
-        return false;
-    return std::find(character.StrokeIndices.get(),
-                     character.StrokeIndices.get() + character.StrokeCount,
-                     stroke) != character.StrokeIndices.get() + character.StrokeCount;
-}
-
-// How many different strokes the character lists.
-int DifferentStrokes(const qins::CharRecord& character) {
-    if (character.StrokeIndices == nullptr)
-        return 0;
-    std::vector<std::int16_t> list(character.StrokeIndices.get(),
-                                   character.StrokeIndices.get() + character.StrokeCount);
-    std::sort(list.begin(), list.end());
-    return static_cast<int>(std::unique(list.begin(), list.end()) - list.begin());
-}
-
 QString CodeShown(const unsigned char* code) {
     return QStringLiteral("%1 (%2)")
         .arg(qins::CodeLabelText(code, 2))
         .arg(QString::asprintf("%02X%02X", code[0], code[1]));
 }
 
-ReviewEntry At(ReviewAction action, qins::CharRef place) {
-    ReviewEntry entry;
-    entry.Action = action;
-    entry.Line = place.Line;
-    entry.Char = place.Char;
-    return entry;
+QString Told(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
 } // namespace
@@ -80,15 +65,27 @@ ReviewCommands::ReviewCommands(CMainFrame& frame, CQINSViewView& view)
     Pane->setObjectName(QStringLiteral("ReviewPane"));
     Frame.statusBar()->addPermanentWidget(Pane);
     connect(&Review, &ReviewSession::changed, this, &ReviewCommands::Refresh);
+    connect(&Review, &ReviewSession::changed, this, [this] { DecidedCurrent = false; });
     connect(&View, &CQINSViewView::fileShown, this, [this] {
         Review.NoteShown(View.ShownFile(), View.Store());
         Refresh();
     });
     connect(&View, &CQINSViewView::viewStateChanged, this, &ReviewCommands::Refresh);
     Frame.installEventFilter(this);
+    // After the inspector's, so that a Shift+drag reaches the review first.
+    View.viewport()->installEventFilter(this);
+    View.installEventFilter(this);
 }
 
 bool ReviewCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == View.viewport())
+        return BandEvent(event);
+    // Esc lets go of the strokes selected too, and goes on to clear the selection.
+    if (watched == &View && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !SelectedStrokes().empty()) {
+        Strokes.clear();
+        UpdateStrokeSelection();
+    }
     if (watched == &Frame && event->type() == QEvent::ChildPolished) {
         auto* gallery = qobject_cast<GalleryWindow*>(static_cast<QChildEvent*>(event)->child());
         if (gallery != nullptr && !gallery->property("TakesDecisions").toBool()) {
@@ -157,21 +154,10 @@ ReviewedPage& ReviewCommands::Reviewed() {
 
 std::optional<qins::CharRef> ReviewCommands::SelectedOnReview() {
     const std::optional<qins::CharRef> selected = View.Inspector().Selected();
-    const qins::PageStore& store = View.Store();
-    if (!selected || store.FileKind != qins::QINS)
+    if (!selected || View.Store().FileKind != qins::QINS)
         return std::nullopt;
-    const qins::PageStore& page = Reviewed().Page();
-    if (selected->Line >= page.LineCount)
-        return std::nullopt;
-    const qins::TextLine& line = page.TextLines[static_cast<std::size_t>(selected->Line)];
-    const qins::CharRecord& read = CharOf(store, *selected);
-    if (read.StrokeCount > 0)
-        for (std::int32_t c = 0; c < line.CharCount; ++c)
-            if (Lists(line.Chars[static_cast<std::size_t>(c)], read.StrokeIndices[0]))
-                return qins::CharRef{selected->Line, c};
-    if (selected->Char < line.CharCount)
-        return selected;
-    return std::nullopt;
+    // The character read as the one selected, followed through the decisions made.
+    return Reviewed().ReviewedAs(*selected);
 }
 
 std::optional<qins::CharRef> ReviewCommands::Target() {
@@ -215,54 +201,181 @@ bool ReviewCommands::Decide(ReviewEntry decision) {
     return true;
 }
 
+bool ReviewCommands::Decide(GestureDecision decision) {
+    using Kind = GestureDecision::Kind;
+    if (decision.What == Kind::Refused) {
+        Refuse(Told(decision.Why));
+        return false;
+    }
+    if (decision.What == Kind::NeedsConfirmation && !Prompts.Confirm(Told(decision.Why)))
+        return false;
+    for (ReviewEntry& entry : decision.Entries)
+        if (!Decide(std::move(entry)))
+            return false;
+    return true;
+}
+
+std::optional<qins::dataset::CodeBytes> ReviewCommands::AskCode(const QString& current) {
+    const std::optional<QString> typed = Prompts.Code(current);
+    if (!typed)
+        return std::nullopt;
+    const QString text = typed->trimmed();
+    const std::optional<std::uint16_t> code =
+        qins::dataset::CodeOfQuery(text.toUtf8().toStdString());
+    if (!code) {
+        Refuse(QStringLiteral("\"%1\" names no code: type one character of one or two bytes, or "
+                              "four hex digits.")
+                   .arg(text));
+        return std::nullopt;
+    }
+    return qins::dataset::CodeBytes{static_cast<unsigned char>(*code >> 8),
+                                    static_cast<unsigned char>(*code)};
+}
+
+bool ReviewCommands::RelabelTo(qins::dataset::CodeBytes code) {
+    const std::optional<qins::CharRef> target = Target();
+    return target && Decide(qins::dataset::Relabel(Reviewed().Page(), *target, code));
+}
+
 void ReviewCommands::OnRelabel() {
     const std::optional<qins::CharRef> target = Target();
     if (!target)
         return;
-    const qins::CharRecord& character = CharOf(Reviewed().Page(), *target);
-    const unsigned char old[2] = {character.Code[0], character.Code[1]};
-    const std::optional<QString> typed = Prompts.Code(CodeShown(old));
-    if (!typed)
-        return;
-    const QString text = typed->trimmed();
-    std::optional<std::uint16_t> code = qins::dataset::CodeOfHex(text.toStdString());
-    if (!code) {
-        const std::optional<std::string> bytes = qins::EncodeGb18030(text.toStdString());
-        if (!bytes || bytes->size() != 2) {
-            Refuse(QStringLiteral("\"%1\" has no 2-byte code: type one character that has one, "
-                                  "or four hex digits.")
-                       .arg(text));
-            return;
-        }
-        code = static_cast<std::uint16_t>(static_cast<unsigned char>((*bytes)[0]) << 8 |
-                                          static_cast<unsigned char>((*bytes)[1]));
-    }
-    ReviewEntry relabel = At(ReviewAction::Relabel, *target);
-    relabel.Old = {old[0], old[1]};
-    relabel.New = {static_cast<unsigned char>(*code >> 8), static_cast<unsigned char>(*code)};
-    if (relabel.Old == relabel.New) {
-        Refuse(QStringLiteral("The character has the code %1 already.").arg(CodeShown(old)));
-        return;
-    }
-    Decide(std::move(relabel));
+    if (const auto code = AskCode(CodeShown(CharOf(Reviewed().Page(), *target).Code)))
+        RelabelTo(*code);
+}
+
+bool ReviewCommands::FlagAs(const FlagAnswer& answer) {
+    const std::optional<qins::CharRef> target = Target();
+    if (!target)
+        return false;
+    ReviewEntry flag;
+    flag.Action = ReviewAction::Flag;
+    flag.Line = target->Line;
+    flag.Char = target->Char;
+    flag.Category = answer.Category.toStdString();
+    flag.Note = answer.Note.toStdString();
+    return Decide(std::move(flag));
 }
 
 void ReviewCommands::OnFlag() {
-    const std::optional<qins::CharRef> target = Target();
-    if (!target)
+    if (!Target())
         return;
-    const std::optional<FlagAnswer> answer = Prompts.Flag();
-    if (!answer)
-        return;
-    ReviewEntry flag = At(ReviewAction::Flag, *target);
-    flag.Category = answer->Category.toStdString();
-    flag.Note = answer->Note.toStdString();
-    Decide(std::move(flag));
+    if (const std::optional<FlagAnswer> answer = Prompts.Flag())
+        FlagAs(*answer);
 }
 
 void ReviewCommands::OnMerge() {
-    if (const std::optional<qins::CharRef> target = Target())
-        Decide(At(ReviewAction::Merge, *target));
+    const std::optional<qins::CharRef> target = Target();
+    if (!target)
+        return;
+    const qins::PageStore& page = Reviewed().Page();
+    const qins::TextLine& line = page.TextLines[static_cast<std::size_t>(target->Line)];
+    bool keepNext = false;
+    if (target->Char + 1 < line.CharCount) {
+        const qins::CharRecord& kept = CharOf(page, *target);
+        const qins::CharRecord& next = CharOf(page, {target->Line, target->Char + 1});
+        if (kept.Code[0] != next.Code[0] || kept.Code[1] != next.Code[1]) {
+            const std::optional<int> choice = Prompts.Choose(
+                QStringLiteral("Merge character %1 %2 with the next, %3: which code does the "
+                               "merged character keep?")
+                    .arg(target->Char)
+                    .arg(CodeShown(kept.Code), CodeShown(next.Code)),
+                {QStringLiteral("Keep %1").arg(CodeShown(kept.Code)),
+                 QStringLiteral("Keep %1").arg(CodeShown(next.Code))});
+            if (!choice)
+                return;
+            keepNext = *choice == 1;
+        }
+    }
+    Decide(qins::dataset::MergeWithNext(page, *target, keepNext));
+}
+
+void ReviewCommands::OnDeleteCharacter() {
+    const std::optional<qins::CharRef> target = Target();
+    if (!target)
+        return;
+    const qins::PageStore& page = Reviewed().Page();
+    const qins::TextLine& line = page.TextLines[static_cast<std::size_t>(target->Line)];
+    QStringList choices{QStringLiteral("To no character")};
+    std::vector<std::optional<std::int32_t>> to{std::nullopt};
+    if (target->Char > 0) {
+        choices << QStringLiteral("To the previous, %1")
+                       .arg(CodeShown(CharOf(page, {target->Line, target->Char - 1}).Code));
+        to.emplace_back(target->Char - 1);
+    }
+    if (target->Char + 1 < line.CharCount) {
+        choices << QStringLiteral("To the next, %1")
+                       .arg(CodeShown(CharOf(page, {target->Line, target->Char + 1}).Code));
+        to.emplace_back(target->Char + 1);
+    }
+    const std::optional<int> choice =
+        Prompts.Choose(QStringLiteral("Delete character %1 %2: where do its strokes go?")
+                           .arg(target->Char)
+                           .arg(CodeShown(CharOf(page, *target).Code)),
+                       choices);
+    if (!choice)
+        return;
+    if (Decide(
+            qins::dataset::DeleteCharacter(page, *target, to[static_cast<std::size_t>(*choice)])))
+        View.Inspector().SelectCharacter(std::nullopt);
+}
+
+const std::vector<std::int32_t>& ReviewCommands::SelectedStrokes() {
+    const std::pair<std::string, std::int32_t> shown{View.ShownFile(), View.Store().PageCounter};
+    if (shown != StrokesPage) {
+        Strokes.clear();
+        StrokesPage = shown;
+    }
+    return Strokes;
+}
+
+void ReviewCommands::UpdateStrokeSelection() {
+    View.viewport()->update();
+}
+
+void ReviewCommands::OnGiveStrokes(StrokesTo where) {
+    const std::vector<std::int32_t> strokes = SelectedStrokes();
+    if (strokes.empty()) {
+        Refuse(QStringLiteral("Select strokes first: Shift+drag a band round them (Shift+click "
+                              "adds or removes one)."));
+        return;
+    }
+    qins::PageStore& page = Reviewed().Page();
+    bool done = false;
+    if (where == StrokesTo::NewCharacter) {
+        // The line of the selected character, else the one that lists the strokes.
+        std::optional<std::int32_t> line;
+        if (const std::optional<qins::CharRef> selected = SelectedOnReview())
+            line = selected->Line;
+        for (std::int32_t l = 0; l < page.LineCount && !line; ++l) {
+            const qins::TextLine& text = page.TextLines[static_cast<std::size_t>(l)];
+            if (text.StrokeIndices != nullptr &&
+                std::find(text.StrokeIndices.get(), text.StrokeIndices.get() + text.StrokeCount,
+                          strokes.front()) != text.StrokeIndices.get() + text.StrokeCount)
+                line = l;
+        }
+        if (!line) {
+            Refuse(QStringLiteral("The strokes are in no line: select a character of the line "
+                                  "they belong to."));
+            return;
+        }
+        const std::optional<qins::dataset::CodeBytes> code =
+            AskCode(QStringLiteral("not set yet: it is a new character"));
+        if (!code)
+            return;
+        done = Decide(qins::dataset::GiveStrokesToNew(page, *line, strokes, *code));
+    } else {
+        const std::optional<qins::CharRef> target = Target();
+        if (!target)
+            return;
+        const int step = where == StrokesTo::Next ? 1 : where == StrokesTo::Previous ? -1 : 0;
+        done = Decide(qins::dataset::GiveStrokes(page, target->Line, strokes, target->Char + step));
+    }
+    if (done) {
+        Strokes.clear();
+        UpdateStrokeSelection();
+    }
 }
 
 void ReviewCommands::OnUndo() {
@@ -278,63 +391,95 @@ void ReviewCommands::OnRedo() {
 }
 
 void ReviewCommands::OnStrokeClicked(std::int32_t stroke) {
-    const std::optional<qins::CharRef> target = Target();
-    if (!target)
+    SelectedStrokes();
+    if (!Strokes.empty()) {
+        const auto at = std::find(Strokes.begin(), Strokes.end(), stroke);
+        if (at == Strokes.end())
+            Strokes.push_back(stroke);
+        else
+            Strokes.erase(at);
+        UpdateStrokeSelection();
         return;
-    const qins::PageStore& page = Reviewed().Page();
-    const qins::TextLine& line = page.TextLines[static_cast<std::size_t>(target->Line)];
-    std::optional<std::int32_t> holder;
-    for (std::int32_t c = 0; c < line.CharCount && !holder; ++c)
-        if (Lists(line.Chars[static_cast<std::size_t>(c)], stroke))
-            holder = c;
-    const qins::CharRecord& selected = CharOf(page, *target);
-    if (holder == target->Char) {
-        if (DifferentStrokes(selected) < 2) {
-            Refuse(QStringLiteral("Stroke %1 is the character's only stroke: select a neighbour "
-                                  "and Shift+click it to give it there.")
-                       .arg(stroke));
-            return;
+    }
+    if (const std::optional<qins::CharRef> target = Target())
+        Decide(qins::dataset::StrokeClicked(Reviewed().Page(), *target, stroke));
+}
+
+bool ReviewCommands::BandEvent(QEvent* event) {
+    if (Replaying)
+        return false;
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton || !(mouse->modifiers() & Qt::ShiftModifier))
+            return false;
+        BandStart = at;
+        return true;
+    }
+    if (!BandStart)
+        return false;
+    if (type == QEvent::MouseMove) {
+        if (Band == nullptr &&
+            (at - *BandStart).manhattanLength() < QApplication::startDragDistance())
+            return true;
+        if (Band == nullptr)
+            Band = new QRubberBand(QRubberBand::Rectangle, View.viewport());
+        Band->setGeometry(QRect(*BandStart, at).normalized());
+        Band->show();
+        return true;
+    }
+    // Released: a band selects what it holds; a click goes on to the inspector as a click.
+    const QPoint start = *BandStart;
+    BandStart.reset();
+    if (Band != nullptr) {
+        Band->hide();
+        Band->deleteLater();
+        SelectStrokesIn(QRect(start, at).normalized());
+        Band = nullptr;
+        return true;
+    }
+    Replaying = true;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(start), mouse->globalPosition(),
+                      Qt::LeftButton, Qt::LeftButton, mouse->modifiers());
+    QApplication::sendEvent(View.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(start), mouse->globalPosition(),
+                        Qt::LeftButton, Qt::NoButton, mouse->modifiers());
+    QApplication::sendEvent(View.viewport(), &release);
+    Replaying = false;
+    return true;
+}
+
+void ReviewCommands::SelectStrokesIn(const QRect& band) {
+    const qins::PageStore& store = View.Store();
+    SelectedStrokes();
+    Strokes.clear();
+    const QPoint scroll(View.horizontalScrollBar()->value(), View.verticalScrollBar()->value());
+    for (std::int32_t s = 0; s < store.StrokeCount; ++s) {
+        const auto first =
+            static_cast<std::size_t>(store.StrokeStarts[static_cast<std::size_t>(s)]);
+        const auto count = store.StrokePointCounts[static_cast<std::size_t>(s)];
+        bool inside = count > 0;
+        for (std::int32_t k = 0; k < count && inside; ++k) {
+            const qins::InkPoint& p = store.InkPoints[first + static_cast<std::size_t>(k)];
+            const QPointF device(store.DrawOrigin.x + p.x * store.ViewScale - scroll.x(),
+                                 store.DrawOrigin.y - p.y * store.ViewScale - scroll.y());
+            inside = QRectF(band).adjusted(-0.5, -0.5, 0.5, 0.5).contains(device);
         }
-        ReviewEntry split = At(ReviewAction::Split, *target);
-        split.Strokes = {stroke};
-        split.New = {selected.Code[0], selected.Code[1]};
-        Decide(std::move(split));
-        return;
+        if (inside)
+            Strokes.push_back(s);
     }
-    if (!holder || std::abs(*holder - target->Char) != 1) {
-        Refuse(QStringLiteral("Stroke %1 is not in a character beside the selected one: only "
-                              "its neighbours give it strokes.")
-                   .arg(stroke));
-        return;
-    }
-    const qins::CharRef from{target->Line, *holder};
-    const qins::CharRecord& giver = CharOf(page, from);
-    if (DifferentStrokes(giver) > 1) {
-        ReviewEntry move = At(ReviewAction::MoveStrokes, from);
-        move.Strokes = {stroke};
-        move.To = target->Char;
-        Decide(std::move(move));
-        return;
-    }
-    if (!Prompts.DeleteEmpty(QStringLiteral("Moving stroke %1 leaves character %2 (%3) with no "
-                                            "stroke. Delete it?")
-                                 .arg(stroke)
-                                 .arg(from.Char)
-                                 .arg(CodeShown(giver.Code))))
-        return;
-    // Deleting the emptied character is merging it with the selected one, which keeps its code.
-    if (*holder > target->Char) {
-        Decide(At(ReviewAction::Merge, *target));
-        return;
-    }
-    const qins::dataset::CodeBytes kept{selected.Code[0], selected.Code[1]};
-    const qins::dataset::CodeBytes given{giver.Code[0], giver.Code[1]};
-    if (!Decide(At(ReviewAction::Merge, from)) || kept == given)
-        return;
-    ReviewEntry relabel = At(ReviewAction::Relabel, from);
-    relabel.Old = given;
-    relabel.New = kept;
-    Decide(std::move(relabel));
+    Frame.statusBar()->showMessage(
+        Strokes.empty()
+            ? QStringLiteral("No stroke lies wholly inside the band")
+            : QStringLiteral("%1 strokes selected: Ctrl+Shift+G gives them to the selected "
+                             "character, Ctrl+Shift+Left or Right to its neighbour, Ctrl+Shift+N "
+                             "to a new one")
+                  .arg(Strokes.size()));
+    UpdateStrokeSelection();
 }
 
 void ReviewCommands::OnShowDock() {
@@ -355,28 +500,102 @@ void ReviewCommands::OnShowDock() {
     Dock->raise();
 }
 
+bool ReviewCommands::ShowCell(GalleryWindow& gallery, const QListWidgetItem& cell) {
+    const qins::dataset::SampleRef& place = gallery.PlaceOf(cell);
+    if (View.ShowCharacter(place.Path, static_cast<std::int32_t>(place.PagePosition),
+                           {place.Line, place.Char}))
+        return true;
+    Refuse(QStringLiteral("The sample is no longer where the gallery found it."));
+    return false;
+}
+
+void ReviewCommands::ShowDecisionsIn(GalleryWindow& gallery, int first) {
+    if (!Review.IsOpen())
+        return;
+    if (!DecidedCurrent) {
+        Decided.clear();
+        const std::vector<const ReviewEntry*> inForce =
+            qins::dataset::DecisionsInForce(Review.File()->Entries());
+        for (const ReviewEntry* entry : inForce)
+            if (entry->Action == ReviewAction::Relabel)
+                Decided[{Review.SamplePathOf(*entry), entry->Page, entry->Line, entry->Char}] = {
+                    QStringLiteral("\u2192 %1").arg(CodeShown(entry->New.data())), entry->Old,
+                    true};
+        for (const ReviewEntry* flag : qins::dataset::FlagsInForce(inForce))
+            Decided.try_emplace(
+                {Review.SamplePathOf(*flag), flag->Page, flag->Line, flag->Char},
+                SampleDecision{
+                    QStringLiteral("flag: %1").arg(QString::fromStdString(flag->Category)),
+                    {},
+                    false});
+        DecidedCurrent = true;
+    }
+    if (Decided.empty())
+        return;
+    const qins::dataset::CodeBytes code{static_cast<unsigned char>(gallery.Code() >> 8),
+                                        static_cast<unsigned char>(gallery.Code())};
+    for (int row = first; row < gallery.Cells().count(); ++row) {
+        QListWidgetItem* cell = gallery.Cells().item(row);
+        const qins::dataset::SampleRef place = gallery.PlaceOf(*cell);
+        const auto found =
+            Decided.find({NormalPath(place.Path), place.PagePosition, place.Line, place.Char});
+        if (found != Decided.end())
+            gallery.ShowDecided(*cell, found->second.Text,
+                                found->second.Relabelled && found->second.From == code);
+    }
+}
+
 void ReviewCommands::TakeDecisionsFrom(GalleryWindow& gallery) {
-    const auto bind = [this, &gallery](const char* keys, void (ReviewCommands::*decide)()) {
+    // What the review decided on the samples shows as the scan finds them.
+    connect(&gallery, &GalleryWindow::cellsAdded, this, [this, &gallery](int count) {
+        ShowDecisionsIn(gallery, gallery.Cells().count() - count);
+    });
+    // Each decision is asked once and made on every cell chosen, one entry each.
+    const auto bind = [this, &gallery](const char* name, const char* keys, auto decide) {
         auto* action = new QAction(&gallery);
+        action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(QKeySequence::fromString(QString::fromLatin1(keys)));
+        action->setShortcutContext(Qt::WindowShortcut);
         gallery.addAction(action);
         connect(action, &QAction::triggered, this, [this, &gallery, decide] {
-            const QListWidgetItem* cell = gallery.Cells().currentItem();
-            if (cell == nullptr) {
-                Refuse(QStringLiteral("Choose a sample (click it) to decide on it."));
+            const std::vector<QListWidgetItem*> cells = gallery.ChosenCells();
+            if (cells.empty()) {
+                Refuse(QStringLiteral("Choose samples (click, Ctrl+click, Shift+click or drag a "
+                                      "band) to decide on them."));
                 return;
             }
-            const qins::dataset::SampleRef& place = gallery.PlaceOf(*cell);
-            if (!View.ShowCharacter(place.Path, static_cast<std::int32_t>(place.PagePosition),
-                                    {place.Line, place.Char})) {
-                Refuse(QStringLiteral("The sample is no longer where the gallery found it."));
-                return;
-            }
-            (this->*decide)();
+            decide(gallery, cells);
         });
     };
-    bind("F2", &ReviewCommands::OnRelabel);
-    bind("Ctrl+B", &ReviewCommands::OnFlag);
+    bind("GalleryRelabel", "F2",
+         [this](GalleryWindow& shown, const std::vector<QListWidgetItem*>& cells) {
+             const unsigned char code[2] = {static_cast<unsigned char>(shown.Code() >> 8),
+                                            static_cast<unsigned char>(shown.Code())};
+             const std::optional<qins::dataset::CodeBytes> to =
+                 AskCode(cells.size() == 1 ? CodeShown(code)
+                                           : QStringLiteral("%1 in each of the %2 samples chosen")
+                                                 .arg(CodeShown(code))
+                                                 .arg(cells.size()));
+             if (!to)
+                 return;
+             for (QListWidgetItem* cell : cells) {
+                 if (!ShowCell(shown, *cell) || !RelabelTo(*to))
+                     break;
+                 shown.ShowDecided(*cell, QStringLiteral("\u2192 %1").arg(CodeShown(to->data())),
+                                   true);
+             }
+         });
+    bind("GalleryFlag", "Ctrl+B",
+         [this](GalleryWindow& shown, const std::vector<QListWidgetItem*>& cells) {
+             const std::optional<FlagAnswer> answer = Prompts.Flag();
+             if (!answer)
+                 return;
+             for (QListWidgetItem* cell : cells) {
+                 if (!ShowCell(shown, *cell) || !FlagAs(*answer))
+                     break;
+                 shown.ShowDecided(*cell, QStringLiteral("flag: %1").arg(answer->Category), false);
+             }
+         });
 }
 
 void ReviewCommands::Refresh() {
@@ -417,10 +636,32 @@ void BindReviewCommands(CMainFrame& frame, CQINSViewView& view) {
     commands.Bind(ID_REVIEW_UNDO, [review] { review->OnUndo(); });
     commands.Bind(ID_REVIEW_REDO, [review] { review->OnRedo(); });
     commands.Bind(ID_REVIEW_DOCK, [review] { review->OnShowDock(); });
+    // The re-cut and structural commands: keys of the frame (the menu table holds no item for
+    // them yet).
+    const auto add = [review, &frame](const char* name, const QString& text, const char* keys,
+                                      auto handler) {
+        auto* action = new QAction(text, review);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(QKeySequence::fromString(QString::fromLatin1(keys)));
+        QObject::connect(action, &QAction::triggered, review, handler);
+        frame.addAction(action);
+    };
+    using To = ReviewCommands::StrokesTo;
+    add("ReviewGiveStrokesToSelected", QStringLiteral("&Give strokes to the selected character"),
+        "Ctrl+Shift+G", [review] { review->OnGiveStrokes(To::Selected); });
+    add("ReviewGiveStrokesToNext", QStringLiteral("Give strokes to the ne&xt character"),
+        "Ctrl+Shift+Right", [review] { review->OnGiveStrokes(To::Next); });
+    add("ReviewGiveStrokesToPrevious", QStringLiteral("Give strokes to the pre&vious character"),
+        "Ctrl+Shift+Left", [review] { review->OnGiveStrokes(To::Previous); });
+    add("ReviewGiveStrokesToNew", QStringLiteral("Make a &new character of the strokes..."),
+        "Ctrl+Shift+N", [review] { review->OnGiveStrokes(To::NewCharacter); });
+    add("ReviewDeleteCharacter", QStringLiteral("&Delete character..."), "Ctrl+Del",
+        [review] { review->OnDeleteCharacter(); });
     PageInspector& inspector = view.Inspector();
     inspector.SetStrokeClick([review](std::int32_t stroke) { review->OnStrokeClicked(stroke); });
     inspector.SetReviewOverlay([review, &view](QPainter& painter) {
         if (review->Session().IsOpen() && view.Store().FileKind == qins::QINS)
-            DrawReviewMarks(painter, review->Reviewed(), view.font());
+            DrawReviewMarks(painter, review->Reviewed(), view.Store(), view.font());
+        DrawStrokeSelection(painter, view.Store(), review->SelectedStrokes());
     });
 }

@@ -2,24 +2,34 @@
 
 #include "app/review/ReviewPrompts.h"
 #include "app/review/ReviewSession.h"
-#include "app/review/ReviewedPage.h"
 #include "dataset/ReviewEntry.h"
+#include "dataset/ReviewGesture.h"
+#include "dataset/ReviewedPage.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 class CMainFrame;
 class CQINSViewView;
 class GalleryWindow;
 class QLabel;
+class QListWidgetItem;
+class QRubberBand;
 class ReviewDock;
 
 // The window's review: File > Open review..., the decisions on the selected character
-// (Relabel, Flag, Shift+click a stroke to re-cut, Merge with next, Undo and Redo decision) and
-// the Review dock. The page shows the reviewed state over it and the status bar counts the
-// decisions on the page. Found as the frame's child "ReviewCommands".
+// (Relabel, Flag, Shift+click a stroke to re-cut, Merge with next, Undo and Redo decision,
+// Delete character), the strokes selected by a Shift+drag (Shift+click then adds or removes
+// one) given in one command to the selected character, its neighbour or a new character, and
+// the Review dock. Which entries a gesture makes is decided in dataset/ReviewGesture. The page
+// shows the reviewed state over it and the status bar counts the decisions on the page. Found
+// as the frame's child "ReviewCommands".
 class ReviewCommands : public QObject {
     Q_OBJECT
 
@@ -39,30 +49,52 @@ public:
     void OnRelabel();
     void OnFlag();
     void OnMerge();
+    void OnDeleteCharacter();
+    // Where the selected strokes go.
+    enum class StrokesTo { Selected, Next, Previous, NewCharacter };
+    void OnGiveStrokes(StrokesTo where);
+    // The strokes selected on the page shown.
+    const std::vector<std::int32_t>& SelectedStrokes();
     void OnUndo();
     void OnRedo();
     void OnShowDock();
-    // Relabel (F2) and Flag (Ctrl+B) in the gallery, on the sample of its current cell.
+    // Relabel (F2) and Flag (Ctrl+B) in the gallery, on the samples of its selected cells (one
+    // entry each, asked once), each cell then showing what was decided.
     void TakeDecisionsFrom(GalleryWindow& gallery);
 
-    // A Shift+click on a stroke of the page: moved between the selected character and its
-    // neighbours, or split off the selected character into a new one after it.
+    // A Shift+click on a stroke of the page: added to or removed from the strokes selected
+    // when there are any; else moved between the selected character and its neighbours, or
+    // split off the selected character into a new one after it (which asks first).
     void OnStrokeClicked(std::int32_t stroke);
 
     // The reviewed page of the page shown, brought up to date.
-    ReviewedPage& Reviewed();
+    qins::dataset::ReviewedPage& Reviewed();
     // The selected character on the reviewed page: the one holding the selected character's
     // first stroke.
     std::optional<qins::CharRef> SelectedOnReview();
 
 protected:
     // A gallery opened over the frame takes the review's keys when it first shows.
+    // A Shift+drag on the page selects the strokes inside its band.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool EnsureReview();
     // Makes the decision on the reviewed character, telling why when it is refused.
     bool Decide(qins::dataset::ReviewEntry decision);
+    // Makes the entries of a gesture in order, asking first when it needs it; false when
+    // refused, cancelled or an entry fails.
+    bool Decide(qins::dataset::GestureDecision decision);
+    std::optional<qins::dataset::CodeBytes> AskCode(const QString& current);
+    bool RelabelTo(qins::dataset::CodeBytes code);
+    bool FlagAs(const FlagAnswer& answer);
+    // Shows the sample of a gallery's cell, selected; false, told, when it is gone.
+    bool ShowCell(GalleryWindow& gallery, const QListWidgetItem& cell);
+    // Marks the gallery's cells from first on with the decisions in force on their samples.
+    void ShowDecisionsIn(GalleryWindow& gallery, int first);
+    bool BandEvent(QEvent* event);
+    void SelectStrokesIn(const QRect& band);
+    void UpdateStrokeSelection();
     std::optional<qins::CharRef> Target();
     void Refresh();
     void Refuse(const QString& why);
@@ -71,7 +103,7 @@ private:
     CQINSViewView& View;
     ReviewSession Review;
     ReviewPrompts Prompts;
-    ReviewedPage Page;
+    qins::dataset::ReviewedPage Page;
     bool PageCurrent = false;
     // What the reviewed page was built from.
     struct BuiltFrom {
@@ -85,6 +117,23 @@ private:
     } Built;
     QLabel* Pane;
     ReviewDock* Dock = nullptr;
+    // The strokes selected, on the page they were selected on.
+    std::vector<std::int32_t> Strokes;
+    std::pair<std::string, std::int32_t> StrokesPage;
+    // A Shift+drag under way: where it was pressed, and its band once it moved.
+    std::optional<QPoint> BandStart;
+    // The relabels and flags in force by sample (absolute path, page, line, char), while the
+    // review stays as it was.
+    struct SampleDecision {
+        QString Text;
+        qins::dataset::CodeBytes From{};
+        bool Relabelled = false;
+    };
+    std::map<std::tuple<std::string, std::int64_t, std::int32_t, std::int32_t>, SampleDecision>
+        Decided;
+    bool DecidedCurrent = false;
+    QRubberBand* Band = nullptr;
+    bool Replaying = false;
 };
 
 // Binds the review's commands of the frame and the Shift+click and overlay of the view's

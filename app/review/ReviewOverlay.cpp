@@ -1,6 +1,6 @@
 #include "app/review/ReviewOverlay.h"
 
-#include "app/review/ReviewedPage.h"
+#include "dataset/ReviewedPage.h"
 #include "display/qt/CodeText.h"
 #include "display/qt/PageOverlays.h"
 #include "sample/PageStore.h"
@@ -33,13 +33,25 @@ void DrawInCell(QPainter& painter, const QRectF& cell, const qins::CodeLabel& la
     painter.restore();
 }
 
+QFont CellFace(const QFont& font, const QRectF& cell) {
+    QFont face = font;
+    face.setPixelSize(std::max(8, static_cast<int>(cell.height() * 0.8)));
+    return face;
+}
+
 } // namespace
 
-void DrawReviewMarks(QPainter& painter, ReviewedPage& reviewed, const QFont& font) {
+void DrawReviewMarks(QPainter& painter, qins::dataset::ReviewedPage& reviewed,
+                     const qins::PageStore& shown, const QFont& font) {
     qins::PageStore& page = reviewed.Page();
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    for (const ReviewMark& mark : reviewed.Marks()) {
+    for (const qins::CharRef gone : reviewed.Removed())
+        painter.fillRect(
+            DeviceRectOfLabel(shown, shown.LabelBoxes[static_cast<std::size_t>(gone.Line)]
+                                                     [static_cast<std::size_t>(gone.Char)]),
+            Qt::white);
+    for (const qins::dataset::ReviewMark& mark : reviewed.Marks()) {
         const qins::CharRecord& character = page.TextLines[static_cast<std::size_t>(mark.Char.Line)]
                                                 .Chars[static_cast<std::size_t>(mark.Char.Char)];
         const QRect box = qins::DeviceRectOfBox(page, character.Box);
@@ -51,12 +63,17 @@ void DrawReviewMarks(QPainter& painter, ReviewedPage& reviewed, const QFont& fon
             painter.setPen(QPen(FlagColour, 3));
             painter.drawRect(box.adjusted(-2, -2, 2, 2));
         }
+        const QRectF cell =
+            DeviceRectOfLabel(page, page.LabelBoxes[static_cast<std::size_t>(mark.Char.Line)]
+                                                   [static_cast<std::size_t>(mark.Char.Char)]);
+        if (mark.Added) {
+            painter.setFont(CellFace(font, cell));
+            painter.fillRect(cell, Qt::white);
+            painter.setPen(RecutColour);
+            DrawInCell(painter, cell, qins::CodeLabelOf(character.Code, 2));
+        }
         if (mark.Relabelled) {
-            const QRectF cell =
-                DeviceRectOfLabel(page, page.LabelBoxes[static_cast<std::size_t>(mark.Char.Line)]
-                                                       [static_cast<std::size_t>(mark.Char.Char)]);
-            QFont face = font;
-            face.setPixelSize(std::max(8, static_cast<int>(cell.height() * 0.8)));
+            const QFont face = CellFace(font, cell);
             painter.setFont(face);
             painter.fillRect(cell, Qt::white);
             painter.setPen(RelabelColour);
@@ -71,6 +88,34 @@ void DrawReviewMarks(QPainter& painter, ReviewedPage& reviewed, const QFont& fon
                                     QFontMetrics(small).horizontalAdvance(old) + 2, cell.height()),
                              Qt::AlignLeft | Qt::AlignVCenter, old);
         }
+    }
+    painter.restore();
+}
+
+void DrawStrokeSelection(QPainter& painter, qins::PageStore& shown,
+                         const std::vector<std::int32_t>& strokes) {
+    // Wider than the highlights of the selection and the hover, which are drawn over it, so
+    // that it shows round them.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(StrokeSelectionColour, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const std::int32_t stroke : strokes) {
+        if (stroke < 0 || stroke >= shown.StrokeCount)
+            continue;
+        const auto first = static_cast<std::size_t>(
+            std::max(shown.StrokeStarts[static_cast<std::size_t>(stroke)], 0));
+        const auto count = shown.StrokePointCounts[static_cast<std::size_t>(stroke)];
+        QPolygonF line;
+        for (std::int32_t k = 0; k < count && first + static_cast<std::size_t>(k) < qins::MaxPoints;
+             ++k) {
+            const qins::InkPoint& p = shown.InkPoints[first + static_cast<std::size_t>(k)];
+            line << QPointF(shown.DrawOrigin.x + p.x * shown.ViewScale,
+                            shown.DrawOrigin.y - p.y * shown.ViewScale);
+        }
+        if (line.size() == 1)
+            painter.drawPoint(line.front());
+        else
+            painter.drawPolyline(line);
     }
     painter.restore();
 }

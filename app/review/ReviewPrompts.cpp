@@ -1,5 +1,7 @@
 #include "app/review/ReviewPrompts.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -8,6 +10,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <vector>
 
 namespace {
 
@@ -32,32 +36,55 @@ std::optional<FlagAnswer> AskFlag(QWidget& parent) {
     return FlagAnswer{category->currentData().toString(), note->text()};
 }
 
+std::optional<int> AskChoice(QWidget& parent, const QString& question, const QStringList& choices) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Review"), question, QMessageBox::Cancel,
+                    &parent);
+    std::vector<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+    if (!buttons.empty())
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    box.exec();
+    for (std::size_t k = 0; k < buttons.size(); ++k)
+        if (box.clickedButton() == buttons[k])
+            return static_cast<int>(k);
+    return std::nullopt;
+}
+
 } // namespace
 
-ReviewPrompts DialogPrompts(QWidget& parent) {
+ReviewPrompts DialogPrompts(QWidget& frame) {
+    // Asked over the window the user works in: a gallery keeps the focus and stays in front.
+    const auto over = [&frame]() -> QWidget& {
+        QWidget* active = QApplication::activeWindow();
+        return active != nullptr ? *active : frame;
+    };
     ReviewPrompts prompts;
-    prompts.ReviewPath = [&parent](const QString& offered) -> std::optional<QString> {
+    prompts.ReviewPath = [over](const QString& offered) -> std::optional<QString> {
         const QString path = QFileDialog::getSaveFileName(
-            &parent, QStringLiteral("Start a review file"), offered,
+            &over(), QStringLiteral("Start a review file"), offered,
             QStringLiteral("Review files (*.jsonl)"), nullptr, QFileDialog::DontConfirmOverwrite);
         return path.isEmpty() ? std::nullopt : std::optional(path);
     };
-    prompts.Code = [&parent](const QString& current) -> std::optional<QString> {
+    prompts.Code = [over](const QString& current) -> std::optional<QString> {
         bool accepted = false;
         const QString typed = QInputDialog::getText(
-            &parent, QStringLiteral("Relabel"),
+            &over(), QStringLiteral("Relabel"),
             QStringLiteral("The character's code is %1. Type its character, or four hex digits:")
                 .arg(current),
             QLineEdit::Normal, QString(), &accepted);
         return accepted ? std::optional(typed) : std::nullopt;
     };
-    prompts.Flag = [&parent] { return AskFlag(parent); };
-    prompts.DeleteEmpty = [&parent](const QString& question) {
-        return QMessageBox::question(&parent, QStringLiteral("Re-cut"), question,
+    prompts.Flag = [over] { return AskFlag(over()); };
+    prompts.Confirm = [over](const QString& question) {
+        return QMessageBox::question(&over(), QStringLiteral("Re-cut"), question,
                                      QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
     };
-    prompts.Tell = [&parent](const QString& why) {
-        QMessageBox::warning(&parent, QStringLiteral("Review"), why);
+    prompts.Choose = [over](const QString& question, const QStringList& choices) {
+        return AskChoice(over(), question, choices);
+    };
+    prompts.Tell = [over](const QString& why) {
+        QMessageBox::warning(&over(), QStringLiteral("Review"), why);
     };
     return prompts;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -20,11 +21,15 @@ struct ReviewPrompts {
     // code it has; none when cancelled.
     std::function<std::optional<QString>(const QString& current)> Code;
     std::function<std::optional<FlagAnswer>()> Flag;
-    // Whether to delete a character that a re-cut leaves with no stroke (else it is cancelled).
-    std::function<bool(const QString& question)> DeleteEmpty;
+    // Whether to go on with a decision that asks first (a split, deleting a character a re-cut
+    // leaves with no stroke); else it is cancelled.
+    std::function<bool(const QString& question)> Confirm;
+    // One of the choices (its index), or none when cancelled.
+    std::function<std::optional<int>(const QString& question, const QStringList& choices)> Choose;
     // What the user must know: why a decision was refused, what is wrong with a review file.
     std::function<void(const QString& why)> Tell;
 };
 
-// The prompts as dialogs over parent.
-ReviewPrompts DialogPrompts(QWidget& parent);
+// The prompts as dialogs over the window that is active (a gallery that asks keeps the focus),
+// else over parent.
+ReviewPrompts DialogPrompts(QWidget& frame);

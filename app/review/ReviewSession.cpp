@@ -1,9 +1,9 @@
 #include "app/review/ReviewSession.h"
 
-#include "app/review/ReviewedPage.h"
 #include "dataset/CorrectionPlan.h"
 #include "dataset/FileDigest.h"
 #include "dataset/ReviewState.h"
+#include "dataset/ReviewedPage.h"
 #include "sample/PageStore.h"
 
 #include <algorithm>
@@ -15,16 +15,16 @@ using qins::dataset::ReviewEntry;
 
 namespace {
 
-std::string Normal(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::absolute(path, error).lexically_normal().string();
-}
-
 QString Text(const std::string& text) {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
+
+std::string NormalPath(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::absolute(path, error).lexically_normal().string();
+}
 
 ReviewSession::ReviewSession(QObject* parent) : QObject(parent) {}
 
@@ -72,7 +72,7 @@ std::optional<ReviewSession::FileState> ReviewSession::StateOf(const std::string
 }
 
 void ReviewSession::NoteShown(const std::string& samplePath, const qins::PageStore& store) {
-    ShownPath = samplePath.empty() ? std::string() : Normal(samplePath);
+    ShownPath = samplePath.empty() ? std::string() : NormalPath(samplePath);
     ShownState = ShownPath.empty() ? std::nullopt : StateOf(ShownPath);
     // The length read at the open tells a file that changed while it was being opened.
     if (ShownState && ShownState->Size != store.FileLength)
@@ -83,7 +83,7 @@ void ReviewSession::NoteShown(const std::string& samplePath, const qins::PageSto
 }
 
 bool ReviewSession::SampleUnchanged(const std::string& samplePath, QString& error) const {
-    const std::string absolute = Normal(samplePath);
+    const std::string absolute = NormalPath(samplePath);
     if (absolute == ShownPath && ShownState && StateOf(absolute) == ShownState)
         return true;
     error = QStringLiteral("%1 changed on disk since its page was read: it is read again; decide "
@@ -117,18 +117,19 @@ bool ReviewSession::Describe(const std::string& samplePath, qins::dataset::Revie
                              QString& error) {
     if (!SampleUnchanged(samplePath, error))
         return false;
-    const std::string absolute = Normal(samplePath);
+    const std::string absolute = NormalPath(samplePath);
     if (!Digest(absolute, error))
         return false;
     const std::filesystem::path relative =
-        std::filesystem::path(absolute).lexically_relative(Normal(Log->Folder()));
+        std::filesystem::path(absolute).lexically_relative(NormalPath(Log->Folder()));
     sample = {relative.empty() ? absolute : relative.string(), ShownState->Size,
               Samples[absolute].Sha256};
     return true;
 }
 
 bool ReviewSession::Decide(ReviewEntry decision, const std::string& samplePath,
-                           const qins::PageStore& page, ReviewedPage& reviewed, QString& error) {
+                           const qins::PageStore& page, qins::dataset::ReviewedPage& reviewed,
+                           QString& error) {
     if (!Writable()) {
         error = IsOpen() ? QStringLiteral("The review is open read-only: %1 is writing it.")
                                .arg(Text(Log->Holder()))
@@ -204,14 +205,14 @@ bool ReviewSession::Redo(QString& error) {
 }
 
 std::string ReviewSession::SamplePathOf(const ReviewEntry& entry) const {
-    return Normal(qins::dataset::SamplePath(Log->Folder(), entry.Sample.Path));
+    return NormalPath(qins::dataset::SamplePath(Log->Folder(), entry.Sample.Path));
 }
 
 std::vector<const ReviewEntry*> ReviewSession::DecisionsOn(const std::string& samplePath,
                                                            std::int64_t page) const {
     if (!Log)
         return {};
-    const std::string wanted = Normal(samplePath);
+    const std::string wanted = NormalPath(samplePath);
     std::vector<const ReviewEntry*> onPage;
     for (const ReviewEntry* entry : qins::dataset::DecisionsInForce(Log->Entries()))
         if (entry->Page == page && SamplePathOf(*entry) == wanted)

@@ -12,11 +12,15 @@
 #include <string>
 #include <vector>
 
-class ReviewedPage;
-
 namespace qins {
 struct PageStore;
 }
+namespace qins::dataset {
+class ReviewedPage;
+}
+
+// The path made absolute and plain, as the review compares samples' paths.
+std::string NormalPath(const std::string& path);
 
 // The review file the window's decisions go to: opened once, appended to by each decision
 // (a decision that cannot be written is not made), and read back for what the page shows.
@@ -52,7 +56,7 @@ public:
     // written, when there is no writable review, the decision does not fit the page or cannot
     // be written.
     bool Decide(qins::dataset::ReviewEntry decision, const std::string& samplePath,
-                const qins::PageStore& page, ReviewedPage& reviewed, QString& error);
+                const qins::PageStore& page, qins::dataset::ReviewedPage& reviewed, QString& error);
     // Undo and Redo, as above; false with why in error when there is nothing to undo or redo,
     // or the undo cannot be written.
     bool Undo(QString& error);

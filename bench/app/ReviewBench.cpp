@@ -59,7 +59,7 @@ struct Window {
     ReviewCommands& Review() { return *App.MainFrame().findChild<ReviewCommands*>(); }
     void Quiet(ReviewPrompts prompts) {
         prompts.Tell = [this](const QString& why) { Told << why; };
-        prompts.DeleteEmpty = [this](const QString& question) {
+        prompts.Confirm = [this](const QString& question) {
             Told << question;
             return false;
         };

@@ -11,13 +11,16 @@
 #include "dataset/FileDigest.h"
 #include "dataset/ReviewLog.h"
 #include "dataset/ReviewState.h"
+#include "dataset/ReviewedPage.h"
 #include "sample/PageStore.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
 #include "tests/app/support/EventWait.h"
+#include "tests/app/support/ModalWatcher.h"
 #include "tests/app/support/SampleFolder.h"
 #include "tests/support/HandwritingCorpus.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -25,6 +28,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -77,7 +81,9 @@ qins::fixture::Sample ThreeCharacters() {
 struct Answers {
     QString Code;
     FlagAnswer Flag{QStringLiteral("wrong-cut"), QStringLiteral("two in one")};
-    bool DeleteEmpty = true;
+    bool Confirm = true;
+    int Choice = 0;    // of the choices offered
+    QStringList Asked; // the choices' questions
     QStringList Told;
 };
 
@@ -106,7 +112,8 @@ QString Said(const ReviewEntry& e) {
     }
     if (e.To)
         text += QStringLiteral(" to %1").arg(*e.To);
-    if (e.Action == ReviewAction::Split || (e.Action == ReviewAction::MoveStrokes && !e.To))
+    if (e.Action == ReviewAction::Split || e.Action == ReviewAction::NewChar ||
+        (e.Action == ReviewAction::MoveStrokes && !e.To))
         text += QString::asprintf(" new %02x%02x", e.New[0], e.New[1]);
     return text;
 }
@@ -160,6 +167,12 @@ private slots:
     void aSampleChangedSinceItsPageWasReadTakesNoDecision();
     void aReviewHeldElsewhereShowsAsReadOnly();
     void aMergePastTheListCapacityIsRefused();
+    void aBandOfStrokesIsGivenInOneCommand_data();
+    void aBandOfStrokesIsGivenInOneCommand();
+    void structuralDecisionsAreAppliedAndDiffed();
+    void theOverlayDrawsARecutAsBoxesAndAMergeAsOneLabel();
+    void theGalleryDecidesOnEveryChosenCell();
+    void theGallerysDialogsOpenOverIt();
 
 private:
     ReviewCommands& Review() { return *Window->Frame().findChild<ReviewCommands*>(); }
@@ -169,6 +182,10 @@ private:
     void Select(CharRef character) { Window->View().Inspector().SelectCharacter(character); }
     // Shift+click on the middle point of a stroke, as the page shows it.
     void ShiftClickStroke(std::int32_t stroke);
+    // Where point k of a stroke shows in the viewport.
+    QPoint PointOf(std::int32_t stroke, std::int32_t k);
+    // Shift+drag a band round the strokes.
+    void BandRound(const QList<int>& strokes);
     void Run(const char* command) { Window->Command(command).trigger(); }
     // The answers of Given, and ReviewFile as the review chosen.
     void UsePrompts();
@@ -198,9 +215,14 @@ void ReviewWindowTest::UsePrompts() {
     prompts.ReviewPath = [this](const QString&) { return std::optional(ReviewFile); };
     prompts.Code = [given = Given](const QString&) { return std::optional(given->Code); };
     prompts.Flag = [given = Given] { return std::optional(given->Flag); };
-    prompts.DeleteEmpty = [given = Given](const QString& question) {
+    prompts.Confirm = [given = Given](const QString& question) {
         given->Told << question;
-        return given->DeleteEmpty;
+        return given->Confirm;
+    };
+    prompts.Choose = [given = Given](const QString& question,
+                                     const QStringList&) -> std::optional<int> {
+        given->Asked << question;
+        return given->Choice < 0 ? std::nullopt : std::optional(given->Choice);
     };
     prompts.Tell = [given = Given](const QString& why) { given->Told << why; };
     Review().SetPrompts(prompts);
@@ -211,61 +233,91 @@ void ReviewWindowTest::cleanup() {
     Samples.reset();
 }
 
+QPoint ReviewWindowTest::PointOf(std::int32_t stroke, std::int32_t k) {
+    CQINSViewView& view = Window->View();
+    const qins::PageStore& store = view.Store();
+    const qins::InkPoint p = store.InkPoints[static_cast<std::size_t>(
+        store.StrokeStarts[static_cast<std::size_t>(stroke)] + k)];
+    return {static_cast<int>(store.DrawOrigin.x + p.x * store.ViewScale) -
+                view.horizontalScrollBar()->value(),
+            static_cast<int>(store.DrawOrigin.y - p.y * store.ViewScale) -
+                view.verticalScrollBar()->value()};
+}
+
 void ReviewWindowTest::ShiftClickStroke(std::int32_t stroke) {
     CQINSViewView& view = Window->View();
     view.viewport()->repaint();
-    const qins::PageStore& store = view.Store();
-    const qins::InkPoint p = store.InkPoints[static_cast<std::size_t>(
-        store.StrokeStarts[static_cast<std::size_t>(stroke)] + 1)];
-    const QPoint at(static_cast<int>(store.DrawOrigin.x + p.x * store.ViewScale) -
-                        view.horizontalScrollBar()->value(),
-                    static_cast<int>(store.DrawOrigin.y - p.y * store.ViewScale) -
-                        view.verticalScrollBar()->value());
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, PointOf(stroke, 1));
+}
+
+void ReviewWindowTest::BandRound(const QList<int>& strokes) {
+    CQINSViewView& view = Window->View();
+    view.viewport()->repaint();
+    QRect round;
+    for (const int stroke : strokes)
+        for (std::int32_t k = 0;
+             k < view.Store().StrokePointCounts[static_cast<std::size_t>(stroke)]; ++k)
+            round |= QRect(PointOf(stroke, k), QSize(1, 1));
+    round.adjust(-3, -3, 3, 3);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, round.topLeft());
+    QTest::mouseMove(view.viewport(), round.center());
+    QTest::mouseMove(view.viewport(), round.bottomRight());
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, round.bottomRight());
 }
 
 void ReviewWindowTest::decisionsLandInTheReviewFile_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QList<int>>("strokes");
+    QTest::addColumn<int>("asked"); // questions asked before the decision
     QTest::addColumn<QStringList>("written");
-    QTest::newRow("relabel by character") << "ID_REVIEW_RELABEL" << QStringLiteral("吧")
-                                          << QList<int>{} << QStringList{"relabel 0 1 b0a2>b0c9"};
-    QTest::newRow("relabel by hex digits") << "ID_REVIEW_RELABEL" << QStringLiteral("B0c9")
-                                           << QList<int>{} << QStringList{"relabel 0 1 b0a2>b0c9"};
-    QTest::newRow("flag") << "ID_REVIEW_FLAG" << QString() << QList<int>{}
+    QTest::newRow("relabel by character")
+        << "ID_REVIEW_RELABEL" << QStringLiteral("吧") << QList<int>{} << 0
+        << QStringList{"relabel 0 1 b0a2>b0c9"};
+    QTest::newRow("relabel by hex digits")
+        << "ID_REVIEW_RELABEL" << QStringLiteral("B0c9") << QList<int>{} << 0
+        << QStringList{"relabel 0 1 b0a2>b0c9"};
+    // The rule of Find: a character of one byte is the code's first byte.
+    QTest::newRow("relabel by a character of one byte")
+        << "ID_REVIEW_RELABEL" << QStringLiteral("a") << QList<int>{} << 0
+        << QStringList{"relabel 0 1 b0a2>6100"};
+    QTest::newRow("flag") << "ID_REVIEW_FLAG" << QString() << QList<int>{} << 0
                           << QStringList{"flag 0 1 wrong-cut two in one"};
-    QTest::newRow("merge with next")
-        << "ID_REVIEW_MERGE" << QString() << QList<int>{} << QStringList{"merge 0 1"};
+    QTest::newRow("merge with next, its own code kept")
+        << "ID_REVIEW_MERGE" << QString() << QList<int>{} << 0 << QStringList{"merge 0 1"};
+    QTest::newRow("merge with next, the next's code kept")
+        << "ID_REVIEW_MERGE" << QStringLiteral("next") << QList<int>{} << 0
+        << QStringList{"merge 0 1", "relabel 0 1 b0a2>b0a3"};
     QTest::newRow("stroke of the next given to the selected")
-        << QString() << QString() << QList<int>{4} << QStringList{"move-strokes 0 2 [4] to 1"};
+        << QString() << QString() << QList<int>{4} << 0 << QStringList{"move-strokes 0 2 [4] to 1"};
     QTest::newRow("stroke of the previous given to the selected")
-        << QString() << QString() << QList<int>{1} << QStringList{"move-strokes 0 0 [1] to 1"};
+        << QString() << QString() << QList<int>{1} << 0 << QStringList{"move-strokes 0 0 [1] to 1"};
+    // A split of the character's own stroke asks first.
     QTest::newRow("stroke of the selected split off")
-        << QString() << QString() << QList<int>{3} << QStringList{"split 0 1 [3] new b0a2"};
-    // The next character emptied and deleted: a merge into the selected.
+        << QString() << QString() << QList<int>{3} << 1 << QStringList{"split 0 1 [3] new b0a2"};
+    // The next character emptied: deleted, its last stroke given to the selected.
     QTest::newRow("both strokes of the next taken")
-        << QString() << QString() << QList<int>{4, 5}
-        << QStringList{"move-strokes 0 2 [4] to 1", "merge 0 1"};
-    // The previous one emptied and deleted: merged into it, which takes the selected's code.
+        << QString() << QString() << QList<int>{4, 5} << 1
+        << QStringList{"move-strokes 0 2 [4] to 1", "delete-char 0 2 to 1"};
     QTest::newRow("both strokes of the previous taken")
-        << QString() << QString() << QList<int>{0, 1}
-        << QStringList{"move-strokes 0 0 [0] to 1", "merge 0 0", "relabel 0 0 b0a1>b0a2"};
+        << QString() << QString() << QList<int>{0, 1} << 1
+        << QStringList{"move-strokes 0 0 [0] to 1", "delete-char 0 0 to 1"};
 }
 
 void ReviewWindowTest::decisionsLandInTheReviewFile() {
     QFETCH(QString, action);
     QFETCH(QString, typed);
     QFETCH(QList<int>, strokes);
+    QFETCH(int, asked);
     QFETCH(QStringList, written);
     Given->Code = typed;
+    Given->Choice = typed == QStringLiteral("next") ? 1 : 0;
     Select({0, 1});
     for (const int stroke : strokes)
         ShiftClickStroke(stroke);
     if (!action.isEmpty())
         Run(action.toLatin1().constData());
-    // Only a re-cut that empties a character asks.
-    QCOMPARE(Given->Told.size(), written.size() > 1 ? 1 : 0);
+    QCOMPARE(Given->Told.size(), asked);
     QStringList found;
     const std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
     for (const ReviewEntry& entry : entries) {
@@ -417,10 +469,10 @@ void ReviewWindowTest::refusedDecisionsWriteNothing_data() {
     QTest::addColumn<int>("stroke");
     QTest::addColumn<bool>("deleteEmpty");
     QTest::addColumn<QString>("told");
-    QTest::newRow("a character of one byte")
-        << QStringLiteral("a") << -1 << false << QStringLiteral("has no 2-byte code");
     QTest::newRow("a character of four bytes")
-        << QStringLiteral("😀") << -1 << false << QStringLiteral("has no 2-byte code");
+        << QStringLiteral("😀") << -1 << false << QStringLiteral("names no code");
+    QTest::newRow("two characters")
+        << QStringLiteral("啊阿") << -1 << false << QStringLiteral("names no code");
     QTest::newRow("the code it has")
         << QStringLiteral("啊") << -1 << false << QStringLiteral("has the code");
     QTest::newRow("a stroke far off")
@@ -435,7 +487,7 @@ void ReviewWindowTest::refusedDecisionsWriteNothing() {
     QFETCH(bool, deleteEmpty);
     QFETCH(QString, told);
     Given->Code = typed;
-    Given->DeleteEmpty = deleteEmpty;
+    Given->Confirm = deleteEmpty;
     if (stroke == 99) {
         // The next character down to one stroke first: giving that one away empties it.
         Select({0, 1});
@@ -606,17 +658,25 @@ void ReviewWindowTest::galleryAndSuspectsTakeRelabelAndFlag() {
         QVERIFY(scanned.wait(qins::apptest::EventWaitMs));
     QListWidget& cells = gallery->Cells();
     QCOMPARE(cells.count(), 2);
+    // Its keys are those of the window the user works in.
+    gallery->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(gallery));
     const int second = gallery->PlaceOf(*cells.item(0)).PagePosition == 2 ? 0 : 1;
     cells.setCurrentItem(cells.item(second));
     Given->Code = QStringLiteral("b0c9");
-    QTest::keyClick(&cells, Qt::Key_F2);
     QTest::keySequence(&cells, QKeySequence(QStringLiteral("Ctrl+B")));
+    QVERIFY(!cells.item(second)->isHidden()); // flagged, still of this code
+    QVERIFY(cells.item(second)->text().startsWith(QStringLiteral("flag: wrong-cut")));
+    QTest::keyClick(&cells, Qt::Key_F2);
     QCOMPARE(Given->Told, QStringList());
     std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
     QCOMPARE(entries.size(), std::size_t{2});
     for (const ReviewEntry& entry : entries)
         QCOMPARE(entry.Page, std::int64_t{2});
-    QCOMPARE(Said(entries[0]), QStringLiteral("relabel 0 0 b0a1>b0c9"));
+    QCOMPARE(Said(entries[1]), QStringLiteral("relabel 0 0 b0a1>b0c9"));
+    // Relabelled, it is no longer of the gallery's code.
+    QVERIFY(cells.item(second)->isHidden());
+    QCOMPARE(gallery->CellsShown(), 1);
 
     // The suspects list: Ctrl+B there flags its current sample, wherever the page has gone.
     QTemporaryDir corpus;
@@ -840,4 +900,299 @@ void ReviewWindowTest::aMergePastTheListCapacityIsRefused() {
 }
 
 QINS_APP_TEST_MAIN(ReviewWindowTest)
+void ReviewWindowTest::aBandOfStrokesIsGivenInOneCommand_data() {
+    QTest::addColumn<QList<int>>("band");
+    QTest::addColumn<QList<int>>("clicked"); // Shift+clicks after the band
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("to the selected")
+        << QList<int>{3, 4} << QList<int>{} << "ReviewGiveStrokesToSelected"
+        << QStringList{"move-strokes 0 2 [4] to 1"};
+    QTest::newRow("to the next") << QList<int>{3, 4} << QList<int>{} << "ReviewGiveStrokesToNext"
+                                 << QStringList{"move-strokes 0 1 [3] to 2"};
+    QTest::newRow("to the previous, the next emptied")
+        << QList<int>{3, 4, 5} << QList<int>{} << "ReviewGiveStrokesToPrevious"
+        << QStringList{"move-strokes 0 1 [3] to 0", "move-strokes 0 2 [4 5] to 0",
+                       "delete-char 0 2"};
+    QTest::newRow("to a new character, labelled at once")
+        << QList<int>{3, 4} << QList<int>{} << "ReviewGiveStrokesToNew"
+        << QStringList{"move-strokes 0 1 [3] new b0c9", "move-strokes 0 3 [4] to 2"};
+    QTest::newRow("a Shift+click takes one out of the band")
+        << QList<int>{3, 4} << QList<int>{4} << "ReviewGiveStrokesToNext"
+        << QStringList{"move-strokes 0 1 [3] to 2"};
+    QTest::newRow("a Shift+click adds one to the band")
+        << QList<int>{3} << QList<int>{5} << "ReviewGiveStrokesToSelected"
+        << QStringList{"move-strokes 0 2 [5] to 1"};
+}
+
+void ReviewWindowTest::aBandOfStrokesIsGivenInOneCommand() {
+    QFETCH(QList<int>, band);
+    QFETCH(QList<int>, clicked);
+    QFETCH(QString, command);
+    QFETCH(QStringList, written);
+    const auto orange = [this] {
+        const QImage image = Grab();
+        int found = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                found += image.pixelColor(x, y).red() > 200 &&
+                                 image.pixelColor(x, y).green() > 80 &&
+                                 image.pixelColor(x, y).green() < 160 &&
+                                 image.pixelColor(x, y).blue() < 60
+                             ? 1
+                             : 0;
+        return found;
+    };
+    Given->Code = QStringLiteral("吧");
+    Select({0, 1});
+    BandRound(band);
+    for (const int stroke : clicked)
+        ShiftClickStroke(stroke);
+    std::vector<std::int32_t> selected(band.begin(), band.end());
+    for (const int stroke : clicked) {
+        const auto at = std::find(selected.begin(), selected.end(), stroke);
+        if (at == selected.end())
+            selected.push_back(stroke);
+        else
+            selected.erase(at);
+    }
+    QCOMPARE(Review().SelectedStrokes(), selected);
+    QVERIFY(orange() > 0);
+    if (QTest::currentDataTag() == QStringLiteral("to the selected"))
+        Window->Frame().grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR))
+                                        .filePath(QStringLiteral("strokes-selected.png")));
+    QVERIFY(!QFile::exists(ReviewFile)); // selecting decides nothing
+    const QString keys = Window->Frame().findChild<QAction*>(command)->shortcut().toString();
+    QTest::keySequence(&Window->View(), QKeySequence(keys));
+    QStringList found;
+    for (const ReviewEntry& entry : EntriesOf(ReviewFile))
+        found << Said(entry);
+    QCOMPARE(found, written);
+    QCOMPARE(Given->Told.size(), command == QStringLiteral("ReviewGiveStrokesToPrevious") ? 1 : 0);
+    QVERIFY(Review().SelectedStrokes().empty());
+    QCOMPARE(orange(), 0);
+    // Esc lets go of a band.
+    BandRound({0});
+    QCOMPARE(Review().SelectedStrokes().size(), std::size_t{1});
+    QTest::keyClick(&Window->View(), Qt::Key_Escape);
+    QVERIFY(Review().SelectedStrokes().empty());
+}
+
+void ReviewWindowTest::structuralDecisionsAreAppliedAndDiffed() {
+    // Line 0 holds 啊 of strokes 0 and 1; line 1 lists strokes 2 and 3 and has no character.
+    qins::fixture::Sample sample;
+    qins::fixture::Page page;
+    for (std::int16_t s = 0; s < 4; ++s) {
+        const auto x = static_cast<std::int16_t>(200 + 300 * (s % 2));
+        const auto y = static_cast<std::int16_t>(1500 + 800 * (s / 2));
+        page.strokes.push_back(
+            {{{x, y},
+              {static_cast<std::int16_t>(x + 100), static_cast<std::int16_t>(y + 400)},
+              {static_cast<std::int16_t>(x + 200), y}}});
+    }
+    page.lines = {{{0, 1}, {{{0xB0, 0xA1}, {0, 1}}}}, {{2, 3}, {}}};
+    sample.pages = {page};
+    const QString file = Samples->Write(QStringLiteral("set/lines.qins"), sample);
+    QVERIFY(Window->View().ShowCharacter(QFile::encodeName(file).toStdString(), 1, {0, 0}));
+    Window->View().Inspector().SelectCharacter(std::nullopt);
+    // The line without characters gets one of its strokes; then 啊 goes, its strokes to none.
+    Given->Code = QStringLiteral("b0a2");
+    BandRound({2, 3});
+    QTest::keySequence(&Window->View(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+    Select({0, 0});
+    Given->Choice = 0;
+    QTest::keySequence(&Window->View(), QKeySequence(QStringLiteral("Ctrl+Del")));
+    QCOMPARE(Given->Told, QStringList());
+    QStringList found;
+    for (const ReviewEntry& entry : EntriesOf(ReviewFile))
+        found << Said(entry);
+    QCOMPARE(found, (QStringList{"new-char 1 0 [2 3] new b0a2", "delete-char 0 0"}));
+    QCOMPARE(Given->Asked.size(), 1);
+    QVERIFY2(Given->Asked[0].contains(QStringLiteral("where do its strokes go")),
+             qPrintable(Given->Asked[0]));
+    QCOMPARE(Pane(), QStringLiteral("2 decisions on this page"));
+    const QString shot = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR))
+                             .filePath(QStringLiteral("structural-decisions.png"));
+    Window->Frame().grab().save(shot);
+    Window.reset();
+
+    const QString out = Samples->Path(QStringLiteral("fixed"));
+    QProcess apply;
+    apply.start(QStringLiteral(QINSTOOL_PROGRAM),
+                {QStringLiteral("apply"), ReviewFile, QStringLiteral("-o"), out});
+    QVERIFY(apply.waitForFinished(qins::apptest::EventWaitMs));
+    QVERIFY2(apply.exitCode() == 0, apply.readAllStandardError().constData());
+    QProcess diff;
+    diff.start(QStringLiteral(QINSTOOL_PROGRAM),
+               {QStringLiteral("diff"), file, out + QStringLiteral("/set/lines.qins"),
+                QStringLiteral("--format"), QStringLiteral("jsonl")});
+    QVERIFY(diff.waitForFinished(qins::apptest::EventWaitMs));
+    QCOMPARE(diff.exitCode(), 1);
+    QStringList said;
+    for (const QByteArray& line : diff.readAllStandardOutput().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject d = QJsonDocument::fromJson(line).object();
+        said << QStringLiteral("%1 %2 %3")
+                    .arg(d[QStringLiteral("what")].toString())
+                    .arg(d[QStringLiteral("line")].toInt())
+                    .arg(d[QStringLiteral("new")].toVariant().toString());
+    }
+    // Exactly the two decisions: a character removed from line 0, one added to line 1 with
+    // its two strokes.
+    QCOMPARE(said, (QStringList{"chars 0 0", "char-removed 0 ", "chars 1 1", "char-added 1 ",
+                                "cut 1 ", "cut 1 "}));
+}
+
+void ReviewWindowTest::theOverlayDrawsARecutAsBoxesAndAMergeAsOneLabel() {
+    // A stroke moved to the previous character: a re-cut, its code unchanged.
+    Select({0, 0});
+    ShiftClickStroke(2);
+    qins::dataset::ReviewedPage& reviewed = Review().Reviewed();
+    QCOMPARE(reviewed.Marks().size(), std::size_t{2});
+    for (const qins::dataset::ReviewMark& mark : reviewed.Marks()) {
+        QVERIFY(mark.Recut);
+        QVERIFY(!mark.Relabelled);
+    }
+    Window->View().Inspector().SelectCharacter(std::nullopt);
+    const auto count = [](const QImage& image, const QColor& colour) {
+        int found = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                found += image.pixelColor(x, y) == colour ? 1 : 0;
+        return found;
+    };
+    QImage shown = Grab();
+    QVERIFY(count(shown, RecutColour) > 0);
+    QCOMPARE(count(shown, RelabelColour), 0);
+    // Merged: the character read after it is gone, its label blanked.
+    Select({0, 1});
+    Given->Choice = 0;
+    Run("ID_REVIEW_MERGE");
+    QCOMPARE(Review().Reviewed().Removed(), (std::vector<CharRef>{{0, 2}}));
+    QCOMPARE(Review().Reviewed().ReviewedAs({0, 1}), std::optional(CharRef{0, 1}));
+    QCOMPARE(Review().Reviewed().ReviewedAs({0, 2}), std::nullopt);
+    QCOMPARE(Given->Asked.size(), 1);
+    QVERIFY2(Given->Asked[0].contains(QStringLiteral("which code")), qPrintable(Given->Asked[0]));
+    for (const qins::dataset::ReviewMark& mark : Review().Reviewed().Marks())
+        QVERIFY(!mark.Relabelled);
+    Window->View().Inspector().SelectCharacter(std::nullopt);
+    shown = Grab();
+    QCOMPARE(count(shown, RelabelColour), 0);
+    const QString shot =
+        QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("recut-and-merge.png"));
+    Window->Frame().grab().save(shot);
+}
+
+void ReviewWindowTest::theGalleryDecidesOnEveryChosenCell() {
+    // Four files of 啊 啊 啊 on two pages: a gallery of 啊 of 8 cells.
+    qins::fixture::Sample same = ThreeCharacters();
+    for (qins::fixture::Page& page : same.pages)
+        for (qins::fixture::Char& character : page.lines[0].chars)
+            character.code[1] = 0xA1;
+    for (int f = 0; f < 4; ++f)
+        Samples->Write(QStringLiteral("set/s%1.qins").arg(f), same);
+    Select({0, 0});
+    Run("ID_DATASET_GALLERY");
+    auto* gallery = Window->Frame().findChild<GalleryWindow*>();
+    QSignalSpy scanned(gallery, &GalleryWindow::scanFinished);
+    if (gallery->Scanning())
+        QVERIFY(scanned.wait(qins::apptest::EventWaitMs));
+    QListWidget& cells = gallery->Cells();
+    QCOMPARE(cells.count(), 2 + 4 * 6);
+    gallery->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(gallery));
+    // A click, a Ctrl+click and a Shift+click choose cells 0, 2, 3 and 4; a Ctrl+click on 0
+    // takes it out again.
+    const auto click = [&cells](int row, Qt::KeyboardModifiers keys) {
+        QTest::mouseClick(cells.viewport(), Qt::LeftButton, keys,
+                          cells.visualItemRect(cells.item(row)).center());
+    };
+    click(0, Qt::NoModifier);
+    click(2, Qt::ControlModifier);
+    click(4, Qt::ShiftModifier);
+    QCOMPARE(gallery->ChosenCells().size(), std::size_t{4});
+    click(0, Qt::ControlModifier);
+    QCOMPARE(gallery->ChosenCells().size(), std::size_t{3});
+    std::vector<qins::dataset::SampleRef> chosen;
+    for (QListWidgetItem* cell : gallery->ChosenCells())
+        chosen.push_back(gallery->PlaceOf(*cell));
+    Given->Code = QStringLiteral("b0c9");
+    QTest::keySequence(&cells, QKeySequence(QStringLiteral("Ctrl+B")));
+    QTest::keyClick(&cells, Qt::Key_F2);
+    QCOMPARE(Given->Told, QStringList());
+    // One flag and one relabel each, on each sample chosen.
+    const std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
+    QCOMPARE(entries.size(), std::size_t{6});
+    for (std::size_t k = 0; k < 3; ++k) {
+        const qins::dataset::SampleRef& place = chosen[k];
+        for (const ReviewEntry* entry : {&entries[k], &entries[3 + k]}) {
+            QCOMPARE(QFileInfo(QString::fromStdString(entry->Sample.Path)).fileName(),
+                     QFileInfo(QString::fromStdString(place.Path)).fileName());
+            QCOMPARE(entry->Page, place.PagePosition);
+            QCOMPARE(entry->Char, place.Char);
+        }
+        QCOMPARE(entries[k].Action, ReviewAction::Flag);
+        QCOMPARE(Said(entries[3 + k]).section(QLatin1Char(' '), 3), QStringLiteral("b0a1>b0c9"));
+    }
+    // Relabelled, they left; the gallery kept the focus.
+    QCOMPARE(gallery->CellsShown(), 26 - 3);
+    QCOMPARE(QApplication::activeWindow(), gallery);
+    // Only the undecided: one flagged alone hides as well.
+    cells.clearSelection();
+    click(1, Qt::NoModifier);
+    QTest::keySequence(&cells, QKeySequence(QStringLiteral("Ctrl+B")));
+    gallery->findChild<QCheckBox*>(QStringLiteral("GalleryUndecidedOnly"))->setChecked(true);
+    QCOMPARE(gallery->CellsShown(), 26 - 4);
+    const QString shot =
+        QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("gallery-decided.png"));
+    gallery->findChild<QCheckBox*>(QStringLiteral("GalleryUndecidedOnly"))->setChecked(false);
+    gallery->grab().save(shot);
+    // Escape closes it.
+    QPointer<GalleryWindow> open(gallery);
+    QTest::keyClick(&cells, Qt::Key_Escape);
+    QTRY_VERIFY(open.isNull());
+    // Opened again, it shows what the review decided: the relabelled gone, the flagged marked.
+    Window->View().ShowCharacter(QFile::encodeName(SampleFile).toStdString(), 1, {0, 0});
+    Run("ID_DATASET_GALLERY");
+    gallery = Window->Frame().findChild<GalleryWindow*>();
+    QSignalSpy again(gallery, &GalleryWindow::scanFinished);
+    if (gallery->Scanning())
+        QVERIFY(again.wait(qins::apptest::EventWaitMs));
+    QCOMPARE(gallery->CellsShown(), 26 - 3);
+    int flagged = 0;
+    for (int row = 0; row < gallery->Cells().count(); ++row)
+        flagged += gallery->Cells().item(row)->text().startsWith(QStringLiteral("flag: ")) ? 1 : 0;
+    QCOMPARE(flagged, 1);
+    // Ctrl+W closes it too.
+    open = gallery;
+    QTest::keySequence(&gallery->Cells(), QKeySequence(QStringLiteral("Ctrl+W")));
+    QTRY_VERIFY(open.isNull());
+}
+
+void ReviewWindowTest::theGallerysDialogsOpenOverIt() {
+    Review().SetPrompts(DialogPrompts(Window->Frame()));
+    Select({0, 0});
+    Run("ID_DATASET_GALLERY");
+    auto* gallery = Window->Frame().findChild<GalleryWindow*>();
+    QSignalSpy scanned(gallery, &GalleryWindow::scanFinished);
+    if (gallery->Scanning())
+        QVERIFY(scanned.wait(qins::apptest::EventWaitMs));
+    gallery->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), gallery);
+    gallery->Cells().setCurrentItem(gallery->Cells().item(0));
+    QWidget* over = nullptr;
+    {
+        qins::apptest::ModalWatcher watcher(
+            [&over](QWidget& dialog) { over = dialog.parentWidget()->window(); });
+        QTest::keyClick(&gallery->Cells(), Qt::Key_F2);
+        QVERIFY(watcher.Seen());
+        QCOMPARE(watcher.Title, QStringLiteral("Relabel"));
+    }
+    // Over the gallery, not the main window (which a dialog of its own would bring to the
+    // front).
+    QCOMPARE(over, gallery);
+    QVERIFY(!QFile::exists(ReviewFile)); // cancelled
+}
+
 #include "ReviewWindowTest.moc"

@@ -1016,7 +1016,9 @@ void ReviewWindowTest::structuralDecisionsAreAppliedAndDiffed() {
     Window->Frame().grab().save(shot);
     Window.reset();
 
-    const QString out = Samples->Path(QStringLiteral("fixed"));
+    // Outside the review's root, where apply refuses to put a copy of the dataset.
+    const SampleFolder elsewhere;
+    const QString out = elsewhere.Path(QStringLiteral("fixed"));
     QProcess apply;
     apply.start(QStringLiteral(QINSTOOL_PROGRAM),
                 {QStringLiteral("apply"), ReviewFile, QStringLiteral("-o"), out});

@@ -39,6 +39,12 @@ constexpr CommandHelp Commands[] = {
     {ID_REVIEW_MERGE, "Merge the selected character with the next"},
     {ID_REVIEW_UNDO, "Undo the last decision of the review"},
     {ID_REVIEW_REDO, "Make the last decision undone again"},
+    {ID_REVIEW_GIVE_TO_SELECTED,
+     "Give the strokes selected with Shift+drag to the selected character"},
+    {ID_REVIEW_GIVE_TO_NEXT, "Give the selected strokes to the next character"},
+    {ID_REVIEW_GIVE_TO_PREVIOUS, "Give the selected strokes to the previous character"},
+    {ID_REVIEW_NEW_CHARACTER, "Make a new character of the selected strokes"},
+    {ID_REVIEW_DELETE_CHARACTER, "Delete the selected character"},
 };
 
 struct MouseHelp {
@@ -48,7 +54,8 @@ struct MouseHelp {
 
 constexpr MouseHelp ReviewClicks[] = {
     {"Shift+click", "On a neighbour's stroke: give it to the selected character; on one of its "
-                    "own: split it off"},
+                    "own: split it off, once asked; with strokes selected: add or remove one"},
+    {"Shift+drag", "Select the strokes inside the band"},
 };
 
 struct Row {

@@ -35,6 +35,11 @@ constexpr Accelerator Accelerators[] = {
     {"Ctrl+Alt+Z", ID_REVIEW_UNDO, false},
     {"Ctrl+Y", ID_REVIEW_REDO, false},
     {"Ctrl+Shift+Z", ID_REVIEW_REDO, false},
+    {"Ctrl+Shift+G", ID_REVIEW_GIVE_TO_SELECTED, false},
+    {"Ctrl+Shift+Right", ID_REVIEW_GIVE_TO_NEXT, false},
+    {"Ctrl+Shift+Left", ID_REVIEW_GIVE_TO_PREVIOUS, false},
+    {"Ctrl+Shift+N", ID_REVIEW_NEW_CHARACTER, false},
+    {"Ctrl+Del", ID_REVIEW_DELETE_CHARACTER, false},
 };
 
 } // namespace

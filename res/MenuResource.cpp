@@ -75,6 +75,12 @@ constexpr MenuItem DatasetItems[] = {
     {ID_REVIEW_UNDO, "&Undo decision\tCtrl+Alt+Z"},
     {ID_REVIEW_REDO, "Re&do decision\tCtrl+Y"},
     {ID_REVIEW_DOCK, "Re&view decisions"},
+    {ID_SEPARATOR, ""},
+    {ID_REVIEW_GIVE_TO_SELECTED, "&Give strokes to the selected character\tCtrl+Shift+G"},
+    {ID_REVIEW_GIVE_TO_NEXT, "Give strokes to the ne&xt character\tCtrl+Shift+Right"},
+    {ID_REVIEW_GIVE_TO_PREVIOUS, "Give strokes to the pre&vious character\tCtrl+Shift+Left"},
+    {ID_REVIEW_NEW_CHARACTER, "Make a &new character of the strokes...\tCtrl+Shift+N"},
+    {ID_REVIEW_DELETE_CHARACTER, "&Delete character...\tCtrl+Del"},
 };
 
 constexpr MenuPopup Popups[] = {

@@ -55,6 +55,12 @@ inline constexpr int ID_REVIEW_MERGE = 32823;
 inline constexpr int ID_REVIEW_UNDO = 32824;
 inline constexpr int ID_REVIEW_REDO = 32825;
 inline constexpr int ID_REVIEW_DOCK = 32826;
+// Re-cuts of the strokes selected with Shift+drag, and structural decisions.
+inline constexpr int ID_REVIEW_GIVE_TO_SELECTED = 32827;
+inline constexpr int ID_REVIEW_GIVE_TO_NEXT = 32828;
+inline constexpr int ID_REVIEW_GIVE_TO_PREVIOUS = 32829;
+inline constexpr int ID_REVIEW_NEW_CHARACTER = 32830;
+inline constexpr int ID_REVIEW_DELETE_CHARACTER = 32831;
 
 inline constexpr int ID_INDICATOR_EXT = 59136;
 inline constexpr int ID_INDICATOR_CAPS = 59137;

@@ -69,6 +69,17 @@ constexpr StringEntry Strings[] = {
     {ID_REVIEW_UNDO, "Undo the last decision of the review\nUndo decision"},
     {ID_REVIEW_REDO, "Make the last decision undone again\nRedo decision"},
     {ID_REVIEW_DOCK, "List every decision of the review file\nReview decisions"},
+    {ID_REVIEW_GIVE_TO_SELECTED,
+     "Give the strokes selected with Shift+drag to the selected character\nGive strokes"},
+    {ID_REVIEW_GIVE_TO_NEXT,
+     "Give the selected strokes to the character after the selected one\nGive to next"},
+    {ID_REVIEW_GIVE_TO_PREVIOUS,
+     "Give the selected strokes to the character before the selected one\nGive to previous"},
+    {ID_REVIEW_NEW_CHARACTER,
+     "Make a new character of the selected strokes, its code asked at once\nNew character"},
+    {ID_REVIEW_DELETE_CHARACTER,
+     "Delete the selected character, its strokes left alone or given to a neighbour\nDelete "
+     "character"},
 };
 
 } // namespace

@@ -636,27 +636,12 @@ void BindReviewCommands(CMainFrame& frame, CQINSViewView& view) {
     commands.Bind(ID_REVIEW_UNDO, [review] { review->OnUndo(); });
     commands.Bind(ID_REVIEW_REDO, [review] { review->OnRedo(); });
     commands.Bind(ID_REVIEW_DOCK, [review] { review->OnShowDock(); });
-    // The re-cut and structural commands: keys of the frame (the menu table holds no item for
-    // them yet).
-    const auto add = [review, &frame](const char* name, const QString& text, const char* keys,
-                                      auto handler) {
-        auto* action = new QAction(text, review);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(QKeySequence::fromString(QString::fromLatin1(keys)));
-        QObject::connect(action, &QAction::triggered, review, handler);
-        frame.addAction(action);
-    };
     using To = ReviewCommands::StrokesTo;
-    add("ReviewGiveStrokesToSelected", QStringLiteral("&Give strokes to the selected character"),
-        "Ctrl+Shift+G", [review] { review->OnGiveStrokes(To::Selected); });
-    add("ReviewGiveStrokesToNext", QStringLiteral("Give strokes to the ne&xt character"),
-        "Ctrl+Shift+Right", [review] { review->OnGiveStrokes(To::Next); });
-    add("ReviewGiveStrokesToPrevious", QStringLiteral("Give strokes to the pre&vious character"),
-        "Ctrl+Shift+Left", [review] { review->OnGiveStrokes(To::Previous); });
-    add("ReviewGiveStrokesToNew", QStringLiteral("Make a &new character of the strokes..."),
-        "Ctrl+Shift+N", [review] { review->OnGiveStrokes(To::NewCharacter); });
-    add("ReviewDeleteCharacter", QStringLiteral("&Delete character..."), "Ctrl+Del",
-        [review] { review->OnDeleteCharacter(); });
+    commands.Bind(ID_REVIEW_GIVE_TO_SELECTED, [review] { review->OnGiveStrokes(To::Selected); });
+    commands.Bind(ID_REVIEW_GIVE_TO_NEXT, [review] { review->OnGiveStrokes(To::Next); });
+    commands.Bind(ID_REVIEW_GIVE_TO_PREVIOUS, [review] { review->OnGiveStrokes(To::Previous); });
+    commands.Bind(ID_REVIEW_NEW_CHARACTER, [review] { review->OnGiveStrokes(To::NewCharacter); });
+    commands.Bind(ID_REVIEW_DELETE_CHARACTER, [review] { review->OnDeleteCharacter(); });
     PageInspector& inspector = view.Inspector();
     inspector.SetStrokeClick([review](std::int32_t stroke) { review->OnStrokeClicked(stroke); });
     inspector.SetReviewOverlay([review, &view](QPainter& painter) {

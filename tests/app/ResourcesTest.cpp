@@ -108,7 +108,18 @@ void ResourcesTest::menuHoldsEveryItemAsWritten_data() {
                                             "ID_REVIEW_MERGE &Merge with next\tCtrl+M",
                                             "ID_REVIEW_UNDO &Undo decision\tCtrl+Alt+Z",
                                             "ID_REVIEW_REDO Re&do decision\tCtrl+Y",
-                                            "ID_REVIEW_DOCK Re&view decisions"};
+                                            "ID_REVIEW_DOCK Re&view decisions",
+                                            "-",
+                                            "ID_REVIEW_GIVE_TO_SELECTED &Give strokes to the "
+                                            "selected character\tCtrl+Shift+G",
+                                            "ID_REVIEW_GIVE_TO_NEXT Give strokes to the ne&xt "
+                                            "character\tCtrl+Shift+Right",
+                                            "ID_REVIEW_GIVE_TO_PREVIOUS Give strokes to the "
+                                            "pre&vious character\tCtrl+Shift+Left",
+                                            "ID_REVIEW_NEW_CHARACTER Make a &new character of the "
+                                            "strokes...\tCtrl+Shift+N",
+                                            "ID_REVIEW_DELETE_CHARACTER &Delete "
+                                            "character...\tCtrl+Del"};
 }
 
 void ResourcesTest::menuHoldsEveryItemAsWritten() {
@@ -155,7 +166,12 @@ void ResourcesTest::acceleratorsSendTheirCommands() {
                                  "Ctrl+M ID_REVIEW_MERGE",
                                  "Ctrl+Alt+Z ID_REVIEW_UNDO",
                                  "Ctrl+Y ID_REVIEW_REDO",
-                                 "Ctrl+Shift+Z ID_REVIEW_REDO"}));
+                                 "Ctrl+Shift+Z ID_REVIEW_REDO",
+                                 "Ctrl+Shift+G ID_REVIEW_GIVE_TO_SELECTED",
+                                 "Ctrl+Shift+Right ID_REVIEW_GIVE_TO_NEXT",
+                                 "Ctrl+Shift+Left ID_REVIEW_GIVE_TO_PREVIOUS",
+                                 "Ctrl+Shift+N ID_REVIEW_NEW_CHARACTER",
+                                 "Ctrl+Del ID_REVIEW_DELETE_CHARACTER"}));
     // No accelerator for the spacing commands or the browsing keys.
     for (const QShortcut* shortcut : Window->Frame().findChildren<QShortcut*>()) {
         QVERIFY(!shortcut->objectName().startsWith(QLatin1String("ID_SPACING")));

@@ -28,6 +28,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
@@ -906,22 +907,22 @@ void ReviewWindowTest::aBandOfStrokesIsGivenInOneCommand_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("written");
     QTest::newRow("to the selected")
-        << QList<int>{3, 4} << QList<int>{} << "ReviewGiveStrokesToSelected"
+        << QList<int>{3, 4} << QList<int>{} << "ID_REVIEW_GIVE_TO_SELECTED"
         << QStringList{"move-strokes 0 2 [4] to 1"};
-    QTest::newRow("to the next") << QList<int>{3, 4} << QList<int>{} << "ReviewGiveStrokesToNext"
+    QTest::newRow("to the next") << QList<int>{3, 4} << QList<int>{} << "ID_REVIEW_GIVE_TO_NEXT"
                                  << QStringList{"move-strokes 0 1 [3] to 2"};
     QTest::newRow("to the previous, the next emptied")
-        << QList<int>{3, 4, 5} << QList<int>{} << "ReviewGiveStrokesToPrevious"
+        << QList<int>{3, 4, 5} << QList<int>{} << "ID_REVIEW_GIVE_TO_PREVIOUS"
         << QStringList{"move-strokes 0 1 [3] to 0", "move-strokes 0 2 [4 5] to 0",
                        "delete-char 0 2"};
     QTest::newRow("to a new character, labelled at once")
-        << QList<int>{3, 4} << QList<int>{} << "ReviewGiveStrokesToNew"
+        << QList<int>{3, 4} << QList<int>{} << "ID_REVIEW_NEW_CHARACTER"
         << QStringList{"move-strokes 0 1 [3] new b0c9", "move-strokes 0 3 [4] to 2"};
     QTest::newRow("a Shift+click takes one out of the band")
-        << QList<int>{3, 4} << QList<int>{4} << "ReviewGiveStrokesToNext"
+        << QList<int>{3, 4} << QList<int>{4} << "ID_REVIEW_GIVE_TO_NEXT"
         << QStringList{"move-strokes 0 1 [3] to 2"};
     QTest::newRow("a Shift+click adds one to the band")
-        << QList<int>{3} << QList<int>{5} << "ReviewGiveStrokesToSelected"
+        << QList<int>{3} << QList<int>{5} << "ID_REVIEW_GIVE_TO_SELECTED"
         << QStringList{"move-strokes 0 2 [5] to 1"};
 }
 
@@ -962,13 +963,19 @@ void ReviewWindowTest::aBandOfStrokesIsGivenInOneCommand() {
         Window->Frame().grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR))
                                         .filePath(QStringLiteral("strokes-selected.png")));
     QVERIFY(!QFile::exists(ReviewFile)); // selecting decides nothing
-    const QString keys = Window->Frame().findChild<QAction*>(command)->shortcut().toString();
-    QTest::keySequence(&Window->View(), QKeySequence(keys));
+    // Each command by the keys the menu shows for it.
+    const QMap<QString, QString> keys = {
+        {QStringLiteral("ID_REVIEW_GIVE_TO_SELECTED"), QStringLiteral("Ctrl+Shift+G")},
+        {QStringLiteral("ID_REVIEW_GIVE_TO_NEXT"), QStringLiteral("Ctrl+Shift+Right")},
+        {QStringLiteral("ID_REVIEW_GIVE_TO_PREVIOUS"), QStringLiteral("Ctrl+Shift+Left")},
+        {QStringLiteral("ID_REVIEW_NEW_CHARACTER"), QStringLiteral("Ctrl+Shift+N")},
+    };
+    QTest::keySequence(&Window->View(), QKeySequence(keys.value(command)));
     QStringList found;
     for (const ReviewEntry& entry : EntriesOf(ReviewFile))
         found << Said(entry);
     QCOMPARE(found, written);
-    QCOMPARE(Given->Told.size(), command == QStringLiteral("ReviewGiveStrokesToPrevious") ? 1 : 0);
+    QCOMPARE(Given->Told.size(), command == QStringLiteral("ID_REVIEW_GIVE_TO_PREVIOUS") ? 1 : 0);
     QVERIFY(Review().SelectedStrokes().empty());
     QCOMPARE(orange(), 0);
     // Esc lets go of a band.

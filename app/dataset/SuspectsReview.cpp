@@ -1,0 +1,72 @@
+#include "app/dataset/SuspectsReview.h"
+
+#include "app/CMainFrame.h"
+#include "app/CQINSViewView.h"
+#include "app/dataset/SuspectsDock.h"
+#include "app/review/ReviewCommands.h"
+#include "sample/PageStore.h"
+
+namespace {
+
+QString Text(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The decision on the character the view shows, with the checks of the review's own commands:
+// a whole page, a review open (offered when none is), the sample as it was read.
+bool DecideShown(ReviewCommands& review, CQINSViewView& view, SuspectsDock& dock,
+                 qins::dataset::ReviewEntry decision) {
+    if (const qins::PageDamage& damage = view.Store().Damage;
+        damage.Fault != qins::ReadFault::None) {
+        dock.Tell(
+            QStringLiteral("The page is damaged (%1): decisions are made on whole pages only.")
+                .arg(Text(qins::DescribePageDamage(damage))));
+        return false;
+    }
+    ReviewSession& session = review.Session();
+    if (!session.IsOpen())
+        review.OnOpenReview();
+    if (!session.IsOpen())
+        return false;
+    QString error;
+    if (!session.SampleUnchanged(view.ShownFile(), error)) {
+        view.OnReload();
+        dock.Tell(error);
+        return false;
+    }
+    if (!session.Decide(std::move(decision), view.ShownFile(), view.Store(), review.Reviewed(),
+                        error)) {
+        dock.Tell(error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ConnectSuspectsToReview(SuspectsDock& dock, CMainFrame& frame, CQINSViewView& view) {
+    auto* review = frame.findChild<ReviewCommands*>(QStringLiteral("ReviewCommands"));
+    if (review == nullptr)
+        return;
+    dock.SetReview(review->Session(), [review, &view, &dock](const qins::dataset::SampleRef& place,
+                                                             qins::dataset::ReviewEntry decision) {
+        if (!view.ShowCharacter(place.Path, static_cast<std::int32_t>(place.PagePosition),
+                                {place.Line, place.Char})) {
+            dock.Tell(QStringLiteral("The suspect is no longer where the ranking found it."));
+            return false;
+        }
+        // The ranking names characters as read; the decision names them as the earlier
+        // decisions on the page left them.
+        const std::optional<qins::CharRef> reviewed = review->SelectedOnReview();
+        if (!reviewed) {
+            dock.Tell(QStringLiteral("The suspect's character is gone from the reviewed page."));
+            return false;
+        }
+        const std::int32_t shift = reviewed->Char - decision.Char;
+        decision.Line = reviewed->Line;
+        decision.Char = reviewed->Char;
+        if (decision.To)
+            *decision.To += shift;
+        return DecideShown(*review, view, dock, std::move(decision));
+    });
+}

@@ -60,7 +60,11 @@ void SuspectsModel::SetDecisions(const std::vector<const ReviewEntry*>& decision
         const qins::dataset::SampleRef& where = Suspects[k].Where;
         const ReviewEntry* now =
             Decisions.Find(NormalPaths[k], where.PagePosition, where.Line, where.Char);
-        filterChanged = filterChanged || (Hiding && (now == nullptr) != (Decided[k] == nullptr));
+        const auto kept = [](const ReviewEntry* e) {
+            return e != nullptr && qins::dataset::IsKeep(*e);
+        };
+        filterChanged = filterChanged || (Hiding && (now == nullptr) != (Decided[k] == nullptr)) ||
+                        kept(now) != kept(Decided[k]);
         Decided[k] = now;
     }
     if (filterChanged || SortColumn == Decision) {
@@ -113,8 +117,9 @@ std::optional<int> SuspectsModel::RowOfSuspect(std::size_t suspect) {
 void SuspectsModel::Arrange() {
     Order.clear();
     Order.reserve(Suspects.size());
+    // A character kept (looked at, not a fault) is no suspect of this review any more.
     for (std::size_t k = 0; k < Suspects.size(); ++k)
-        if (!Hiding || Decided[k] == nullptr)
+        if (Decided[k] == nullptr || (!Hiding && !qins::dataset::IsKeep(*Decided[k])))
             Order.push_back(k);
     // The ranking is the order of the score; other columns sort by their text, ties by rank.
     if (SortColumn != Score) {
@@ -193,8 +198,8 @@ QVariant SuspectsModel::data(const QModelIndex& index, int role) const {
 QVariant SuspectsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const Names[] = {"Code",  "Text",  "Looks like", "Fix",
-                                        "Score", "Where", "Reasons",    "Decision"};
+    static const char* const Names[] = {"Code",     "Text",  "Looks like", "Fix",
+                                        "Decision", "Score", "Where",      "Reasons"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(Names[section]) : QVariant();
 }
 

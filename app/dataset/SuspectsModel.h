@@ -10,12 +10,12 @@
 
 // The Suspects dock's rows: every suspect of a ranking, handed to the view as it scrolls
 // (canFetchMore / fetchMore), sortable by each column, with the decision the open review holds
-// on each suspect's character in words. Decided rows can be hidden.
+// on each suspect's character in words. Decided rows can be hidden; kept ones always are.
 class SuspectsModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { Code, Text, LooksLike, Fix, Score, Where, Reasons, Decision, ColumnCount };
+    enum Column { Code, Text, LooksLike, Fix, Decision, Score, Where, Reasons, ColumnCount };
     // Rows handed to the view at a time.
     static constexpr int FetchStep = 200;
 

@@ -4,6 +4,7 @@
 
 #include "app/dataset/SuspectsDock.h"
 
+#include "app/ShortcutsDialog.h"
 #include "app/dataset/SuspectsModel.h"
 #include "app/inspect/PageInspector.h"
 #include "app/review/ReviewCommands.h"
@@ -18,14 +19,20 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <memory>
+#include <set>
 
 using qins::apptest::AppWindow;
 using qins::dataset::ReviewAction;
@@ -296,6 +303,44 @@ void SuspectsDockTest::keysWalkAcceptAndHide() {
     QCOMPARE(model.ShownCount(), before - 5);
     QCOMPARE(model.headerData(SuspectsModel::Where, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("Where"));
+
+    // apply and diff of the review made so: a difference on each decided page and no other, a
+    // code changed for each relabel.
+    const std::vector<ReviewEntry> entries = EntriesOf(review);
+    std::set<std::pair<std::string, std::int64_t>> decided;
+    std::set<std::string> files;
+    std::size_t relabels = 0;
+    for (const ReviewEntry& entry : entries) {
+        decided.insert({entry.Sample.Path, entry.Page});
+        files.insert(entry.Sample.Path);
+        relabels += entry.Action == ReviewAction::Relabel ? 1U : 0U;
+    }
+    const QString out = corpus.filePath(QStringLiteral("fixed"));
+    QProcess apply;
+    apply.start(QStringLiteral(QINSTOOL_PROGRAM),
+                {QStringLiteral("apply"), review, QStringLiteral("-o"), out});
+    QVERIFY(apply.waitForFinished(qins::apptest::EventWaitMs));
+    QVERIFY2(apply.exitCode() == 0, apply.readAllStandardError().constData());
+    std::set<std::pair<std::string, std::int64_t>> differing;
+    std::size_t codes = 0;
+    for (const std::string& file : files) {
+        QProcess diff;
+        diff.start(QStringLiteral(QINSTOOL_PROGRAM),
+                   {QStringLiteral("diff"), corpus.filePath(QString::fromStdString(file)),
+                    QDir(out).filePath(QString::fromStdString(file)), QStringLiteral("--format"),
+                    QStringLiteral("jsonl")});
+        QVERIFY(diff.waitForFinished(qins::apptest::EventWaitMs));
+        QCOMPARE(diff.exitCode(), 1);
+        for (const QByteArray& line : diff.readAllStandardOutput().split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const QJsonObject d = QJsonDocument::fromJson(line).object();
+            differing.insert({file, d[QStringLiteral("page")].toInteger()});
+            codes += d[QStringLiteral("what")].toString() == QLatin1String("code") ? 1U : 0U;
+        }
+    }
+    QCOMPARE(differing, decided);
+    QCOMPARE(codes, relabels);
 }
 
 void SuspectsDockTest::keysAreListedAndBindNothingElse() {
@@ -314,6 +359,14 @@ void SuspectsDockTest::keysAreListedAndBindNothingElse() {
             listed = listed || action->shortcut() == QKeySequence(QString::fromLatin1(key.Keys));
         QVERIFY2(listed, name);
     }
+    // Help > Keyboard shortcuts lists them with the rest.
+    ShortcutsDialog help;
+    const auto* table = help.findChild<QTableWidget*>(QStringLiteral("Shortcuts"));
+    QStringList listedKeys;
+    for (int row = 0; row < table->rowCount(); ++row)
+        listedKeys << table->item(row, 0)->text();
+    for (const SuspectsDockKey& key : SuspectsDockKeys())
+        QVERIFY2(listedKeys.contains(QString::fromLatin1(key.Keys)), key.Keys);
     // The dock says its keys above the list.
     QVERIFY(dock.findChild<QLabel*>(QStringLiteral("SuspectsKeys"))
                 ->text()

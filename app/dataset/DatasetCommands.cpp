@@ -6,7 +6,6 @@
 #include "app/dataset/CodeName.h"
 #include "app/dataset/GalleryWindow.h"
 #include "app/dataset/SuspectsDock.h"
-#include "app/dataset/SuspectsReview.h"
 #include "app/inspect/PageInspector.h"
 #include "browse/PathParts.h"
 #include "res/ResourceIds.h"
@@ -66,7 +65,6 @@ void ShowSuspects(CMainFrame& frame, CQINSViewView& view) {
         dock = new SuspectsDock(&frame);
         frame.addDockWidget(Qt::RightDockWidgetArea, dock);
         frame.resizeDocks({dock}, {frame.width() * 2 / 5}, Qt::Horizontal);
-        ConnectSuspectsToReview(*dock, frame, view);
         const auto show = [&view](const qins::dataset::SampleRef& place) {
             view.ShowCharacter(place.Path, static_cast<std::int32_t>(place.PagePosition),
                                {place.Line, place.Char});

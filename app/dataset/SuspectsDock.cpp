@@ -1,8 +1,6 @@
 #include "app/dataset/SuspectsDock.h"
 
 #include "app/dataset/SuspectsModel.h"
-#include "app/review/ReviewSession.h"
-#include "dataset/ReviewState.h"
 #include "dataset/SuspectDecision.h"
 
 #include <QAction>
@@ -136,26 +134,12 @@ const qins::dataset::SampleRef& SuspectsDock::PlaceOf(const QTreeWidgetItem& row
     return current.isValid() ? Suspects->SuspectAt(current.row()).Where : Nowhere;
 }
 
-void SuspectsDock::SetReview(const ReviewSession& session, Decider decide) {
-    Review = &session;
-    Decide = std::move(decide);
-    connect(&session, &ReviewSession::changed, this, &SuspectsDock::ReadDecisions);
-    ReadDecisions();
-}
-
-void SuspectsDock::ReadDecisions() {
-    std::vector<const qins::dataset::ReviewEntry*> decisions;
-    std::vector<std::string> paths;
-    if (Review != nullptr && Review->IsOpen()) {
-        decisions = qins::dataset::DecisionsInForce(Review->File()->Entries());
-        paths.reserve(decisions.size());
-        for (const qins::dataset::ReviewEntry* decision : decisions)
-            paths.push_back(Review->SamplePathOf(*decision));
-    }
+void SuspectsDock::ShowDecisions(const std::vector<const qins::dataset::ReviewEntry*>& decisions,
+                                 const std::vector<std::string>& samplePaths) {
     const QModelIndex current = Table->currentIndex();
     const std::optional<std::size_t> suspect =
         current.isValid() ? std::optional(Suspects->SuspectIndexAt(current.row())) : std::nullopt;
-    Suspects->SetDecisions(decisions, paths);
+    Suspects->SetDecisions(decisions, samplePaths);
     // A row hidden or moved keeps nothing current; a row still there stays current.
     if (suspect && !Table->currentIndex().isValid())
         if (const std::optional<int> row = Suspects->RowOfSuspect(*suspect))
@@ -261,8 +245,8 @@ void SuspectsDock::Scan(const std::string& folder) {
 void SuspectsDock::Show(qins::dataset::SuspectRun run) {
     Finished = true;
     const std::size_t count = run.Suspects.size();
+    // Marked with the decisions last shown.
     Suspects->SetSuspects(std::move(run.Suspects));
-    ReadDecisions();
     for (int column = 0; column < SuspectsModel::Reasons; ++column)
         Table->resizeColumnToContents(column);
     Summary = run.Characters == 0 ? QStringLiteral("No characters to score in this folder")

@@ -9,13 +9,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
 class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
-class ReviewSession;
 class SuspectsModel;
 
 // The Suspects dock's own keys, for Help > Keyboard shortcuts: they act while the focus is in
@@ -52,9 +52,12 @@ public:
     bool Scanning() const { return !Finished; }
     const std::string& Folder() const { return FolderShown; }
 
-    // The review the rows' decisions are read from (its changes marked as they come) and the
-    // accept and keep keys decide with.
-    void SetReview(const ReviewSession& session, Decider decide);
+    // What the accept and keep keys decide with; set by the window's review.
+    void SetDecider(Decider decide) { Decide = std::move(decide); }
+    // The review's decisions in force, each with the absolute path of its sample, marked on the
+    // rows they are about: given anew by the window's review as they change.
+    void ShowDecisions(const std::vector<const qins::dataset::ReviewEntry*>& decisions,
+                       const std::vector<std::string>& samplePaths);
     // A line under the list, for what the keys could not do.
     void Tell(const QString& text);
 
@@ -80,7 +83,6 @@ protected:
 
 private:
     void Show(qins::dataset::SuspectRun run);
-    void ReadDecisions();
     // Decides on the current row, then makes the next undecided row current.
     void DecideAndStep(std::optional<qins::dataset::ReviewEntry> decision, const QString& none);
     void MakeCurrent(int row);
@@ -92,7 +94,6 @@ private:
     QLabel* Status;
     QTreeWidget* NoRows;
     QString Summary;
-    const ReviewSession* Review = nullptr;
     Decider Decide;
     std::string FolderShown;
     bool Finished = true;

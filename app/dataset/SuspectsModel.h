@@ -21,7 +21,8 @@ public:
 
     explicit SuspectsModel(QObject* parent);
 
-    // A new ranking, most suspect first; the order and what is fetched start anew.
+    // A new ranking, most suspect first, marked with the decisions last set; the order and what
+    // is fetched start anew.
     void SetSuspects(std::vector<qins::dataset::Suspect> suspects);
     // The review's decisions in force, each with the absolute path of its sample.
     void SetDecisions(const std::vector<const qins::dataset::ReviewEntry*>& decisions,

@@ -1,10 +1,14 @@
-#include "app/dataset/SuspectsReview.h"
+#include "app/SuspectsReview.h"
 
 #include "app/CMainFrame.h"
 #include "app/CQINSViewView.h"
 #include "app/dataset/SuspectsDock.h"
 #include "app/review/ReviewCommands.h"
+#include "dataset/ReviewState.h"
 #include "sample/PageStore.h"
+
+#include <QChildEvent>
+#include <QEvent>
 
 namespace {
 
@@ -42,14 +46,23 @@ bool DecideShown(ReviewCommands& review, CQINSViewView& view, SuspectsDock& dock
     return true;
 }
 
-} // namespace
-
-void ConnectSuspectsToReview(SuspectsDock& dock, CMainFrame& frame, CQINSViewView& view) {
-    auto* review = frame.findChild<ReviewCommands*>(QStringLiteral("ReviewCommands"));
-    if (review == nullptr)
-        return;
-    dock.SetReview(review->Session(), [review, &view, &dock](const qins::dataset::SampleRef& place,
-                                                             qins::dataset::ReviewEntry decision) {
+void Connect(SuspectsDock& dock, ReviewCommands* review, CQINSViewView& view) {
+    const ReviewSession& session = review->Session();
+    const auto show = [&dock, &session] {
+        std::vector<const qins::dataset::ReviewEntry*> decisions;
+        std::vector<std::string> paths;
+        if (session.IsOpen()) {
+            decisions = qins::dataset::DecisionsInForce(session.File()->Entries());
+            paths.reserve(decisions.size());
+            for (const qins::dataset::ReviewEntry* decision : decisions)
+                paths.push_back(session.SamplePathOf(*decision));
+        }
+        dock.ShowDecisions(decisions, paths);
+    };
+    QObject::connect(&session, &ReviewSession::changed, &dock, show);
+    show();
+    dock.SetDecider([review, &view, &dock](const qins::dataset::SampleRef& place,
+                                           qins::dataset::ReviewEntry decision) {
         if (!view.ShowCharacter(place.Path, static_cast<std::int32_t>(place.PagePosition),
                                 {place.Line, place.Char})) {
             dock.Tell(QStringLiteral("The suspect is no longer where the ranking found it."));
@@ -69,4 +82,34 @@ void ConnectSuspectsToReview(SuspectsDock& dock, CMainFrame& frame, CQINSViewVie
             *decision.To += shift;
         return DecideShown(*review, view, dock, std::move(decision));
     });
+}
+
+// Watches the frame for the Suspects dock it shows first.
+class SuspectsWatch : public QObject {
+public:
+    SuspectsWatch(CMainFrame& frame, CQINSViewView& view)
+        : QObject(&frame), Frame(frame), View(view) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &Frame && event->type() == QEvent::ChildPolished) {
+            auto* dock = qobject_cast<SuspectsDock*>(static_cast<QChildEvent*>(event)->child());
+            auto* review = Frame.findChild<ReviewCommands*>(QStringLiteral("ReviewCommands"));
+            if (dock != nullptr && review != nullptr && !dock->property("Reviewed").toBool()) {
+                dock->setProperty("Reviewed", true);
+                Connect(*dock, review, View);
+            }
+        }
+        return false;
+    }
+
+private:
+    CMainFrame& Frame;
+    CQINSViewView& View;
+};
+
+} // namespace
+
+void BindSuspectsToReview(CMainFrame& frame, CQINSViewView& view) {
+    frame.installEventFilter(new SuspectsWatch(frame, view));
 }

@@ -43,9 +43,11 @@ void SuspectsModel::SetSuspects(std::vector<Suspect> suspects) {
     for (const Suspect& suspect : Suspects)
         NormalPaths.push_back(Normal(suspect.Where.Path));
     Decided.assign(Suspects.size(), nullptr);
+    Kept.assign(Suspects.size(), 0);
     for (std::size_t k = 0; k < Suspects.size(); ++k) {
         const qins::dataset::SampleRef& where = Suspects[k].Where;
         Decided[k] = Decisions.Find(NormalPaths[k], where.PagePosition, where.Line, where.Char);
+        Kept[k] = Decided[k] != nullptr && qins::dataset::IsKeep(*Decided[k]) ? 1 : 0;
     }
     Fetched = 0;
     Arrange();
@@ -58,14 +60,14 @@ void SuspectsModel::SetDecisions(const std::vector<const ReviewEntry*>& decision
     bool filterChanged = false;
     for (std::size_t k = 0; k < Suspects.size(); ++k) {
         const qins::dataset::SampleRef& where = Suspects[k].Where;
+        // The entries last set may be gone: only whether they were there is compared.
         const ReviewEntry* now =
             Decisions.Find(NormalPaths[k], where.PagePosition, where.Line, where.Char);
-        const auto kept = [](const ReviewEntry* e) {
-            return e != nullptr && qins::dataset::IsKeep(*e);
-        };
+        const bool kept = now != nullptr && qins::dataset::IsKeep(*now);
         filterChanged = filterChanged || (Hiding && (now == nullptr) != (Decided[k] == nullptr)) ||
-                        kept(now) != kept(Decided[k]);
+                        kept != (Kept[k] != 0);
         Decided[k] = now;
+        Kept[k] = kept ? 1 : 0;
     }
     if (filterChanged || SortColumn == Decision) {
         // Which rows pass changed: the view is told once, not row by row.
@@ -119,7 +121,7 @@ void SuspectsModel::Arrange() {
     Order.reserve(Suspects.size());
     // A character kept (looked at, not a fault) is no suspect of this review any more.
     for (std::size_t k = 0; k < Suspects.size(); ++k)
-        if (Decided[k] == nullptr || (!Hiding && !qins::dataset::IsKeep(*Decided[k])))
+        if (Decided[k] == nullptr || (!Hiding && Kept[k] == 0))
             Order.push_back(k);
     // The ranking is the order of the score; other columns sort by their text, ties by rank.
     if (SortColumn != Score) {

@@ -24,7 +24,8 @@ public:
     // A new ranking, most suspect first, marked with the decisions last set; the order and what
     // is fetched start anew.
     void SetSuspects(std::vector<qins::dataset::Suspect> suspects);
-    // The review's decisions in force, each with the absolute path of its sample.
+    // The review's decisions in force, each with the absolute path of its sample: held by pointer
+    // until the next call, so given anew whenever the review's entries change.
     void SetDecisions(const std::vector<const qins::dataset::ReviewEntry*>& decisions,
                       const std::vector<std::string>& samplePaths);
     void SetHideDecided(bool hide);
@@ -60,6 +61,7 @@ private:
     std::vector<qins::dataset::Suspect> Suspects;
     std::vector<std::string> NormalPaths; // each suspect's sample, as the decisions name theirs
     std::vector<const qins::dataset::ReviewEntry*> Decided; // by suspect; null undecided
+    std::vector<char> Kept;                                 // by suspect: its decision is a keep
     qins::dataset::DecidedCharacters Decisions;
     std::vector<std::size_t> Order; // the suspects shown, in the order shown
     int Fetched = 0;

@@ -35,7 +35,7 @@ constexpr int Decisions = 100;
 // 60 codes by 30 writers, 4 pages of 10 lines of 20 characters each (144,000 characters), with
 // more planted faults that have a fix than the walk decides.
 QString CorpusFolder() {
-    const QString folder = Scratch->filePath(QStringLiteral("corpus"));
+    QString folder = Scratch->filePath(QStringLiteral("corpus"));
     if (QDir(folder).exists())
         return folder;
     QDir().mkpath(folder);

@@ -112,6 +112,10 @@ bool SuspectsDock::eventFilter(QObject* watched, QEvent* event) {
                 emit sampleShown(*place);
             return true;
         }
+        // End goes to the last suspect, not the last of the rows fetched so far.
+        if (key == Qt::Key_End)
+            while (Suspects->canFetchMore({}))
+                Suspects->fetchMore({});
     }
     return QDockWidget::eventFilter(watched, event);
 }

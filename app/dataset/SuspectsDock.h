@@ -29,11 +29,11 @@ std::span<const SuspectsDockKey> SuspectsDockKeys();
 // Dataset > Suspects of this folder: beside the page, every character of the folder's files
 // over the threshold of the ranking, most suspect first (code, text, the code it looks like,
 // the fix, the score, the place, the reasons, and the open review's decision on it), ranked in
-// the background and sortable by each column. Down and Up walk the list and Enter shows the
-// current one again, each on the page with the focus kept in the list (sampleShown); a
-// double-click takes the focus to the page (sampleChosen). A accepts the current suspect's fix
-// as a decision and K keeps the character as it is (not a fault); both step to the next
-// undecided row. The ranking is cancelled when the dock scans anew or goes.
+// the background and sortable by each column; End goes to the last. Down and Up walk the list and
+// Enter shows the current one again, each on the page with the focus kept in the list
+// (sampleShown); a double-click takes the focus to the page (sampleChosen). A accepts the current
+// suspect's fix as a decision and K keeps the character as it is (not a fault); both step to the
+// next undecided row. The ranking is cancelled when the dock scans anew or goes.
 class SuspectsDock : public QDockWidget {
     Q_OBJECT
 

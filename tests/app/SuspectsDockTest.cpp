@@ -134,6 +134,19 @@ void SuspectsDockTest::modelFetchesSortsAndHidesTheDecided() {
     QCOMPARE(model.rowCount(), SuspectsModel::FetchStep);
     QCOMPARE(model.RowOfSuspect(440), std::optional<int>(438));
     QVERIFY(model.rowCount() > 438);
+
+    // In the dock, Down past the rows fetched fetches more; End goes to the last suspect.
+    SuspectsDock dock(nullptr);
+    dock.Model().SetSuspects(MadeUp(450));
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QTreeView& list = dock.Rows();
+    list.setFocus();
+    list.setCurrentIndex(dock.Model().index(SuspectsModel::FetchStep - 1, 0));
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.currentIndex().row(), SuspectsModel::FetchStep);
+    QTest::keyClick(&list, Qt::Key_End);
+    QCOMPARE(list.currentIndex().row(), 449);
 }
 
 void SuspectsDockTest::fixesMakeTheirEntries_data() {

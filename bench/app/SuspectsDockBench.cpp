@@ -32,7 +32,7 @@ namespace {
 QTemporaryDir* Scratch = nullptr;
 constexpr int Decisions = 100;
 
-// 60 codes by 30 writers, 4 pages of 10 lines of 20 characters each (144,000 characters), with
+// 60 codes by 30 writers, 4 pages of 10 lines of 20 characters each (24,000 characters), with
 // more planted faults that have a fix than the walk decides.
 QString CorpusFolder() {
     QString folder = Scratch->filePath(QStringLiteral("corpus"));

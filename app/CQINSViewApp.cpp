@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/FileDrop.h"
 #include "app/ResourceText.h"
+#include "app/SuspectsReview.h"
 #include "app/ViewCommands.h"
 #include "app/WindowNames.h"
 #include "app/dataset/DatasetCommands.h"
@@ -168,6 +169,7 @@ void CQINSViewApp::BindCommands() {
     BindViewCommands(commands, *ViewWidget, [this]() -> QPrinter& { return Printer(); });
     BindDatasetCommands(*Frame, *ViewWidget);
     BindReviewCommands(*Frame, *ViewWidget);
+    BindSuspectsToReview(*Frame, *ViewWidget);
 }
 
 void CQINSViewApp::AddRecentFile(const QString& path) {

@@ -3,6 +3,7 @@
 #include "app/AcceleratorTable.h"
 #include "app/KeyMapping.h"
 #include "app/ViewKeys.h"
+#include "app/dataset/SuspectsDock.h"
 #include "app/inspect/InspectKeys.h"
 #include "res/ResourceIds.h"
 
@@ -79,6 +80,7 @@ QList<Row> ShortcutRows() {
                      QString::fromLatin1(command.Does)});
     }
     AddRows(rows, ReviewClicks);
+    AddRows(rows, SuspectsDockKeys());
     AddRows(rows, InspectKeyBindings());
     AddRows(rows, ReplayKeyBindings());
     return rows;

@@ -1,52 +1,208 @@
 #include "app/dataset/SuspectsDock.h"
 
-#include "app/ListDockContent.h"
-#include "app/dataset/CodeName.h"
+#include "app/dataset/SuspectsModel.h"
+#include "dataset/SuspectDecision.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QFile>
-#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QTreeView>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <memory>
 
 namespace {
 
-QString FileNameOf(const std::string& path) {
-    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
-}
-
-QString Reasons(const qins::dataset::SuspectScore& score) {
-    QStringList reasons;
-    for (const std::string& reason : score.Reasons)
-        reasons << QString::fromStdString(reason);
-    return reasons.join(QStringLiteral("; "));
-}
+constexpr SuspectsDockKey Keys[] = {
+    {"A", "Suspects: accept the fix of the current suspect and go to the next undecided"},
+    {"K", "Suspects: keep the current suspect as it is (not a fault) and go to the next"},
+    {"Enter", "Suspects: show the current suspect on the page, the focus kept in the list"},
+};
 
 } // namespace
 
+std::span<const SuspectsDockKey> SuspectsDockKeys() {
+    return Keys;
+}
+
 SuspectsDock::SuspectsDock(QWidget* parent)
-    : QDockWidget(QStringLiteral("Suspects"), parent), Rows(new QTreeWidget(this)),
-      Status(new QLabel(this)) {
-    SetListDockContent(*this, QStringLiteral("Suspects"), *Rows,
-                       {QStringLiteral("Code"), QStringLiteral("Text"),
-                        QStringLiteral("Looks like"), QStringLiteral("Fix"),
-                        QStringLiteral("Score"), QStringLiteral("Where"),
-                        QStringLiteral("Reasons")},
-                       *Status);
-    connect(Rows, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* row) { emit sampleChosen(PlaceOf(*row)); });
-    connect(Rows, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* row) {
-        if (row != nullptr)
-            emit sampleShown(PlaceOf(*row));
+    : QDockWidget(QStringLiteral("Suspects"), parent), Suspects(new SuspectsModel(this)),
+      Table(new QTreeView(this)), HideDecided(new QCheckBox(QStringLiteral("Hide decided"), this)),
+      Status(new QLabel(this)), NoRows(new QTreeWidget(this)) {
+    setObjectName(QStringLiteral("SuspectsDock"));
+    Table->setObjectName(QStringLiteral("SuspectsList"));
+    Status->setObjectName(QStringLiteral("SuspectsStatus"));
+    HideDecided->setObjectName(QStringLiteral("SuspectsHideDecided"));
+    NoRows->hide();
+    NoRows->addTopLevelItem(new QTreeWidgetItem);
+    Table->setModel(Suspects);
+    Table->setRootIsDecorated(false);
+    Table->setUniformRowHeights(true);
+    Table->setAllColumnsShowFocus(true);
+    Table->setSelectionMode(QAbstractItemView::SingleSelection);
+    Table->setSortingEnabled(true);
+    Table->header()->setSortIndicator(SuspectsModel::Score, Qt::DescendingOrder);
+    Table->header()->setStretchLastSection(true);
+    Table->installEventFilter(this);
+    Status->setWordWrap(true);
+
+    // The keys say themselves above the list.
+    auto* keys = new QLabel(QStringLiteral("<b>A</b> accept the fix &nbsp; <b>K</b> keep (not a "
+                                           "fault) &nbsp; <b>Enter</b> show"),
+                            this);
+    keys->setObjectName(QStringLiteral("SuspectsKeys"));
+    auto* content = new QWidget(this);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* top = new QHBoxLayout;
+    top->addWidget(keys, 1);
+    top->addWidget(HideDecided);
+    layout->addLayout(top);
+    layout->addWidget(Table, 1);
+    layout->addWidget(Status);
+    setWidget(content);
+
+    const auto bind = [this](const char* name, const char* key, void (SuspectsDock::*act)()) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(QKeySequence(QString::fromLatin1(key)));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, act);
+    };
+    bind("SuspectsAcceptFix", "A", &SuspectsDock::AcceptFix);
+    bind("SuspectsKeep", "K", &SuspectsDock::Keep);
+
+    connect(HideDecided, &QCheckBox::toggled, this, [this](bool hide) {
+        const std::optional<std::size_t> current =
+            Table->currentIndex().isValid()
+                ? std::optional(Suspects->SuspectIndexAt(Table->currentIndex().row()))
+                : std::nullopt;
+        Suspects->SetHideDecided(hide);
+        if (current)
+            if (const std::optional<int> row = Suspects->RowOfSuspect(*current))
+                MakeCurrent(*row);
     });
+    connect(Suspects, &QAbstractItemModel::modelReset, this, &SuspectsDock::MirrorCurrent);
+    connect(Table, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        emit sampleChosen(Suspects->SuspectAt(index.row()).Where);
+    });
+    connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                MirrorCurrent();
+                if (current.isValid())
+                    emit sampleShown(Suspects->SuspectAt(current.row()).Where);
+            });
 }
 
 SuspectsDock::~SuspectsDock() {
     CancelScan();
 }
 
+bool SuspectsDock::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Table && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Shown again where the page has gone since, the focus left in the list.
+            if (const std::optional<qins::dataset::SampleRef> place = CurrentPlace())
+                emit sampleShown(*place);
+            return true;
+        }
+        // End goes to the last suspect, not the last of the rows fetched so far.
+        if (key == Qt::Key_End)
+            while (Suspects->canFetchMore({}))
+                Suspects->fetchMore({});
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
+
+std::optional<qins::dataset::SampleRef> SuspectsDock::CurrentPlace() const {
+    const QModelIndex current = Table->currentIndex();
+    if (!current.isValid())
+        return std::nullopt;
+    return Suspects->SuspectAt(current.row()).Where;
+}
+
+void SuspectsDock::MirrorCurrent() {
+    NoRows->setCurrentItem(Table->currentIndex().isValid() ? NoRows->topLevelItem(0) : nullptr);
+}
+
 const qins::dataset::SampleRef& SuspectsDock::PlaceOf(const QTreeWidgetItem& row) const {
-    return Shown[row.data(0, Qt::UserRole).toULongLong()].Where;
+    static_cast<void>(row);
+    static const qins::dataset::SampleRef Nowhere;
+    const QModelIndex current = Table->currentIndex();
+    return current.isValid() ? Suspects->SuspectAt(current.row()).Where : Nowhere;
+}
+
+void SuspectsDock::ShowDecisions(const std::vector<const qins::dataset::ReviewEntry*>& decisions,
+                                 const std::vector<std::string>& samplePaths) {
+    const QModelIndex current = Table->currentIndex();
+    const std::optional<std::size_t> suspect =
+        current.isValid() ? std::optional(Suspects->SuspectIndexAt(current.row())) : std::nullopt;
+    Suspects->SetDecisions(decisions, samplePaths);
+    // A row hidden or moved keeps nothing current; a row still there stays current.
+    if (suspect && !Table->currentIndex().isValid())
+        if (const std::optional<int> row = Suspects->RowOfSuspect(*suspect))
+            Table->setCurrentIndex(Suspects->index(*row, 0));
+}
+
+void SuspectsDock::Tell(const QString& text) {
+    Status->setText(text.isEmpty() ? Summary : text);
+}
+
+void SuspectsDock::MakeCurrent(int row) {
+    const QModelIndex index = Suspects->index(row, 0);
+    Table->setCurrentIndex(index);
+    Table->scrollTo(index);
+}
+
+void SuspectsDock::DecideAndStep(std::optional<qins::dataset::ReviewEntry> decision,
+                                 const QString& none) {
+    const QModelIndex current = Table->currentIndex();
+    if (!current.isValid()) {
+        Tell(QStringLiteral("Choose a suspect (Down or a click) to decide on it."));
+        return;
+    }
+    if (!decision) {
+        Tell(none);
+        return;
+    }
+    if (!Decide) {
+        Tell(QStringLiteral("Decisions are made with a review open."));
+        return;
+    }
+    const int row = current.row();
+    const std::size_t suspect = Suspects->SuspectIndexAt(row);
+    if (!Decide(Suspects->SuspectAt(row).Where, std::move(*decision)))
+        return;
+    Tell(QString());
+    // Decided, the row stays (or is hidden): the next one to decide comes after it.
+    const std::optional<int> still = Suspects->RowOfSuspect(suspect);
+    if (const std::optional<int> next = Suspects->NextUndecided(still ? *still + 1 : row))
+        MakeCurrent(*next);
+    else
+        Tell(QStringLiteral("Every suspect of the list is decided."));
+}
+
+void SuspectsDock::AcceptFix() {
+    const QModelIndex current = Table->currentIndex();
+    DecideAndStep(current.isValid()
+                      ? qins::dataset::DecisionOfFix(Suspects->SuspectAt(current.row()))
+                      : std::nullopt,
+                  QStringLiteral("This suspect has no fix to accept: decide with F2 or Ctrl+B, "
+                                 "or keep it with K."));
+}
+
+void SuspectsDock::Keep() {
+    const QModelIndex current = Table->currentIndex();
+    DecideAndStep(current.isValid()
+                      ? qins::dataset::KeepDecision(Suspects->SuspectAt(current.row()))
+                      : std::nullopt,
+                  QStringLiteral("The review cannot record a kept sample yet."));
 }
 
 void SuspectsDock::CancelScan() {
@@ -60,8 +216,8 @@ void SuspectsDock::CancelScan() {
 void SuspectsDock::Scan(const std::string& folder) {
     CancelScan();
     FolderShown = folder;
-    Rows->clear();
-    Shown.clear();
+    Suspects->SetSuspects({});
+    Summary.clear();
     Finished = false;
     Status->setText(QStringLiteral("Ranking the characters of %1...")
                         .arg(QFile::decodeName(QByteArray::fromStdString(folder))));
@@ -92,32 +248,17 @@ void SuspectsDock::Scan(const std::string& folder) {
 
 void SuspectsDock::Show(qins::dataset::SuspectRun run) {
     Finished = true;
-    Shown = std::move(run.Suspects);
-    for (std::size_t k = 0; k < Shown.size(); ++k) {
-        const qins::dataset::Suspect& suspect = Shown[k];
-        const qins::dataset::SampleRef& where = suspect.Where;
-        auto* row = new QTreeWidgetItem(
-            {CodeHex(suspect.Code), CodeCellText(suspect.Code),
-             suspect.Score.LooksLike ? CodeName(*suspect.Score.LooksLike) : QString(),
-             QString::fromStdString(qins::dataset::DescribeFix(suspect.Score.Fix)),
-             QString::number(suspect.Score.Score, 'f', 2),
-             QStringLiteral("%1 p%2 l%3 c%4")
-                 .arg(FileNameOf(where.Path))
-                 .arg(where.PagePosition)
-                 .arg(where.Line)
-                 .arg(where.Char),
-             Reasons(suspect.Score)});
-        row->setData(0, Qt::UserRole, static_cast<qulonglong>(k));
-        row->setToolTip(6, Reasons(suspect.Score));
-        Rows->addTopLevelItem(row);
-    }
-    for (int column = 0; column < 6; ++column)
-        Rows->resizeColumnToContents(column);
-    Status->setText(run.Characters == 0 ? QStringLiteral("No characters to score in this folder")
-                                        : QStringLiteral("%1 suspects over the threshold of %2 "
-                                                         "characters in %3 codes")
-                                              .arg(Shown.size())
-                                              .arg(run.Characters)
-                                              .arg(run.Codes));
+    const std::size_t count = run.Suspects.size();
+    // Marked with the decisions last shown.
+    Suspects->SetSuspects(std::move(run.Suspects));
+    for (int column = 0; column < SuspectsModel::Reasons; ++column)
+        Table->resizeColumnToContents(column);
+    Summary = run.Characters == 0 ? QStringLiteral("No characters to score in this folder")
+                                  : QStringLiteral("%1 suspects over the threshold of %2 "
+                                                   "characters in %3 codes")
+                                        .arg(count)
+                                        .arg(run.Characters)
+                                        .arg(run.Codes);
+    Status->setText(Summary);
     emit scanFinished();
 }

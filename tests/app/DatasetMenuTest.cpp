@@ -4,6 +4,7 @@
 #include "app/dataset/CodeFind.h"
 #include "app/dataset/GalleryWindow.h"
 #include "app/dataset/SuspectsDock.h"
+#include "app/dataset/SuspectsModel.h"
 #include "app/inspect/PageInspector.h"
 #include "display/qt/PageOverlays.h"
 #include "sample/PageStore.h"
@@ -21,7 +22,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 
 using qins::CharRef;
@@ -240,23 +241,25 @@ void DatasetMenuTest::suspectsDockRanksTheFolderAndWalksIt() {
     QSignalSpy finished(dock, &SuspectsDock::scanFinished);
     if (dock->Scanning())
         QVERIFY(finished.wait(20000));
-    QTreeWidget& list = dock->List();
-    QVERIFY(list.topLevelItemCount() >= 4);
+    SuspectsModel& rows = dock->Model();
+    QTreeView& list = dock->Rows();
+    QVERIFY(rows.rowCount() >= 4);
     // The planted faults lead the ranking, each with its reasons.
-    QVERIFY(!list.topLevelItem(0)->text(5).isEmpty());
-    // Enter on the first shows its page with the character selected, the focus on the page.
+    QVERIFY(
+        !rows.data(rows.index(0, SuspectsModel::Reasons), Qt::DisplayRole).toString().isEmpty());
+    // Enter on the first shows its page with the character selected, the focus kept in the list.
     list.setFocus();
-    list.setCurrentItem(list.topLevelItem(0));
+    list.setCurrentIndex(rows.index(0, 0));
+    Window->View().Inspector().SelectCharacter(std::nullopt);
     QTest::keyClick(&list, Qt::Key_Return);
-    const qins::dataset::SampleRef first = dock->PlaceOf(*list.topLevelItem(0));
+    const qins::dataset::SampleRef first = rows.SuspectAt(0).Where;
     QCOMPARE(Shown(*Window), (Place{QFileInfo(QString::fromStdString(first.Path)).fileName(),
                                     static_cast<std::int32_t>(first.PagePosition),
                                     {first.Line, first.Char}}));
-    QVERIFY(Window->View().hasFocus());
+    QVERIFY(list.hasFocus());
     // Down in the list walks to the next, shown at once, the focus kept in the list.
-    list.setFocus();
     QTest::keyClick(&list, Qt::Key_Down);
-    const qins::dataset::SampleRef second = dock->PlaceOf(*list.topLevelItem(1));
+    const qins::dataset::SampleRef second = rows.SuspectAt(1).Where;
     QCOMPARE(Shown(*Window), (Place{QFileInfo(QString::fromStdString(second.Path)).fileName(),
                                     static_cast<std::int32_t>(second.PagePosition),
                                     {second.Line, second.Char}}));

@@ -4,6 +4,7 @@
 
 #include "app/dataset/GalleryWindow.h"
 #include "app/dataset/SuspectsDock.h"
+#include "app/dataset/SuspectsModel.h"
 #include "app/inspect/PageInspector.h"
 #include "app/review/ReviewCommands.h"
 #include "app/review/ReviewDock.h"
@@ -34,6 +35,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <csignal>
 #include <filesystem>
@@ -699,11 +701,11 @@ void ReviewWindowTest::galleryAndSuspectsTakeRelabelAndFlag() {
     QSignalSpy ranked(dock, &SuspectsDock::scanFinished);
     if (dock->Scanning())
         QVERIFY(ranked.wait(qins::apptest::EventWaitMs));
-    QTreeWidget& list = dock->List();
-    QVERIFY(list.topLevelItemCount() >= 2);
+    QTreeView& list = dock->Rows();
+    QVERIFY(dock->Model().rowCount() >= 2);
     list.setFocus();
-    list.setCurrentItem(list.topLevelItem(1));
-    const qins::dataset::SampleRef place = dock->PlaceOf(*list.topLevelItem(1));
+    list.setCurrentIndex(dock->Model().index(1, 0));
+    const qins::dataset::SampleRef place = dock->Model().SuspectAt(1).Where;
     Window->View().Inspector().SelectCharacter(std::nullopt);
     QTest::keySequence(&list, QKeySequence(QStringLiteral("Ctrl+B")));
     QCOMPARE(Given->Told, QStringList());

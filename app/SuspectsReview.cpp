@@ -12,40 +12,6 @@
 
 namespace {
 
-QString Text(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The decision on the character the view shows, with the checks of the review's own commands:
-// a whole page, a review open (offered when none is), the sample as it was read.
-bool DecideShown(ReviewCommands& review, CQINSViewView& view, SuspectsDock& dock,
-                 qins::dataset::ReviewEntry decision) {
-    if (const qins::PageDamage& damage = view.Store().Damage;
-        damage.Fault != qins::ReadFault::None) {
-        dock.Tell(
-            QStringLiteral("The page is damaged (%1): decisions are made on whole pages only.")
-                .arg(Text(qins::DescribePageDamage(damage))));
-        return false;
-    }
-    ReviewSession& session = review.Session();
-    if (!session.IsOpen())
-        review.OnOpenReview();
-    if (!session.IsOpen())
-        return false;
-    QString error;
-    if (!session.SampleUnchanged(view.ShownFile(), error)) {
-        view.OnReload();
-        dock.Tell(error);
-        return false;
-    }
-    if (!session.Decide(std::move(decision), view.ShownFile(), view.Store(), review.Reviewed(),
-                        error)) {
-        dock.Tell(error);
-        return false;
-    }
-    return true;
-}
-
 void Connect(SuspectsDock& dock, ReviewCommands* review, CQINSViewView& view) {
     const ReviewSession& session = review->Session();
     const auto show = [&dock, &session] {
@@ -80,7 +46,7 @@ void Connect(SuspectsDock& dock, ReviewCommands* review, CQINSViewView& view) {
         decision.Char = reviewed->Char;
         if (decision.To)
             *decision.To += shift;
-        return DecideShown(*review, view, dock, std::move(decision));
+        return review->Decide(std::move(decision));
     });
 }
 

@@ -169,7 +169,8 @@ private:
 } // namespace
 
 bool Corrects(const ReviewEntry& decision) {
-    return decision.Action != ReviewAction::Flag && decision.Action != ReviewAction::Unflag;
+    return decision.Action != ReviewAction::Flag && decision.Action != ReviewAction::Unflag &&
+           decision.Action != ReviewAction::Keep;
 }
 
 std::string SamplePath(const std::string& reviewFolder, const std::string& relative) {

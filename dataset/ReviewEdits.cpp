@@ -228,6 +228,7 @@ bool ApplyDecision(PageStore& store, const ReviewEntry& d, std::string& problem)
     case ReviewAction::Flag:
     case ReviewAction::Unflag:
     case ReviewAction::Undo:
+    case ReviewAction::Keep:
     case ReviewAction::NewChar:
         return true;
     case ReviewAction::Relabel:

@@ -14,9 +14,8 @@ namespace qins::dataset {
 // character and removes the next; new-char puts a character with the code new and the strokes
 // (of the line or of no line, in no character) at char, the characters from there one on (char
 // may be the line's count: after the last); delete-char removes the character, giving its
-// strokes to the neighbour to, or leaving them in the line in no character. Flags change
-// nothing. False, with why in problem and the
-// page unchanged, when the decision no longer fits the page: a line, character or stroke
+// strokes to the neighbour to, or leaving them in the line in no character. Flags and keeps
+// change nothing. False, with why in problem and the page unchanged, when the decision no longer fits the page: a line, character or stroke
 // beyond it, a code other than the one relabelled, a stroke the character does not list, no
 // room for another character, a character that would list more strokes than its 16-bit count
 // can hold. The problem reads as a sentence after the decision's place, in a message or a

@@ -13,9 +13,9 @@ using Json = nlohmann::ordered_json;
 // Reading needs no key order, and the plain object parses faster.
 using Parsed = nlohmann::json;
 
-constexpr std::array<std::string_view, 9> ActionNames{"flag",         "unflag",   "relabel",
-                                                      "move-strokes", "split",    "merge",
-                                                      "undo",         "new-char", "delete-char"};
+constexpr std::array<std::string_view, 10> ActionNames{
+    "flag",  "unflag", "relabel",  "move-strokes", "split",
+    "merge", "undo",   "new-char", "delete-char",  "keep"};
 constexpr std::array<std::string_view, 4> Categories{"wrong-code", "wrong-cut", "bad-writing",
                                                      "other"};
 
@@ -179,6 +179,7 @@ bool ParseAction(EntryFields& fields, ReviewEntry& entry) {
     case ReviewAction::Unflag:
     case ReviewAction::Merge:
     case ReviewAction::Undo:
+    case ReviewAction::Keep:
         return true;
     }
     return true;
@@ -244,6 +245,7 @@ std::string EntryLine(const ReviewEntry& entry) {
     case ReviewAction::Unflag:
     case ReviewAction::Merge:
     case ReviewAction::Undo:
+    case ReviewAction::Keep:
         break;
     }
     if (!entry.Note.empty()) {

@@ -19,11 +19,12 @@ enum class ReviewAction {
     Merge,
     Undo,
     NewChar,
-    DeleteChar
+    DeleteChar,
+    Keep // the character was looked at and is right as it is (not a fault)
 };
 
 // "flag", "unflag", "relabel", "move-strokes", "split", "merge", "undo", "new-char",
-// "delete-char".
+// "delete-char", "keep".
 std::string_view ActionName(ReviewAction action);
 
 // The sample a decision is about: its path relative to the review file's folder, and its size

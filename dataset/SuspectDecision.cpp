@@ -45,8 +45,11 @@ std::optional<ReviewEntry> DecisionOfFix(const Suspect& suspect) {
 }
 
 std::optional<ReviewEntry> KeepDecision(const Suspect& suspect) {
-    static_cast<void>(suspect);
-    return std::nullopt;
+    ReviewEntry entry;
+    entry.Action = ReviewAction::Keep;
+    entry.Line = suspect.Where.Line;
+    entry.Char = suspect.Where.Char;
+    return entry;
 }
 
 bool IsKeep(const ReviewEntry& decision) {

@@ -17,8 +17,7 @@ namespace qins::dataset {
 std::optional<ReviewEntry> DecisionOfFix(const Suspect& suspect);
 
 // The entry that says the suspect's character was looked at and kept as it is (not a fault),
-// so that a second reviewer and the next ranking can pass it over; none while the review file
-// has no action for it.
+// so that a second reviewer and the next ranking can pass it over.
 std::optional<ReviewEntry> KeepDecision(const Suspect& suspect);
 
 // A decision in words, for the row of the character it is about: one that mends a suspect as

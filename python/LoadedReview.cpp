@@ -92,8 +92,7 @@ bool LoadReview(const std::string& path, bool skipBad, LoadedReview& review,
     // Resolved once for each sample named, not once for each decision.
     std::map<std::string, std::string> resolved;
     for (const dataset::ReviewEntry* decision : review.InForce) {
-        if (decision->Action == dataset::ReviewAction::Flag ||
-            decision->Action == dataset::ReviewAction::Unflag)
+        if (!dataset::Corrects(*decision))
             continue;
         auto [named, fresh] = resolved.try_emplace(decision->Sample.Path);
         if (fresh)

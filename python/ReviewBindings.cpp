@@ -22,13 +22,10 @@ struct DecisionRef {
     const ReviewEntry* Entry;
 };
 
-bool Changes(const ReviewEntry& entry) {
-    return entry.Action != ReviewAction::Flag && entry.Action != ReviewAction::Unflag;
-}
-
 bool Recuts(const ReviewEntry& entry) {
     return entry.Action == ReviewAction::MoveStrokes || entry.Action == ReviewAction::Split ||
-           entry.Action == ReviewAction::Merge;
+           entry.Action == ReviewAction::Merge || entry.Action == ReviewAction::NewChar ||
+           entry.Action == ReviewAction::DeleteChar;
 }
 
 py::object CodeOf(const dataset::CodeBytes& code) {
@@ -212,9 +209,17 @@ void AddReviewClass(py::module_& module) {
             "The relabels in force, in the order written.")
         .def_property_readonly(
             "recuts", [](const Review& r) { return DecisionsWhere(r, &Recuts); },
-            "The re-cuts in force (move-strokes, split, merge), in the order written.")
+            "The re-cuts in force (move-strokes, split, merge, new-char, delete-char), in the\n"
+            "order written.")
         .def_property_readonly(
-            "corrections", [](const Review& r) { return DecisionsWhere(r, &Changes); },
+            "kept",
+            [](const Review& r) {
+                return DecisionsWhere(
+                    r, [](const ReviewEntry& e) { return e.Action == ReviewAction::Keep; });
+            },
+            "The characters looked at and kept as they are (not a fault), in the order written.")
+        .def_property_readonly(
+            "corrections", [](const Review& r) { return DecisionsWhere(r, &dataset::Corrects); },
             "The relabels and re-cuts in force together, in the order written: what\n"
             "qins.open(path, review=...) and apply make.")
         .def_property_readonly(

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -32,13 +31,11 @@ std::span<const SuspectsDockKey> SuspectsDockKeys() {
 SuspectsDock::SuspectsDock(QWidget* parent)
     : QDockWidget(QStringLiteral("Suspects"), parent), Suspects(new SuspectsModel(this)),
       Table(new QTreeView(this)), HideDecided(new QCheckBox(QStringLiteral("Hide decided"), this)),
-      Status(new QLabel(this)), NoRows(new QTreeWidget(this)) {
+      Status(new QLabel(this)) {
     setObjectName(QStringLiteral("SuspectsDock"));
     Table->setObjectName(QStringLiteral("SuspectsList"));
     Status->setObjectName(QStringLiteral("SuspectsStatus"));
     HideDecided->setObjectName(QStringLiteral("SuspectsHideDecided"));
-    NoRows->hide();
-    NoRows->addTopLevelItem(new QTreeWidgetItem);
     Table->setModel(Suspects);
     Table->setRootIsDecorated(false);
     Table->setUniformRowHeights(true);
@@ -87,13 +84,11 @@ SuspectsDock::SuspectsDock(QWidget* parent)
             if (const std::optional<int> row = Suspects->RowOfSuspect(*current))
                 MakeCurrent(*row);
     });
-    connect(Suspects, &QAbstractItemModel::modelReset, this, &SuspectsDock::MirrorCurrent);
     connect(Table, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         emit sampleChosen(Suspects->SuspectAt(index.row()).Where);
     });
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                MirrorCurrent();
                 if (current.isValid())
                     emit sampleShown(Suspects->SuspectAt(current.row()).Where);
             });
@@ -125,17 +120,6 @@ std::optional<qins::dataset::SampleRef> SuspectsDock::CurrentPlace() const {
     if (!current.isValid())
         return std::nullopt;
     return Suspects->SuspectAt(current.row()).Where;
-}
-
-void SuspectsDock::MirrorCurrent() {
-    NoRows->setCurrentItem(Table->currentIndex().isValid() ? NoRows->topLevelItem(0) : nullptr);
-}
-
-const qins::dataset::SampleRef& SuspectsDock::PlaceOf(const QTreeWidgetItem& row) const {
-    static_cast<void>(row);
-    static const qins::dataset::SampleRef Nowhere;
-    const QModelIndex current = Table->currentIndex();
-    return current.isValid() ? Suspects->SuspectAt(current.row()).Where : Nowhere;
 }
 
 void SuspectsDock::ShowDecisions(const std::vector<const qins::dataset::ReviewEntry*>& decisions,
@@ -202,7 +186,7 @@ void SuspectsDock::Keep() {
     DecideAndStep(current.isValid()
                       ? qins::dataset::KeepDecision(Suspects->SuspectAt(current.row()))
                       : std::nullopt,
-                  QStringLiteral("The review cannot record a kept sample yet."));
+                  QString());
 }
 
 void SuspectsDock::CancelScan() {

@@ -14,8 +14,6 @@
 class QCheckBox;
 class QLabel;
 class QTreeView;
-class QTreeWidget;
-class QTreeWidgetItem;
 class SuspectsModel;
 
 // The Suspects dock's own keys, for Help > Keyboard shortcuts: they act while the focus is in
@@ -68,11 +66,6 @@ public:
     void AcceptFix();
     void Keep();
 
-    // Kept for the review's Target() until it asks CurrentPlace: one row, current while a row
-    // of the list is, whose place is the current row's.
-    QTreeWidget& List() { return *NoRows; }
-    const qins::dataset::SampleRef& PlaceOf(const QTreeWidgetItem& row) const;
-
 signals:
     void sampleChosen(const qins::dataset::SampleRef& place);
     void sampleShown(const qins::dataset::SampleRef& place);
@@ -86,13 +79,11 @@ private:
     // Decides on the current row, then makes the next undecided row current.
     void DecideAndStep(std::optional<qins::dataset::ReviewEntry> decision, const QString& none);
     void MakeCurrent(int row);
-    void MirrorCurrent();
 
     SuspectsModel* Suspects;
     QTreeView* Table;
     QCheckBox* HideDecided;
     QLabel* Status;
-    QTreeWidget* NoRows;
     QString Summary;
     Decider Decide;
     std::string FolderShown;

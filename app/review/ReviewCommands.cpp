@@ -30,7 +30,6 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTreeWidget>
 #include <algorithm>
 
 using namespace qins::res;
@@ -165,11 +164,9 @@ std::optional<qins::CharRef> ReviewCommands::Target() {
     for (QWidget* focused = QApplication::focusWidget(); focused != nullptr;
          focused = focused->parentWidget()) {
         if (auto* suspects = qobject_cast<SuspectsDock*>(focused)) {
-            if (const QTreeWidgetItem* row = suspects->List().currentItem()) {
-                const qins::dataset::SampleRef& place = suspects->PlaceOf(*row);
-                View.ShowCharacter(place.Path, static_cast<std::int32_t>(place.PagePosition),
-                                   {place.Line, place.Char});
-            }
+            if (const std::optional<qins::dataset::SampleRef> place = suspects->CurrentPlace())
+                View.ShowCharacter(place->Path, static_cast<std::int32_t>(place->PagePosition),
+                                   {place->Line, place->Char});
             break;
         }
     }

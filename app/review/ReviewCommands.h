@@ -51,6 +51,10 @@ public:
     void OnMerge();
     void OnDeleteCharacter();
     // Where the selected strokes go.
+    // Makes the decision on the reviewed character, telling why when it is refused (also the
+    // Suspects dock's accept and keep, on the suspect shown).
+    bool Decide(qins::dataset::ReviewEntry decision);
+
     enum class StrokesTo { Selected, Next, Previous, NewCharacter };
     void OnGiveStrokes(StrokesTo where);
     // The strokes selected on the page shown.
@@ -80,8 +84,6 @@ protected:
 
 private:
     bool EnsureReview();
-    // Makes the decision on the reviewed character, telling why when it is refused.
-    bool Decide(qins::dataset::ReviewEntry decision);
     // Makes the entries of a gesture in order, asking first when it needs it; false when
     // refused, cancelled or an entry fails.
     bool Decide(qins::dataset::GestureDecision decision);

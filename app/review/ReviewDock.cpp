@@ -55,6 +55,8 @@ QString What(const ReviewEntry& entry) {
         return QStringLiteral("with the next character");
     case ReviewAction::Undo:
         return QStringLiteral("of decision %1").arg(entry.Undoes);
+    case ReviewAction::Keep:
+        return QStringLiteral("not a fault");
     case ReviewAction::NewChar:
         return QStringLiteral("%1 of strokes %2").arg(Code(entry.New), Strokes(entry.Strokes));
     case ReviewAction::DeleteChar:

@@ -74,6 +74,7 @@ private slots:
     void fixesMakeTheirEntries_data();
     void fixesMakeTheirEntries();
     void keysWalkAcceptAndHide();
+    void keepIsRecordedAndLeavesTheList();
     void keysAreListedAndBindNothingElse();
 };
 
@@ -328,7 +329,9 @@ void SuspectsDockTest::keysWalkAcceptAndHide() {
         files.insert(entry.Sample.Path);
         relabels += entry.Action == ReviewAction::Relabel ? 1U : 0U;
     }
-    const QString out = corpus.filePath(QStringLiteral("fixed"));
+    // Outside the review's root, where apply refuses to put a copy of the dataset.
+    const QTemporaryDir elsewhere;
+    const QString out = QDir(elsewhere.path()).filePath(QStringLiteral("fixed"));
     QProcess apply;
     apply.start(QStringLiteral(QINSTOOL_PROGRAM),
                 {QStringLiteral("apply"), review, QStringLiteral("-o"), out});
@@ -354,6 +357,49 @@ void SuspectsDockTest::keysWalkAcceptAndHide() {
     }
     QCOMPARE(differing, decided);
     QCOMPARE(codes, relabels);
+}
+
+void SuspectsDockTest::keepIsRecordedAndLeavesTheList() {
+    QTemporaryDir corpus;
+    const qins::fixture::Corpus made =
+        qins::fixture::MakeCorpus({}, {.CodesChanged = 3, .StrokesMoved = 1});
+    qins::fixture::WriteCorpus(made, corpus.path().toStdString());
+    const QString review = corpus.filePath(QStringLiteral("review.jsonl"));
+    AppWindow window(QStringList{QStringLiteral("--review"), review,
+                                 corpus.filePath(QString::fromStdString(made.FileName(0)))});
+    window.Command("ID_DATASET_SUSPECTS").trigger();
+    auto* dock = window.Frame().findChild<SuspectsDock*>();
+    QSignalSpy ranked(dock, &SuspectsDock::scanFinished);
+    if (dock->Scanning())
+        QVERIFY(ranked.wait(qins::apptest::EventWaitMs));
+    SuspectsModel& model = dock->Model();
+    QTreeView& list = dock->Rows();
+    QVERIFY(model.rowCount() >= 2);
+    const std::size_t shown = model.ShownCount();
+    list.setFocus();
+    list.setCurrentIndex(model.index(0, 0));
+    const qins::dataset::SampleRef kept = model.SuspectAt(0).Where;
+    const std::size_t second = model.SuspectIndexAt(1);
+    QTest::keyClick(&list, Qt::Key_K);
+    const std::vector<ReviewEntry> entries = EntriesOf(review);
+    QCOMPARE(entries.size(), std::size_t{1});
+    QCOMPARE(entries[0].Action, ReviewAction::Keep);
+    QCOMPARE(entries[0].Page, kept.PagePosition);
+    QCOMPARE(entries[0].Line, kept.Line);
+    QCOMPARE(entries[0].Char, kept.Char);
+    // A kept suspect leaves the list, decided rows shown or not; the next one is current.
+    QCOMPARE(model.ShownCount(), shown - 1);
+    QCOMPARE(model.SuspectIndexAt(list.currentIndex().row()), second);
+    // A keep changes no byte: apply makes no corrected copy.
+    const QTemporaryDir elsewhere;
+    const QString out = QDir(elsewhere.path()).filePath(QStringLiteral("fixed"));
+    QProcess apply;
+    apply.start(QStringLiteral(QINSTOOL_PROGRAM),
+                {QStringLiteral("apply"), review, QStringLiteral("--changed-only"),
+                 QStringLiteral("-o"), out});
+    QVERIFY(apply.waitForFinished(qins::apptest::EventWaitMs));
+    QVERIFY2(apply.exitCode() == 0, apply.readAllStandardError().constData());
+    QVERIFY(QDir(out).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 }
 
 void SuspectsDockTest::keysAreListedAndBindNothingElse() {

@@ -219,7 +219,7 @@ TEST(ReviewLogTest, TheDocumentedEntriesAreWrittenExactlySo) {
         actions.insert(std::string(ActionName(entry.Action)));
     }
     EXPECT_EQ(actions, (std::set<std::string>{"flag", "unflag", "relabel", "move-strokes", "split",
-                                              "merge", "undo", "new-char", "delete-char"}));
+                                              "merge", "undo", "new-char", "delete-char", "keep"}));
 }
 
 } // namespace

@@ -166,6 +166,18 @@ def test_review_state(dataset):
                                           stamp(folder / "a.qins")["sha256"])
     assert (first.user, first.time, first.page_number) == ("ana", "2027-01-02T09:14:03Z", 1)
     assert state.folder == str(folder) and state.bad_lines == [] and not state.skip_bad
+    assert state.kept == []
+
+
+def test_a_kept_character_is_listed_and_changes_no_page(dataset):
+    folder, review = dataset
+    before = pages_of(folder / "b.qins", review=review.path)
+    seq = review.add("keep", folder / "b.qins", line=0, char=1)
+    state = qins.review(review.path)
+    assert [(k.seq, k.action, k.sample, k.line, k.char) for k in state.kept] == [
+        (seq, "keep", "b.qins", 0, 1)]
+    assert seq not in [d.seq for d in state.corrections]
+    assert pages_of(folder / "b.qins", review=review.path) == before
 
 
 @pytest.mark.parametrize("bad", [

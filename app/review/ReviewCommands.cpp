@@ -10,6 +10,7 @@
 #include "browse/PathParts.h"
 #include "dataset/CodeQuery.h"
 #include "dataset/ReviewGesture.h"
+#include "dataset/ReviewRoot.h"
 #include "dataset/ReviewState.h"
 #include "display/qt/CodeText.h"
 #include "res/ResourceIds.h"
@@ -28,7 +29,6 @@
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <algorithm>
 
@@ -96,14 +96,19 @@ bool ReviewCommands::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString ReviewCommands::OfferedReviewPath() const {
+    // The dataset's root is the parent of the folder shown, where a review holds the folder's
+    // samples and its neighbours'; never a system folder or one that cannot be written.
+    std::string datasetRoot;
     if (!View.ShownFile().empty()) {
         const QFileInfo folder(
             QFile::decodeName(QByteArray::fromStdString(qins::FolderOfPath(View.ShownFile()))));
-        const QFileInfo parent(folder.absoluteDir().absolutePath());
-        if (parent.isDir() && parent.isWritable())
-            return QDir(parent.absoluteFilePath()).filePath(QStringLiteral("review.jsonl"));
+        datasetRoot = QFile::encodeName(folder.absoluteDir().absolutePath()).toStdString();
     }
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+    const qins::dataset::OfferedReviewFolder offered =
+        qins::dataset::ReviewFolderToOffer(datasetRoot, qins::dataset::ProcessReviewPlaceFacts());
+    if (offered.Folder.empty())
+        return {};
+    return QDir(QFile::decodeName(QByteArray::fromStdString(offered.Folder)))
         .filePath(QStringLiteral("review.jsonl"));
 }
 

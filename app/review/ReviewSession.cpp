@@ -2,6 +2,7 @@
 
 #include "dataset/CorrectionPlan.h"
 #include "dataset/FileDigest.h"
+#include "dataset/ReviewRoot.h"
 #include "dataset/ReviewState.h"
 #include "dataset/ReviewedPage.h"
 #include "sample/PageStore.h"
@@ -115,15 +116,25 @@ bool ReviewSession::Digest(const std::string& absolute, QString& error) {
 
 bool ReviewSession::Describe(const std::string& samplePath, qins::dataset::ReviewedSample& sample,
                              QString& error) {
+    // A sample outside the review's root has no place in the corrected dataset: refused now,
+    // not only when the review is applied.
+    const std::optional<std::string> recorded =
+        qins::dataset::PathInReviewRoot(FilePath, samplePath);
+    if (!recorded) {
+        error =
+            QStringLiteral("%1 is outside the folder of the review %2, so apply could not place "
+                           "its corrected copy: open or start a review in the dataset's own "
+                           "folder (File > Open review...), or work on a copy of the dataset "
+                           "that can be written.")
+                .arg(Text(samplePath), Text(FilePath));
+        return false;
+    }
     if (!SampleUnchanged(samplePath, error))
         return false;
     const std::string absolute = NormalPath(samplePath);
     if (!Digest(absolute, error))
         return false;
-    const std::filesystem::path relative =
-        std::filesystem::path(absolute).lexically_relative(NormalPath(Log->Folder()));
-    sample = {relative.empty() ? absolute : relative.string(), ShownState->Size,
-              Samples[absolute].Sha256};
+    sample = {*recorded, ShownState->Size, Samples[absolute].Sha256};
     return true;
 }
 

@@ -165,6 +165,7 @@ private slots:
     void whatIsNoReviewIsRefusedAndLeftAsItWas_data();
     void whatIsNoReviewIsRefusedAndLeftAsItWas();
     void theFirstDecisionMakesTheReviewFile();
+    void aSampleOutsideTheReviewsFolderTakesNoDecision();
     void aReviewReplacedOrRemovedTakesNoDecision_data();
     void aReviewReplacedOrRemovedTakesNoDecision();
     void aSampleChangedSinceItsPageWasReadTakesNoDecision();
@@ -777,6 +778,20 @@ void ReviewWindowTest::theFirstDecisionMakesTheReviewFile() {
     QVERIFY(QFileInfo::exists(ReviewFile + QStringLiteral(".lock")));
     Window.reset();
     QVERIFY2(!QFileInfo::exists(ReviewFile + QStringLiteral(".lock")), "the note goes at exit");
+}
+
+// A review in another folder could not place the sample's corrected copy: the decision is
+// refused as it is made, and no review file is made for it.
+void ReviewWindowTest::aSampleOutsideTheReviewsFolderTakesNoDecision() {
+    const SampleFolder elsewhere;
+    const QString review = elsewhere.Path(QStringLiteral("review.jsonl"));
+    QVERIFY(Review().OpenReview(review));
+    Select({0, 0});
+    Run("ID_REVIEW_FLAG");
+    QCOMPARE(Given->Told.size(), 1);
+    QVERIFY2(Given->Told[0].contains(QStringLiteral("is outside the folder of the review")),
+             qPrintable(Given->Told[0]));
+    QVERIFY(!QFileInfo::exists(review));
 }
 
 void ReviewWindowTest::aReviewReplacedOrRemovedTakesNoDecision_data() {

@@ -498,7 +498,7 @@ TEST(SuspectsTest, EachTermOfTheScore) {
 }
 
 // Two neighbours listed as one character (the first listing the second's strokes too) are found
-// and split: the second's strokes off as its code.
+// and split: the second's strokes off as its code, drawn as the two characters the split makes.
 TEST(SuspectsTest, TwoCharactersUnderOneLabelAreSplit) {
     fixture::Corpus corpus = fixture::MakeCorpus(RecallCases()[0].Shape);
     struct Joined {
@@ -520,7 +520,21 @@ TEST(SuspectsTest, TwoCharactersUnderOneLabelAreSplit) {
     }
     testkit::TempFolder folder;
     fixture::WriteCorpus(corpus, folder.Path());
-    const SuspectRun run = FindSuspects(FilesIn(folder), Options(20));
+    const std::vector<FoundFile> files = FilesIn(folder);
+    const SuspectRun run = FindSuspects(files, Options(20));
+    // Each split is drawn as the two characters it makes: the strokes kept, then the new one.
+    const SuspectSamples found = CollectSuspectSamples(files, {}, run.Models, run.Suspects);
+    for (std::size_t k = 0; k < run.Suspects.size(); ++k) {
+        const SuspectFix& fix = run.Suspects[k].Score.Fix;
+        if (fix.Action != SuspectFix::Kind::Split)
+            continue;
+        ASSERT_TRUE(found.AfterMove.count(k));
+        const SuspectSamples::Moved& parts = found.AfterMove.at(k);
+        const CharacterInk& before = found.Suspects[k]->Ink;
+        EXPECT_EQ(parts.Giver.StrokeSizes.size() + fix.Strokes.size(), before.StrokeSizes.size());
+        EXPECT_EQ(parts.Taker.StrokeSizes.size(), fix.Strokes.size());
+        EXPECT_EQ(parts.Giver.Points.size() + parts.Taker.Points.size(), before.Points.size());
+    }
     int split = 0;
     for (std::size_t k = 0; k < joined.size(); ++k)
         for (const Suspect& s : run.Suspects) {

@@ -195,6 +195,7 @@ CodeModels BuildCodeModels(const std::vector<FoundFile>& files, const SuspectOpt
         },
         [&](const FoundFile&, std::int64_t characters) { models.Characters += characters; });
     models.Models = tallies->Models(options.Run.Jobs);
+    models.Metric = tallies->Metric(models.Models, std::max<std::int64_t>(models.MinSamples, 2));
     models.Prepare(options.Run.Jobs);
     return models;
 }

@@ -121,20 +121,21 @@ std::uint64_t HashOf(const CodeModel& model, const CodeModels::SampleShape& shap
     return ShapeHash(cells);
 }
 
-// With a metric, the ratio is judged among this many of the plainly nearest shapes of other
-// codes: the metric reorders near codes, and the plain search keeps its cost.
-constexpr std::size_t MetricShortlist = 4;
-
-} // namespace
-
-bool CodeModels::MadeOf(const CodeModel& model, std::int32_t style, std::uint64_t hash) const {
-    // The mean of a code's every sample holds this one; a way's, only its members.
+// Whether the sample may be one of those the prototype's mean was made of: the mean of a code's
+// every sample holds this one; a way's, only its members.
+bool MadeOf(const CodeModel& model, std::int32_t style, std::uint64_t hash) {
     if (style < 0)
         return true;
     const std::vector<std::uint64_t>& members =
         model.Styles[static_cast<std::size_t>(style)].Members;
     return std::binary_search(members.begin(), members.end(), hash);
 }
+
+// With a metric, the ratio is judged among this many of the plainly nearest shapes of other
+// codes: the metric reorders near codes, and the plain search keeps its cost.
+constexpr std::size_t MetricShortlist = 4;
+
+} // namespace
 
 bool CodeModels::Modelled(const CodeModel& model) const {
     // One sample is its own mean: a code needs two at least before one of them can stand out.
@@ -250,10 +251,10 @@ std::optional<CodeModels::LookAlike> CodeModels::LookAlikeOf(const SampleShape& 
         own = p == first ? d : std::min(own, d);
     }
     // The shortlist is nearest first, ties to the lower code: a later equal leaves the first.
-    for (const auto& [p, plain] : nearest) {
-        const double d = distance(p);
+    for (const auto& candidate : nearest) {
+        const double d = distance(candidate.first);
         if (!alike || d < alike->Other)
-            alike = LookAlike{Models[Prototypes[p].Model].Code, own, d};
+            alike = LookAlike{Models[Prototypes[candidate.first].Model].Code, own, d};
     }
     return alike;
 }

@@ -214,4 +214,10 @@ ShapeMetric CodeTallies::Metric(const std::vector<CodeModel>& models,
     return scatter.Metric(freedom);
 }
 
+void CodeTallies::Model(CodeModels& models, int jobs) const {
+    models.Models = Models(jobs);
+    models.Metric = Metric(models.Models, std::max<std::int64_t>(models.MinSamples, 2));
+    models.Prepare(jobs);
+}
+
 } // namespace qins::dataset

@@ -33,6 +33,8 @@ public:
     // of the models Models gave, those with at least minSamples samples. The same for any order
     // the characters were added in.
     ShapeMetric Metric(const std::vector<CodeModel>& models, std::int64_t minSamples) const;
+    // Both into the models (as their MinSamples is), and the models prepared.
+    void Model(CodeModels& models, int jobs) const;
 
 private:
     struct Tally;

@@ -125,8 +125,6 @@ private:
     // The nearest few shapes of other codes within reach (their prototypes, nearest first).
     std::vector<std::pair<std::size_t, float>> NearestOthers(const SampleShape& shape, float within,
                                                              std::size_t most) const;
-    // Whether the sample may be one of those the prototype's mean was made of.
-    bool MadeOf(const CodeModel& model, std::int32_t style, std::uint64_t hash) const;
     bool Modelled(const CodeModel& model) const;
 
     // MeanShape in fixed point (1 is 32767), by model, for quick distances.

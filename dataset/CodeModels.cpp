@@ -110,6 +110,31 @@ float FixedDistance(const CodeModels::SampleShape& shape,
     return static_cast<float>(std::sqrt(std::max(0.0, 1 - 2 * dot + length * length)));
 }
 
+// A way's mean was made of a few samples, known by their hashes: the one measured may be one of
+// them. Zero for a code without ways, whose mean holds every sample.
+std::uint64_t HashOf(const CodeModel& model, const CodeModels::SampleShape& shape) {
+    if (model.Styles.empty())
+        return 0;
+    std::array<std::uint8_t, ShapeSize> cells;
+    for (std::size_t i = 0; i < ShapeSize; ++i)
+        cells[i] = static_cast<std::uint8_t>(shape.Cells[i]);
+    return ShapeHash(cells);
+}
+
+// Whether the sample may be one of those the prototype's mean was made of: the mean of a code's
+// every sample holds this one; a way's, only its members.
+bool MadeOf(const CodeModel& model, std::int32_t style, std::uint64_t hash) {
+    if (style < 0)
+        return true;
+    const std::vector<std::uint64_t>& members =
+        model.Styles[static_cast<std::size_t>(style)].Members;
+    return std::binary_search(members.begin(), members.end(), hash);
+}
+
+// With a metric, the ratio is judged among this many of the plainly nearest shapes of other
+// codes: the metric reorders near codes, and the plain search keeps its cost.
+constexpr std::size_t MetricShortlist = 4;
+
 } // namespace
 
 bool CodeModels::Modelled(const CodeModel& model) const {
@@ -164,28 +189,16 @@ std::optional<CodeModels::OwnFit> CodeModels::FitOf(const SampleShape& shape) co
     if (!model || PrototypesOf.size() != Models.size())
         return std::nullopt;
     const auto [first, count] = PrototypesOf[static_cast<std::size_t>(model - Models.data())];
-    // A way's mean was made of a few samples: the one measured may be one of them.
-    std::uint64_t hash = 0;
-    if (!model->Styles.empty()) {
-        std::array<std::uint8_t, ShapeSize> cells;
-        for (std::size_t i = 0; i < ShapeSize; ++i)
-            cells[i] = static_cast<std::uint8_t>(shape.Cells[i]);
-        hash = ShapeHash(cells);
-    }
+    const std::uint64_t hash = HashOf(*model, shape);
     std::optional<OwnFit> best;
     double bestDeviations = 0;
     for (std::size_t p = first; p < first + count; ++p) {
         const Prototype& prototype = Prototypes[p];
         const float d = FixedDistance(shape, prototype.Fixed, prototype.Length);
         const auto n = static_cast<double>(prototype.Samples);
-        // The mean of a code's every sample holds this one; a way's, only its members.
-        bool member = prototype.Style < 0;
-        if (!member) {
-            const std::vector<std::uint64_t>& members =
-                model->Styles[static_cast<std::size_t>(prototype.Style)].Members;
-            member = std::binary_search(members.begin(), members.end(), hash);
-        }
-        const float left = member && n >= 2 ? static_cast<float>(d * n / (n - 1)) : d;
+        const float left = MadeOf(*model, prototype.Style, hash) && n >= 2
+                               ? static_cast<float>(d * n / (n - 1))
+                               : d;
         const double deviations = left / std::max(prototype.Spread, 1e-6f);
         if (best && !(deviations < bestDeviations))
             continue;
@@ -197,6 +210,57 @@ std::optional<CodeModels::OwnFit> CodeModels::FitOf(const SampleShape& shape) co
 
 std::optional<std::pair<std::uint16_t, float>>
 CodeModels::NearestOtherCode(const SampleShape& shape, float within) const {
+    const std::vector<std::pair<std::size_t, float>> nearest = NearestOthers(shape, within, 1);
+    if (nearest.empty())
+        return std::nullopt;
+    return std::pair{Models[Prototypes[nearest[0].first].Model].Code, nearest[0].second};
+}
+
+std::optional<CodeModels::LookAlike> CodeModels::LookAlikeOf(const SampleShape& shape, float within,
+                                                             float leftOut) const {
+    const bool whitened = !Metric.Empty() && !Projected.empty();
+    const std::vector<std::pair<std::size_t, float>> nearest =
+        NearestOthers(shape, within, whitened ? MetricShortlist : 1);
+    if (nearest.empty())
+        return std::nullopt;
+    if (!whitened)
+        return LookAlike{Models[Prototypes[nearest[0].first].Model].Code, leftOut,
+                         nearest[0].second};
+    const std::size_t dimensions = Metric.Dimensions();
+    std::array<float, ShapeSize> unit;
+    for (std::size_t i = 0; i < ShapeSize; ++i)
+        unit[i] = static_cast<float>(shape.Cells[i] / shape.Length);
+    std::vector<float> coordinates(dimensions);
+    Metric.Project(unit, coordinates.data());
+    const auto distance = [&](std::size_t p) {
+        const float plain = FixedDistance(shape, Prototypes[p].Fixed, Prototypes[p].Length);
+        return std::sqrt(Metric.Squared(coordinates.data(), Projected.data() + p * dimensions,
+                                        static_cast<double>(plain) * plain));
+    };
+    // Its own code's nearest shape in the metric, as if the sample were left out of it.
+    const CodeModel& model = *Find(shape.Code);
+    const std::uint64_t hash = HashOf(model, shape);
+    const auto [first, count] = PrototypesOf[static_cast<std::size_t>(&model - Models.data())];
+    std::optional<LookAlike> alike;
+    double own = 0;
+    for (std::size_t p = first; p < first + count; ++p) {
+        const auto n = static_cast<double>(Prototypes[p].Samples);
+        double d = distance(p);
+        if (MadeOf(model, Prototypes[p].Style, hash) && n >= 2)
+            d *= n / (n - 1);
+        own = p == first ? d : std::min(own, d);
+    }
+    // The shortlist is nearest first, ties to the lower code: a later equal leaves the first.
+    for (const auto& candidate : nearest) {
+        const double d = distance(candidate.first);
+        if (!alike || d < alike->Other)
+            alike = LookAlike{Models[Prototypes[candidate.first].Model].Code, own, d};
+    }
+    return alike;
+}
+
+std::vector<std::pair<std::size_t, float>>
+CodeModels::NearestOthers(const SampleShape& shape, float within, std::size_t most) const {
     const auto fine = PooledSums<2>(shape.Cells);
     const auto coarse = PooledSums<4>(shape.Cells);
     // The sample's pooled views, scaled as its full shape is (to length 1) and pooled as the
@@ -213,10 +277,10 @@ CodeModels::NearestOtherCode(const SampleShape& shape, float within) const {
             if (Prototypes[p].NearestOther -
                     FixedDistance(shape, Prototypes[p].Fixed, Prototypes[p].Length) >=
                 within)
-                return std::nullopt;
+                return {};
     }
     double reach = static_cast<double>(within) * within + PoolingSlack;
-    std::optional<std::pair<std::uint16_t, float>> nearest;
+    std::vector<std::pair<std::size_t, float>> nearest;
     // In code order: an equal distance later leaves the lower code.
     for (std::size_t k = 0; k < Prototypes.size(); ++k) {
         if (coarseSquares + CoarseSquares[k] - 2 * Dot16(coarse, CoarseMeans[k]) * coarseScale >=
@@ -228,10 +292,20 @@ CodeModels::NearestOtherCode(const SampleShape& shape, float within) const {
             fineSquares + FineSquares[k] - 2 * Dot16(fine, FineMeans[k]) * fineScale >= reach)
             continue;
         const float d = FixedDistance(shape, prototype.Fixed, prototype.Length);
-        if ((nearest && !(d < nearest->second)) || !(d < within))
+        if ((nearest.size() == most && !(d < nearest.back().second)) || !(d < within))
             continue;
-        nearest = {{other.Code, d}};
-        reach = static_cast<double>(d) * d + PoolingSlack;
+        // In order of distance, an equal one after those before it.
+        const auto at =
+            std::upper_bound(nearest.begin(), nearest.end(), d,
+                             [](float value, const std::pair<std::size_t, float>& kept) {
+                                 return value < kept.second;
+                             });
+        nearest.insert(at, {k, d});
+        if (nearest.size() > most)
+            nearest.pop_back();
+        if (nearest.size() == most)
+            reach =
+                static_cast<double>(nearest.back().second) * nearest.back().second + PoolingSlack;
     }
     return nearest;
 }
@@ -319,13 +393,26 @@ void CodeModels::Prepare(int jobs) {
         Prototypes[a].NearestOther =
             static_cast<float>(std::max(0.0, std::sqrt(std::max(0.0, best)) - 1e-3));
     };
+    // Each prototype's coordinates in the metric, once.
+    const std::size_t dimensions = Metric.Dimensions();
+    Projected.assign(Prototypes.size() * dimensions, 0);
+    const auto project = [&](std::size_t a) {
+        const CodeModel& model = Models[Prototypes[a].Model];
+        Metric.Project(Prototypes[a].Style < 0
+                           ? model.MeanShape
+                           : model.Styles[static_cast<std::size_t>(Prototypes[a].Style)].Mean,
+                       Projected.data() + a * dimensions);
+    };
     const std::size_t threads =
         std::max<std::size_t>(1, std::min(JobCount(jobs), Prototypes.size()));
     std::vector<std::jthread> pool;
     for (std::size_t t = 0; t < threads; ++t)
         pool.emplace_back([&, t] {
-            for (std::size_t a = t; a < Prototypes.size(); a += threads)
+            for (std::size_t a = t; a < Prototypes.size(); a += threads) {
                 nearestOf(a);
+                if (dimensions > 0)
+                    project(a);
+            }
         });
 }
 

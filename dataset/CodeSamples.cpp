@@ -101,8 +101,7 @@ bool ScanCodeSamples(const std::vector<FoundFile>& files, std::uint16_t code, co
         });
     if (models != nullptr) {
         models->Characters = characters;
-        models->Models = tallies->Models(run.Jobs);
-        models->Prepare(run.Jobs);
+        tallies->Model(*models, run.Jobs);
     }
     return !Cancelled(cancel);
 }

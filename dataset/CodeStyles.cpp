@@ -47,15 +47,8 @@ std::vector<std::array<float, ShapeSize>>
 UnitShapes(const std::vector<StyleSketch::Entry>& sample) {
     std::vector<std::array<float, ShapeSize>> shapes;
     shapes.reserve(sample.size());
-    for (const StyleSketch::Entry& entry : sample) {
-        std::array<float, ShapeSize>& cells = shapes.emplace_back(entry.Cells());
-        double squares = 0;
-        for (const float cell : cells)
-            squares += static_cast<double>(cell) * cell;
-        const auto scale = static_cast<float>(1 / std::sqrt(std::max(squares, 1e-12)));
-        for (float& cell : cells)
-            cell *= scale;
-    }
+    for (const StyleSketch::Entry& entry : sample)
+        shapes.push_back(UnitShape(entry.Cells()));
     return shapes;
 }
 
@@ -167,6 +160,17 @@ Clustering OneWayMore(const Gram& gram, const Clustering& from, std::size_t leas
 }
 
 } // namespace
+
+std::array<float, ShapeSize> UnitShape(const std::array<float, ShapeSize>& cells) {
+    double squares = 0;
+    for (const float cell : cells)
+        squares += static_cast<double>(cell) * cell;
+    const auto scale = static_cast<float>(1 / std::sqrt(std::max(squares, 1e-12)));
+    std::array<float, ShapeSize> unit;
+    for (std::size_t i = 0; i < ShapeSize; ++i)
+        unit[i] = cells[i] * scale;
+    return unit;
+}
 
 std::uint64_t ShapeHash(const std::array<std::uint8_t, ShapeSize>& cells) {
     // FNV-1a over the cells eight at a time, then mixed so that the low values spread evenly.

@@ -16,6 +16,9 @@ namespace qins::dataset {
 // A hash of a shape's cells: the same shape, the same hash, on every run.
 std::uint64_t ShapeHash(const std::array<std::uint8_t, ShapeSize>& cells);
 
+// The shape scaled to length 1 (all zero stays all zero).
+std::array<float, ShapeSize> UnitShape(const std::array<float, ShapeSize>& cells);
+
 // The shapes of a code with the lowest hashes, at most Size of them, each kept in four bits a
 // cell (of its largest cell): memory per code, never per character (Size half descriptors).
 class StyleSketch {

@@ -41,6 +41,11 @@ std::size_t BinAt(const std::array<std::uint32_t, N>& counts, std::int64_t total
     return N - 1;
 }
 
+// The metric is learned from about this many sampled shapes in all (eight for each of the
+// descriptor's dimensions), at least two and at most the whole sample of each code.
+constexpr std::size_t MetricSamples = 8 * ShapeSize;
+constexpr std::size_t LeastMetricSamplesOfACode = 2;
+
 // A standard deviation from the quartiles, which a few wild samples do not move.
 constexpr double QuartilesPerDeviation = 1.349;
 
@@ -158,6 +163,61 @@ std::vector<CodeModel> CodeTallies::Models(int jobs) const {
         });
     pool.clear();
     return models;
+}
+
+ShapeMetric CodeTallies::Metric(const std::vector<CodeModel>& models,
+                                std::int64_t minSamples) const {
+    std::vector<const CodeModel*> modelled;
+    for (const CodeModel& model : models)
+        if (model.Samples >= minSamples && model.ShapeSamples > 0 && model.MeanLength > 0)
+            modelled.push_back(&model);
+    if (modelled.empty())
+        return {};
+    const std::size_t ofEach =
+        std::clamp(MetricSamples / modelled.size(), LeastMetricSamplesOfACode, StyleSketch::Size);
+    WithinCodeScatter scatter;
+    double freedom = 0;
+    for (const CodeModel* model : modelled) {
+        std::vector<StyleSketch::Entry> sample =
+            ByCode[model->Code].load(std::memory_order_acquire)->Sketch.Entries();
+        std::sort(sample.begin(), sample.end(),
+                  [](const StyleSketch::Entry& a, const StyleSketch::Entry& b) {
+                      return a.Hash < b.Hash || (a.Hash == b.Hash && a.Packed < b.Packed);
+                  });
+        sample.resize(std::min(sample.size(), ofEach));
+        for (const StyleSketch::Entry& entry : sample) {
+            std::array<float, ShapeSize> shape = UnitShape(entry.Cells());
+            // Less the mean of the way it is nearest, or of its code.
+            const std::array<float, ShapeSize>* mean = &model->MeanShape;
+            double nearest = 0;
+            for (std::size_t w = 0; w < model->Styles.size(); ++w) {
+                double squares = 0;
+                for (std::size_t i = 0; i < ShapeSize; ++i) {
+                    const double d = shape[i] - model->Styles[w].Mean[i];
+                    squares += d * d;
+                }
+                if (w == 0 || squares < nearest) {
+                    nearest = squares;
+                    mean = &model->Styles[w].Mean;
+                }
+            }
+            for (std::size_t i = 0; i < ShapeSize; ++i)
+                shape[i] -= (*mean)[i];
+            scatter.Add(shape);
+        }
+        // Each mean is of the code's samples (or a way's), which the deviations from it fall
+        // short of their variance by one in that many.
+        const double ways = static_cast<double>(std::max<std::size_t>(1, model->Styles.size()));
+        freedom += static_cast<double>(sample.size()) *
+                   (1 - ways / static_cast<double>(model->ShapeSamples));
+    }
+    return scatter.Metric(freedom);
+}
+
+void CodeTallies::Model(CodeModels& models, int jobs) const {
+    models.Models = Models(jobs);
+    models.Metric = Metric(models.Models, std::max<std::int64_t>(models.MinSamples, 2));
+    models.Prepare(jobs);
 }
 
 } // namespace qins::dataset

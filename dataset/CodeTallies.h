@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataset/CharacterFeatures.h"
+#include "dataset/ShapeMetric.h"
 #include "dataset/Suspects.h"
 
 #include <array>
@@ -27,6 +28,13 @@ public:
     // The models of every code added, in code order (jobs as RunOptions::Jobs, for the ways
     // each code is written in; the result is the same for any number).
     std::vector<CodeModel> Models(int jobs = 1) const;
+    // The whitening of the shapes (ShapeMetric) learned from each modelled code's sampled shapes
+    // (its StyleSketch, the lowest hashes first), each less its nearest way's mean or its code's:
+    // of the models Models gave, those with at least minSamples samples. The same for any order
+    // the characters were added in.
+    ShapeMetric Metric(const std::vector<CodeModel>& models, std::int64_t minSamples) const;
+    // Both into the models (as their MinSamples is), and the models prepared.
+    void Model(CodeModels& models, int jobs) const;
 
 private:
     struct Tally;

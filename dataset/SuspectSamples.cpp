@@ -34,20 +34,23 @@ bool Wanted(const PageStore& store, const std::set<std::uint16_t>& codes) {
     return false;
 }
 
-// The pair a suspect's move of strokes would make, from the page's characters as they are.
+// The pair a suspect's move of strokes or split would make, from the page's characters as they
+// are: the giver less the strokes, then the character that takes them.
 std::optional<SuspectSamples::Moved> AfterMoveOf(const PageStore& store,
                                                  const std::vector<CharacterFeatures>& chars,
                                                  const CharacterFeatures& giver,
                                                  const SuspectFix& fix) {
+    std::vector<std::int32_t> kept, given;
+    for (const std::int32_t k : giver.StrokeList)
+        if (std::find(fix.Strokes.begin(), fix.Strokes.end(), k) == fix.Strokes.end())
+            kept.push_back(k);
+    if (fix.Action == SuspectFix::Kind::Split)
+        return SuspectSamples::Moved{InkOfStrokes(store, kept), InkOfStrokes(store, fix.Strokes)};
     const auto taker = std::find_if(chars.begin(), chars.end(), [&](const CharacterFeatures& c) {
         return c.Line == giver.Line && c.Char == fix.To;
     });
     if (taker == chars.end())
         return std::nullopt;
-    std::vector<std::int32_t> kept, given;
-    for (const std::int32_t k : giver.StrokeList)
-        if (std::find(fix.Strokes.begin(), fix.Strokes.end(), k) == fix.Strokes.end())
-            kept.push_back(k);
     // Across the boundary: to the front of a later character, to the end of an earlier one.
     if (fix.To > giver.Char) {
         given = fix.Strokes;
@@ -108,7 +111,8 @@ SuspectSamples CollectSuspectSamples(const std::vector<FoundFile>& files, const 
                                 finds.Suspects.emplace_back(suspect->second,
                                                             SampleOf(store, file, features));
                                 const SuspectFix& fix = suspects[suspect->second].Score.Fix;
-                                if (fix.Action == SuspectFix::Kind::MoveStrokes)
+                                if (fix.Action == SuspectFix::Kind::MoveStrokes ||
+                                    fix.Action == SuspectFix::Kind::Split)
                                     if (auto moved = AfterMoveOf(store, chars, features, fix))
                                         finds.Moves.emplace_back(suspect->second,
                                                                  std::move(*moved));

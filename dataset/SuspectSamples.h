@@ -16,8 +16,9 @@ namespace qins::dataset {
 struct SuspectSamples {
     std::vector<std::optional<CodeSample>> Suspects; // by the suspect's place in the list
     std::map<std::uint16_t, CodeSample> Typical;
-    // Of each suspect whose fix moves strokes, by its place in the list: the two characters
-    // as the move would make them, the giver first.
+    // Of each suspect whose fix moves strokes or splits it, by its place in the list: the two
+    // characters as the fix would make them, the giver first (for a split, the strokes it keeps,
+    // then the new character).
     struct Moved {
         CharacterInk Giver;
         CharacterInk Taker;

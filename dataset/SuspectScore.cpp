@@ -67,8 +67,9 @@ void JudgeShape(const CodeModels& models, const CharacterFeatures& c, std::vecto
     // Only a code nearer than RatioStart of its own distance adds anything: the search reaches
     // no farther.
     const double left = own->LeftOut;
-    const auto nearest = models.NearestOtherCode(*shape, static_cast<float>(left / RatioStart));
-    const SuspectFix fix = nearest ? Relabel(c.Code, nearest->first) : SuspectFix{};
+    const auto nearest =
+        models.LookAlikeOf(*shape, static_cast<float>(left / RatioStart), static_cast<float>(left));
+    const SuspectFix fix = nearest ? Relabel(c.Code, nearest->Code) : SuspectFix{};
     if (deviations > UsualShapeDeviations)
         reasons.push_back({deviations - UsualShapeDeviations,
                            "shape " + Fixed(deviations, 1) +
@@ -77,14 +78,14 @@ void JudgeShape(const CodeModels& models, const CharacterFeatures& c, std::vecto
     if (!nearest)
         return;
     // A sample on another code's mean is as wrong as one can be: the ratio stops at MostRatio.
-    const double ratio = left >= MostRatio * nearest->second ? MostRatio : left / nearest->second;
+    const double ratio =
+        nearest->Own >= MostRatio * nearest->Other ? MostRatio : nearest->Own / nearest->Other;
     if (ratio <= RatioStart)
         return;
-    score.LooksLike = nearest->first;
+    score.LooksLike = nearest->Code;
     reasons.push_back({RatioWeight * (ratio - RatioStart),
-                       "looks like " + CodeLabel(nearest->first) + " (" +
-                           CodeHexOf(nearest->first) + "): " + Fixed(ratio, 2) +
-                           " times as near its mean as its own code's",
+                       "looks like " + CodeLabel(nearest->Code) + " (" + CodeHexOf(nearest->Code) +
+                           "): " + Fixed(ratio, 2) + " times as near its mean as its own code's",
                        fix});
 }
 

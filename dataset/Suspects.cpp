@@ -194,8 +194,7 @@ CodeModels BuildCodeModels(const std::vector<FoundFile>& files, const SuspectOpt
             return characters;
         },
         [&](const FoundFile&, std::int64_t characters) { models.Characters += characters; });
-    models.Models = tallies->Models(options.Run.Jobs);
-    models.Prepare(options.Run.Jobs);
+    tallies->Model(models, options.Run.Jobs);
     return models;
 }
 

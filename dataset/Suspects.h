@@ -5,6 +5,7 @@
 #include "dataset/FileStatus.h"
 #include "dataset/LintRules.h"
 #include "dataset/OrderedRun.h"
+#include "dataset/ShapeMetric.h"
 
 #include <array>
 #include <atomic>
@@ -98,15 +99,32 @@ public:
     // go to the lower code. None otherwise.
     std::optional<std::pair<std::uint16_t, float>> NearestOtherCode(const SampleShape& shape,
                                                                     float within) const;
+    // The other code the sample looks most like, of those with a shape within `within` (the
+    // few nearest of them, when there is a Metric, judged in it), with the sample's distance from
+    // its own code (leftOut, or in the Metric the same for its nearest shape there) and from
+    // that code's nearest shape, for their ratio. None when no other code is within reach.
+    struct LookAlike {
+        std::uint16_t Code = 0;
+        double Own = 0;
+        double Other = 0;
+    };
+    std::optional<LookAlike> LookAlikeOf(const SampleShape& shape, float within,
+                                         float leftOut) const;
 
     std::int64_t MinSamples = 5;
     std::int64_t Characters = 0; // every character seen, with ink or not
     // Every code seen with ink, in code order; those with fewer than MinSamples samples have
     // counts but are not found by Find.
     std::vector<CodeModel> Models;
+    // The whitening of the shapes learned from the codes' samples (CodeTallies), read by
+    // LookAlikeOf when set before Prepare; empty: plain distances.
+    ShapeMetric Metric;
 
 private:
     std::optional<float> Distance(const CodeModel& model, const SampleShape& shape) const;
+    // The nearest few shapes of other codes within reach (their prototypes, nearest first).
+    std::vector<std::pair<std::size_t, float>> NearestOthers(const SampleShape& shape, float within,
+                                                             std::size_t most) const;
     bool Modelled(const CodeModel& model) const;
 
     // MeanShape in fixed point (1 is 32767), by model, for quick distances.
@@ -125,6 +143,8 @@ private:
         float NearestOther = 0;
     };
     std::vector<Prototype> Prototypes;
+    // Each prototype's coordinates in Metric (its Dimensions() each, in prototype order).
+    std::vector<float> Projected;
     std::vector<std::array<std::int16_t, ShapeSize / 16>> CoarseMeans;
     std::vector<double> CoarseSquares;
     std::vector<std::array<std::int16_t, ShapeSize / 4>> FineMeans;

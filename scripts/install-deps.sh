@@ -14,6 +14,8 @@ packages=(
   qt6-base-dev qt6-svg-dev libx11-dev
   # the review file: SHA-256 of the samples it names
   nettle-dev
+  # suspects: the eigen-decomposition of the shapes' within-code covariance (header-only)
+  libeigen3-dev
   # qinstool: the PNG encoder (igzip, and zlib for its CRC)
   libisal-dev zlib1g-dev
   # fonts: a metric-compatible face for "Arial" and a CJK face for the codes

@@ -2,6 +2,7 @@
 
 #include "dataset/CodeLabel.h"
 #include "dataset/CodeStyles.h"
+#include "dataset/ShapeMetric.h"
 #include "dataset/SuspectSamples.h"
 #include "tests/dataset/PageOfFixture.h"
 #include "tests/support/HandwritingCorpus.h"
@@ -243,8 +244,8 @@ TEST(SuspectsTest, RecallOfWrongCodesAndMisCuts) {
         EXPECT_GE(recall.RelabelsRight, 0.9 * recall.WrongCodesFound) << recallCase.Name;
         EXPECT_GE(recall.MovesRight, 0.9 * recall.MisCutsFound) << recallCase.Name;
         // The hard corpus's second styles are ways of their codes, not suspects: 190 over the
-        // threshold with one mean a code, 123 with a mean for each way.
-        EXPECT_LE(run.OverThreshold, (tidy ? 3 : 1.75) * planted.Planted()) << recallCase.Name;
+        // threshold with one mean a code, 123 with a mean for each way, 104 in the metric.
+        EXPECT_LE(run.OverThreshold, (tidy ? 3 : 1.5) * planted.Planted()) << recallCase.Name;
     }
 }
 
@@ -498,7 +499,7 @@ TEST(SuspectsTest, EachTermOfTheScore) {
 }
 
 // Two neighbours listed as one character (the first listing the second's strokes too) are found
-// and split: the second's strokes off as its code.
+// and split: the second's strokes off as its code, drawn as the two characters the split makes.
 TEST(SuspectsTest, TwoCharactersUnderOneLabelAreSplit) {
     fixture::Corpus corpus = fixture::MakeCorpus(RecallCases()[0].Shape);
     struct Joined {
@@ -520,7 +521,21 @@ TEST(SuspectsTest, TwoCharactersUnderOneLabelAreSplit) {
     }
     testkit::TempFolder folder;
     fixture::WriteCorpus(corpus, folder.Path());
-    const SuspectRun run = FindSuspects(FilesIn(folder), Options(20));
+    const std::vector<FoundFile> files = FilesIn(folder);
+    const SuspectRun run = FindSuspects(files, Options(20));
+    // Each split is drawn as the two characters it makes: the strokes kept, then the new one.
+    const SuspectSamples found = CollectSuspectSamples(files, {}, run.Models, run.Suspects);
+    for (std::size_t k = 0; k < run.Suspects.size(); ++k) {
+        const SuspectFix& fix = run.Suspects[k].Score.Fix;
+        if (fix.Action != SuspectFix::Kind::Split)
+            continue;
+        ASSERT_TRUE(found.AfterMove.count(k));
+        const SuspectSamples::Moved& parts = found.AfterMove.at(k);
+        const CharacterInk& before = found.Suspects[k]->Ink;
+        EXPECT_EQ(parts.Giver.StrokeSizes.size() + fix.Strokes.size(), before.StrokeSizes.size());
+        EXPECT_EQ(parts.Taker.StrokeSizes.size(), fix.Strokes.size());
+        EXPECT_EQ(parts.Giver.Points.size() + parts.Taker.Points.size(), before.Points.size());
+    }
     int split = 0;
     for (std::size_t k = 0; k < joined.size(); ++k)
         for (const Suspect& s : run.Suspects) {
@@ -535,6 +550,72 @@ TEST(SuspectsTest, TwoCharactersUnderOneLabelAreSplit) {
         }
     std::cout << "two characters under one label split right: " << split << "/10\n";
     EXPECT_GE(split, 9);
+}
+
+// The whitened metric measures a sample against the codes by how their samples differ: a code
+// whose samples vary along the direction the sample lies from it is nearer in the metric than one
+// plainly nearer, off in a direction samples never vary in. Without a metric, the plain nearest.
+TEST(SuspectsTest, TheMetricFindsTheCodeWhoseSamplesVaryTowardTheSample) {
+    // The cells of group g at the given value, and a shape of such groups scaled to length l.
+    const auto cells = [](std::initializer_list<std::pair<int, double>> groups, double length) {
+        std::array<float, ShapeSize> shape{};
+        double squares = 0;
+        for (const auto& [group, value] : groups)
+            squares += 64 * value * value;
+        for (const auto& [group, value] : groups)
+            for (int i = 0; i < 64; ++i)
+                shape[static_cast<std::size_t>(group * 64 + i)] =
+                    static_cast<float>(value * length / std::sqrt(squares));
+        return shape;
+    };
+    const std::array<float, ShapeSize> sample = cells({{2, 1}, {4, 1.2}}, 1);
+    const std::array<float, ShapeSize> meanC = cells({{2, 1}}, 0.95);
+    CodeModels models;
+    for (const auto& [code, mean] :
+         {std::pair{0xB0A1, cells({{0, 1}}, 0.95)},
+          std::pair{0xB0A2, cells({{2, 1}, {4, 1.2}, {5, 0.5}}, 0.95)}, std::pair{0xB0A3, meanC}}) {
+        CodeModel& model = models.Models.emplace_back();
+        model.Code = static_cast<std::uint16_t>(code);
+        model.Samples = model.ShapeSamples = 10;
+        model.MeanShape = mean;
+        model.MeanLength = 0.95f;
+        model.ShapeSpread = 0.25f;
+    }
+    // The codes' samples vary along the sample's direction from c's mean, and a little in every
+    // direction.
+    WithinCodeScatter scatter;
+    EXPECT_TRUE(WithinCodeScatter().Metric(0).Empty());
+    std::uint32_t seed = 11;
+    for (int i = 0; i < 600; ++i) {
+        std::array<float, ShapeSize> deviation;
+        const float along = 0.3f * static_cast<float>(i % 7 - 3) / 3;
+        for (std::size_t k = 0; k < ShapeSize; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            deviation[k] = along * (sample[k] - meanC[k]) +
+                           0.004f * (static_cast<float>(seed >> 24) / 128 - 1);
+        }
+        scatter.Add(deviation);
+    }
+    CharacterFeatures c;
+    c.Code = 0xB0A1;
+    for (std::size_t k = 0; k < ShapeSize; ++k)
+        c.Shape.Cells[k] = static_cast<std::uint8_t>(std::lround(sample[k] * 200));
+    models.Prepare(1);
+    const std::optional<CodeModels::SampleShape> shape = models.ShapeOf(c);
+    ASSERT_TRUE(shape);
+    const auto plain = models.LookAlikeOf(*shape, 2, 1.4f);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->Code, 0xB0A2);
+    EXPECT_EQ(plain->Own, 1.4f);
+    models.Metric = scatter.Metric(600);
+    ASSERT_FALSE(models.Metric.Empty());
+    models.Prepare(1);
+    const auto whitened = models.LookAlikeOf(*shape, 2, 1.4f);
+    ASSERT_TRUE(whitened);
+    EXPECT_EQ(whitened->Code, 0xB0A3);
+    EXPECT_LT(whitened->Other, whitened->Own);
+    // The plain search is the same with the metric or without.
+    EXPECT_EQ(models.NearestOtherCode(*shape, 2)->first, 0xB0A2);
 }
 
 // A code written two ways has a mean for each, found on the same sample in any order; a code

@@ -174,9 +174,9 @@ int RunCodeGallery(const GalleryOptions& options, const std::vector<dataset::Fou
 }
 
 // The three cells of a suspect's row: itself, then its fix. A relabel beside the typical sample
-// of its code and that of the code it looks like; a move of strokes as the pair it makes (the
-// suspect as it would be, then the character given the strokes). A suspect with no fix has the
-// typical sample of its code and an empty cell.
+// of its code and that of the code it looks like; a move of strokes or a split as the pair it
+// makes (the suspect as it would be, then the character given the strokes). A suspect with no fix
+// has the typical sample of its code and an empty cell.
 void AddSuspectRow(const dataset::Suspect& suspect, std::size_t k,
                    const std::optional<dataset::CodeSample>& own,
                    const dataset::SuspectSamples& found, std::vector<SheetCell>& cells) {
@@ -186,11 +186,13 @@ void AddSuspectRow(const dataset::Suspect& suspect, std::size_t k,
                    PlaceCaption(suspect.Where) + " " + dataset::CodeLabel(suspect.Code)};
     cells.push_back(self);
     const dataset::SuspectFix& fix = suspect.Score.Fix;
-    if (const auto moved = found.AfterMove.find(k);
-        fix.Action == dataset::SuspectFix::Kind::MoveStrokes && moved != found.AfterMove.end()) {
+    if (const auto moved = found.AfterMove.find(k); moved != found.AfterMove.end()) {
+        const bool split = fix.Action == dataset::SuspectFix::Kind::Split;
         cells.push_back({&moved->second.Giver, "fix: " + dataset::DescribeFix(fix),
                          "char " + std::to_string(suspect.Where.Char) + " after"});
-        cells.push_back({&moved->second.Taker, "", "char " + std::to_string(fix.To) + " after"});
+        cells.push_back(
+            {&moved->second.Taker, "",
+             split ? "new " + CodeCaption(fix.New) : "char " + std::to_string(fix.To) + " after"});
         return;
     }
     const auto typical = found.Typical.find(suspect.Code);

@@ -4,6 +4,13 @@
 
 namespace qins::dataset {
 
+std::size_t FileCheck::HeldBytes() const {
+    std::size_t bytes = Error.capacity() + Faults.capacity() * sizeof(PageFault);
+    for (const PageFault& fault : Faults)
+        bytes += fault.Detail.capacity();
+    return bytes;
+}
+
 FileCheck CheckFile(Worker& worker, const FoundFile& file) {
     FileCheck check;
     const auto onPage = [&](PageStore& store) {

@@ -26,6 +26,9 @@ struct FileCheck {
     std::int64_t Pages = 0;
     PageCounts Counts;
     std::vector<PageFault> Faults;
+
+    // For the run's budget of bytes waiting to be delivered.
+    std::size_t HeldBytes() const;
 };
 
 // Reads the file whole in the worker's store and tells what it holds and what is damaged.

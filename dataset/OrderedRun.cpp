@@ -29,13 +29,13 @@ std::size_t JobCount(int requested) {
 namespace detail {
 namespace {
 
-using Work = std::function<void(Worker&, std::size_t, std::size_t)>;
+using Work = std::function<std::size_t(Worker&, std::size_t, std::size_t)>;
 
 class SlotRun {
 public:
     SlotRun(std::size_t count, std::size_t jobs, const Work& work, const RunOptions& options)
-        : Count(count), Window(WindowSize(jobs)), Ready(Window, 0), Failures(Window),
-          WorkOfFile(work) {
+        : Count(count), Window(WindowSize(jobs)), Budget(options), Ready(Window, 0),
+          Admitting(Window, 0), Bytes(Window, 0), Failures(Window), WorkOfFile(work) {
         Stores = MakePageStores(jobs);
         StartWorkers(
             Threads, jobs, [this](std::size_t i) { RunWorker(i); }, options);
@@ -68,20 +68,27 @@ public:
         return done;
     }
 
-    // Lets the workers take files up to one window beyond next, the file to deliver next.
+    // Gives back the room of the files delivered up to next, the file to deliver next, and
+    // lets the workers take files up to one window beyond it.
     Tally Delivered(std::size_t next) {
         Tally now;
         bool wake = false;
+        bool admit = false;
         {
             const std::lock_guard lock(Mutex);
-            Next = next;
+            for (; Next < next; ++Next)
+                admit = Budget.Give(std::exchange(Bytes[Next % Window], 0)) || admit;
             now = Done;
             // Waiting workers are woken when half the window is free, not at every file: a
             // wake-up of every worker for each small file would cost more than reading it.
             wake = Waiting > 0 && Next + Window - Taken >= Window / 2;
+            // The worker of the next file is always let in.
+            admit = AdmitWaiting > 0 && (admit || Admitting[Next % Window]);
         }
         if (wake)
             ToWorkers.notify_all();
+        if (admit)
+            ToAdmit.notify_all();
         return now;
     }
 
@@ -92,6 +99,7 @@ private:
             Stop = true;
         }
         ToWorkers.notify_all();
+        ToAdmit.notify_all();
         for (std::thread& thread : Threads)
             thread.join();
         Threads.clear();
@@ -115,14 +123,27 @@ private:
             worker.Pages = 0;
             worker.Bytes = 0;
             std::exception_ptr failure;
+            std::size_t bytes = 0;
             try {
-                WorkOfFile(worker, file, file % Window);
+                bytes = WorkOfFile(worker, file, file % Window);
             } catch (...) {
                 failure = std::current_exception();
             }
             bool awaited = false;
             {
-                const std::lock_guard lock(Mutex);
+                std::unique_lock lock(Mutex);
+                // The result waits in the worker's hands until the budget has room for it.
+                while (!Stop && !Budget.Admits(bytes, file == Next)) {
+                    Admitting[file % Window] = 1;
+                    ++AdmitWaiting;
+                    ToAdmit.wait(lock);
+                    --AdmitWaiting;
+                    Admitting[file % Window] = 0;
+                }
+                if (Stop)
+                    return;
+                Budget.Take(bytes);
+                Bytes[file % Window] = bytes;
                 Ready[file % Window] = 1;
                 Failures[file % Window] = failure;
                 ++Done.Files;
@@ -140,11 +161,16 @@ private:
     std::mutex Mutex;
     std::condition_variable ToWorkers;
     std::condition_variable ToMain;
-    std::size_t Taken = 0;   // files taken by the workers
-    std::size_t Next = 0;    // the file to deliver next
-    std::size_t Waiting = 0; // workers waiting for room in the window
+    std::condition_variable ToAdmit; // room in the budget, or a file's turn
+    std::size_t Taken = 0;           // files taken by the workers
+    std::size_t Next = 0;            // the file to deliver next
+    std::size_t Waiting = 0;         // workers waiting for room in the window
+    std::size_t AdmitWaiting = 0;    // workers waiting, result in hand, for room in the budget
     bool Stop = false;
+    HeldBudget Budget;
     std::vector<unsigned char> Ready;
+    std::vector<unsigned char> Admitting; // the file's worker waits for room in the budget
+    std::vector<std::size_t> Bytes;       // what the file's result holds, once taken in
     std::vector<std::exception_ptr> Failures;
     Tally Done;
     const Work& WorkOfFile;
@@ -156,15 +182,18 @@ private:
 // to wait for.
 void RunOnThisThread(std::size_t count, const Work& work,
                      const std::function<void(std::size_t, std::size_t)>& deliver,
-                     ProgressLine& progress) {
+                     const RunOptions& options, ProgressLine& progress) {
     const auto store = std::make_unique<PageStore>();
     Worker worker{0, *store};
+    HeldBudget budget(options);
     Tally done;
     for (std::size_t index = 0; index < count; ++index) {
         worker.Pages = 0;
         worker.Bytes = 0;
-        work(worker, index, 0);
+        const std::size_t bytes = work(worker, index, 0);
+        budget.Take(bytes);
         deliver(index, 0);
+        budget.Give(bytes);
         ++done.Files;
         done.Pages += worker.Pages;
         done.Bytes += worker.Bytes;
@@ -176,6 +205,17 @@ void RunOnThisThread(std::size_t count, const Work& work,
 
 std::size_t WindowSize(std::size_t jobs) {
     return std::max<std::size_t>(64, 16 * jobs);
+}
+
+void HeldBudget::Take(std::size_t bytes) {
+    Held += bytes;
+    if (Hook)
+        Hook(Held);
+}
+
+bool HeldBudget::Give(std::size_t bytes) {
+    Held -= bytes;
+    return Held <= Limit / 2;
 }
 
 std::vector<std::unique_ptr<PageStore>> MakePageStores(std::size_t jobs) {
@@ -215,7 +255,7 @@ void RunSlots(std::size_t count, const RunOptions& options, const Work& work,
     ProgressLine progress(options.Progress, count);
     const std::size_t jobs = std::min(JobCount(options.Jobs), count);
     if (jobs == 1) {
-        RunOnThisThread(count, work, deliver, progress);
+        RunOnThisThread(count, work, deliver, options, progress);
         return;
     }
     SlotRun run(count, jobs, work, options);

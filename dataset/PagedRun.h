@@ -17,7 +17,8 @@
 namespace qins::dataset {
 
 // Where the work of one file hands over its parts (the result of each page, say) as it makes
-// them. Send waits while the file's parts not yet delivered fill their room.
+// them. Send waits while the file's parts not yet delivered fill their room, or the run's
+// budget of bytes.
 template <class Part> class PartSink {
 public:
     virtual void Send(Part part) = 0;
@@ -31,7 +32,7 @@ namespace detail {
 // How many parts of one file may wait to be delivered.
 constexpr std::size_t PartsAhead = 8;
 // How many files may be taken ahead of the file delivered: as many as for whole results, each
-// holding at most PartsAhead parts.
+// holding at most PartsAhead parts, all of them within the run's budget of bytes.
 inline std::size_t PagedWindow(std::size_t jobs) {
     return WindowSize(jobs);
 }
@@ -43,7 +44,8 @@ template <class Part, class Work> class PagedSlots {
 public:
     PagedSlots(const std::vector<FoundFile>& files, std::size_t jobs, Work& work,
                const RunOptions& options)
-        : Files(files), Window(PagedWindow(jobs)), Slots(Window), WorkOfFile(work) {
+        : Files(files), Window(PagedWindow(jobs)), Slots(Window), WorkOfFile(work),
+          Budget(options) {
         Stores = MakePageStores(jobs);
         StartWorkers(
             Threads, jobs, [this](std::size_t i) { RunWorker(i); }, options);
@@ -60,8 +62,9 @@ public:
         std::unique_lock lock(Mutex);
         for (;;) {
             if (!slot.Parts.empty()) {
-                Part part = std::move(slot.Parts.front());
+                auto [part, bytes] = std::move(slot.Parts.front());
                 slot.Parts.pop_front();
+                slot.Delivering = true;
                 // Only the worker of this file waits for its room.
                 const bool wake = slot.WorkerWaits;
                 lock.unlock();
@@ -69,15 +72,30 @@ public:
                     slot.Room.notify_one();
                 deliver(Files[index], part);
                 lock.lock();
+                slot.Delivering = false;
+                // With nothing of it held, the worker of this file is let in beyond the budget;
+                // the others when half the budget is free.
+                if (Budget.Give(bytes) && BudgetWaiting > 0) {
+                    for (Slot& other : Slots)
+                        if (other.WorkerWaits)
+                            other.Room.notify_one();
+                } else if (slot.WorkerWaits) {
+                    slot.Room.notify_one();
+                }
             } else if (slot.Finished) {
                 const std::exception_ptr failure = std::exchange(slot.Failure, nullptr);
                 slot.Finished = false;
                 Next = index + 1;
                 // One file's place in the window is free: one waiting worker can take a file.
                 const bool wake = Waiting > 0;
+                // The worker of the next file may wait for the budget, which lets it in now.
+                Slot& next = Slots[Next % Window];
+                const bool admit = next.WorkerWaits;
                 lock.unlock();
                 if (wake)
                     ToWorkers.notify_one();
+                if (admit)
+                    next.Room.notify_one();
                 if (failure)
                     std::rethrow_exception(failure);
                 return;
@@ -100,11 +118,12 @@ public:
 
 private:
     struct Slot {
-        std::deque<Part> Parts;
+        std::deque<std::pair<Part, std::size_t>> Parts; // each with its BytesOf
         bool Finished = false;
         std::exception_ptr Failure;
         std::condition_variable Room; // for the file's worker, while its parts fill their room
         bool WorkerWaits = false;
+        bool Delivering = false; // a part of it is in the hands of the calling thread
     };
 
     class SlotSink final : public PartSink<Part> {
@@ -112,17 +131,28 @@ private:
         SlotSink(PagedSlots& run, std::size_t index) : Run(run), Index(index) {}
         void Send(Part part) override {
             Slot& slot = Run.Slots[Index % Run.Window];
+            const std::size_t bytes = BytesOf(part);
             bool awaited = false;
             {
                 std::unique_lock lock(Run.Mutex);
-                while (!Run.Stop && slot.Parts.size() >= PartsAhead) {
+                const auto room = [&] {
+                    return slot.Parts.size() < PartsAhead &&
+                           Run.Budget.Admits(bytes, Index == Run.Next && slot.Parts.empty() &&
+                                                        !slot.Delivering);
+                };
+                while (!Run.Stop && !room()) {
+                    // The part waits in the worker's hands.
                     slot.WorkerWaits = true;
+                    const bool forBudget = slot.Parts.size() < PartsAhead;
+                    Run.BudgetWaiting += forBudget ? 1 : 0;
                     slot.Room.wait(lock);
+                    Run.BudgetWaiting -= forBudget ? 1 : 0;
                     slot.WorkerWaits = false;
                 }
                 if (Run.Stop)
                     throw RunAbandoned();
-                slot.Parts.push_back(std::move(part));
+                Run.Budget.Take(bytes);
+                slot.Parts.emplace_back(std::move(part), bytes);
                 awaited = Index == Run.Next && std::exchange(Run.MainWaits, false);
             }
             if (awaited)
@@ -202,8 +232,10 @@ private:
     std::size_t Taken = 0;
     std::size_t Next = 0;
     std::size_t Waiting = 0;
+    std::size_t BudgetWaiting = 0; // workers waiting, part in hand, for room in the budget
     bool Stop = false;
     bool MainWaits = false; // for a part or the end of the file it delivers
+    HeldBudget Budget;
     Tally Done;
     std::vector<std::unique_ptr<PageStore>> Stores;
     std::vector<std::thread> Threads;
@@ -225,9 +257,10 @@ private:
 // RunInPathOrder does, but delivers each part that work sends as it comes: deliver(file, part)
 // on the calling thread, the parts of a file in the order sent and the files in path order.
 // A file's parts wait for no later part of it, so that a file of any size is held a few parts
-// at a time (detail::PartsAhead for each file in a small window). An exception thrown by work
-// or deliver stops the run and leaves this function; an allocation that fails becomes an
-// OutOfMemory naming the file.
+// at a time (detail::PartsAhead for each file in a small window), and at most
+// RunOptions::HeldBytes of parts (by BytesOf) wait in all, beside one of the file delivered. An
+// exception thrown by work or deliver stops the run and leaves this function; an allocation that
+// fails becomes an OutOfMemory naming the file.
 template <class Part, class Work, class Deliver>
 void RunPartsInPathOrder(const std::vector<FoundFile>& files, const RunOptions& options,
                          Work&& work, Deliver&& deliver) {
@@ -245,10 +278,17 @@ void RunPartsInPathOrder(const std::vector<FoundFile>& files, const RunOptions& 
         }
         Worker worker{0, *store};
         Tally done;
+        detail::HeldBudget budget(options);
+        auto held = [&](const FoundFile& file, Part& part) {
+            const std::size_t bytes = BytesOf(part);
+            budget.Take(bytes);
+            deliver(file, part);
+            budget.Give(bytes);
+        };
         for (const FoundFile& file : files) {
             worker.Pages = 0;
             worker.Bytes = 0;
-            detail::DirectSink<Part, Deliver> sink(file, deliver);
+            detail::DirectSink<Part, decltype(held)> sink(file, held);
             try {
                 work(worker, file, static_cast<PartSink<Part>&>(sink));
             } catch (const OutOfMemory&) {

@@ -143,6 +143,69 @@ TEST(OrderedRunTest, FewerWorkersThanAskedForGiveTheSameResults) {
     }
 }
 
+// Results of many sizes, some far beyond the budget: for budgets from one byte to more than
+// all of them, both engines deliver the same in order, and the bytes held (as the budget counts
+// them) never pass the budget by more than one result.
+TEST(OrderedRunTest, TheBudgetBoundsTheBytesHeldAndChangesNoResult) {
+    const std::vector<FoundFile> files = Numbered(200);
+    const auto textOf = [](std::size_t file, std::size_t part) {
+        const std::size_t size = file % 25 == 3 ? 100000 : (file * 37 + part * 11) % 3000;
+        return std::string(size, static_cast<char>('a' + (file + part) % 26));
+    };
+    std::vector<std::string> expected;
+    for (std::size_t file = 0; file < files.size(); ++file)
+        for (std::size_t part = 0; part < file % 4; ++part)
+            expected.push_back(textOf(file, part));
+    for (const bool paged : {false, true})
+        for (const std::size_t budget :
+             {std::size_t{1}, std::size_t{5000}, std::size_t{200000}, std::size_t{1} << 40})
+            for (const int jobs : {1, 2, 8}) {
+                std::size_t mostHeld = 0;
+                RunOptions options{jobs, false};
+                options.HeldBytes = budget;
+                options.OnHeld = [&](std::size_t held) { mostHeld = std::max(mostHeld, held); };
+                std::vector<std::string> order;
+                std::size_t largest = 0;
+                const auto keep = [&](const std::string& text) {
+                    largest = std::max(largest, BytesOf(text));
+                    order.push_back(text);
+                };
+                if (paged)
+                    RunPartsInPathOrder<std::string>(
+                        files, options,
+                        [&](Worker&, const FoundFile& file, PartSink<std::string>& sink) {
+                            const std::size_t index = std::stoul(file.Path);
+                            for (std::size_t part = 0; part < index % 4; ++part)
+                                sink.Send(textOf(index, part));
+                        },
+                        [&](const FoundFile&, const std::string& part) { keep(part); });
+                else
+                    RunInPathOrder(
+                        files, options,
+                        [&](Worker&, const FoundFile& file) {
+                            const std::size_t index = std::stoul(file.Path);
+                            std::string whole;
+                            for (std::size_t part = 0; part < index % 4; ++part)
+                                whole += textOf(index, part);
+                            return whole;
+                        },
+                        [&](const FoundFile& file, const std::string& whole) {
+                            const std::size_t index = std::stoul(file.Path);
+                            for (std::size_t part = 0, at = 0; part < index % 4; ++part) {
+                                order.push_back(whole.substr(at, textOf(index, part).size()));
+                                at += order.back().size();
+                            }
+                            largest = std::max(largest, BytesOf(whole));
+                        });
+                const std::string run = std::string(paged ? "paged" : "whole") + ", budget " +
+                                        std::to_string(budget) + ", " + std::to_string(jobs) +
+                                        " workers";
+                EXPECT_EQ(order, expected) << run;
+                EXPECT_GT(mostHeld, 0u) << run;
+                EXPECT_LE(mostHeld, budget + largest) << run;
+            }
+}
+
 TEST(OrderedRunTest, NoFilesNoWork) {
     bool called = false;
     RunInPathOrder(

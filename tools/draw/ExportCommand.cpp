@@ -53,6 +53,9 @@ struct Exported {
     std::string Messages; // for standard error
     bool WriteFailed = false;
     bool Last = false; // in a run of parts, the one after the file's last page
+
+    // For the run's budget of bytes waiting to be written.
+    std::size_t HeldBytes() const { return Text.capacity() + Messages.capacity(); }
 };
 
 void NoteDamage(const dataset::FoundFile& file, const PageStore& store, Exported& result) {

@@ -215,7 +215,7 @@ void HeldBudget::Take(std::size_t bytes) {
 
 bool HeldBudget::Give(std::size_t bytes) {
     Held -= bytes;
-    return Held <= Limit / 2;
+    return Held <= Limit - Limit / 8;
 }
 
 std::vector<std::unique_ptr<PageStore>> MakePageStores(std::size_t jobs) {

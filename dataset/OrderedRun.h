@@ -28,7 +28,7 @@ struct RunOptions {
     ThreadStart StartThread = {};
     // The most bytes of results (or parts) that may wait to be delivered, whatever the number
     // of files and workers; the next result in order is taken in even beyond it, alone.
-    std::size_t HeldBytes = std::size_t{64} << 20;
+    std::size_t HeldBytes = std::size_t{16} << 20;
     // Told, under the run's lock, the bytes held each time a result is taken in: the budget's
     // account, for a test.
     std::function<void(std::size_t held)> OnHeld = {};
@@ -66,8 +66,8 @@ public:
     // larger than the budget goes through alone.
     bool Admits(std::size_t bytes, bool next) const { return next || Held + bytes <= Limit; }
     void Take(std::size_t bytes);
-    // Gives back bytes delivered; whether the workers waiting for room are to be woken: when
-    // half the budget is free, not at every result, which would wake them all for nothing.
+    // Gives back bytes delivered; whether the workers waiting for room are to be woken: when an
+    // eighth of the budget is free, not at every result, which would wake them all for nothing.
     bool Give(std::size_t bytes);
 
 private:

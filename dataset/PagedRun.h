@@ -22,6 +22,9 @@ namespace qins::dataset {
 template <class Part> class PartSink {
 public:
     virtual void Send(Part part) = 0;
+    // A part delivered before, as deliver left it, for its memory (a string's capacity): a
+    // part made in it costs no allocation. A part made anew when none is spare.
+    virtual Part Reused() = 0;
 
 protected:
     ~PartSink() = default;
@@ -73,15 +76,19 @@ public:
                 deliver(Files[index], part);
                 lock.lock();
                 slot.Delivering = false;
-                // With nothing of it held, the worker of this file is let in beyond the budget;
-                // the others when half the budget is free.
-                if (Budget.Give(bytes) && BudgetWaiting > 0) {
-                    for (Slot& other : Slots)
-                        if (other.WorkerWaits)
-                            other.Room.notify_one();
-                } else if (slot.WorkerWaits) {
-                    slot.Room.notify_one();
+                // Kept for the workers' next parts while the budget has room for it.
+                bool others = Budget.Give(bytes);
+                if (Spare.size() < Threads.size() && Budget.Admits(bytes, false)) {
+                    Budget.Take(bytes);
+                    Spare.emplace_back(std::move(part), bytes);
+                    others = false;
                 }
+                // With nothing of it held, the worker of this file is let in beyond the budget;
+                // the others when enough of the budget is free.
+                if (others && BudgetWaiting > 0)
+                    WakeAllWaiting();
+                else if (slot.WorkerWaits)
+                    slot.Room.notify_one();
             } else if (slot.Finished) {
                 const std::exception_ptr failure = std::exchange(slot.Failure, nullptr);
                 slot.Finished = false;
@@ -129,6 +136,16 @@ private:
     class SlotSink final : public PartSink<Part> {
     public:
         SlotSink(PagedSlots& run, std::size_t index) : Run(run), Index(index) {}
+        Part Reused() override {
+            const std::lock_guard lock(Run.Mutex);
+            if (Run.Spare.empty())
+                return Part{};
+            auto [part, bytes] = std::move(Run.Spare.back());
+            Run.Spare.pop_back();
+            if (Run.Budget.Give(bytes) && Run.BudgetWaiting > 0)
+                Run.WakeAllWaiting();
+            return std::move(part);
+        }
         void Send(Part part) override {
             Slot& slot = Run.Slots[Index % Run.Window];
             const std::size_t bytes = BytesOf(part);
@@ -163,6 +180,13 @@ private:
         PagedSlots& Run;
         std::size_t Index;
     };
+
+    // Under the lock.
+    void WakeAllWaiting() {
+        for (Slot& slot : Slots)
+            if (slot.WorkerWaits)
+                slot.Room.notify_one();
+    }
 
     void StopWorkers() {
         {
@@ -236,6 +260,8 @@ private:
     bool Stop = false;
     bool MainWaits = false; // for a part or the end of the file it delivers
     HeldBudget Budget;
+    // Parts delivered, for their memory, each with its BytesOf: counted in the budget.
+    std::vector<std::pair<Part, std::size_t>> Spare;
     Tally Done;
     std::vector<std::unique_ptr<PageStore>> Stores;
     std::vector<std::thread> Threads;
@@ -243,12 +269,18 @@ private:
 
 template <class Part, class Deliver> class DirectSink final : public PartSink<Part> {
 public:
-    DirectSink(const FoundFile& file, Deliver& deliver) : File(file), DeliverPart(deliver) {}
-    void Send(Part part) override { DeliverPart(File, part); }
+    DirectSink(const FoundFile& file, Deliver& deliver, Part& spare)
+        : File(file), DeliverPart(deliver), Spare(spare) {}
+    void Send(Part part) override {
+        DeliverPart(File, part);
+        Spare = std::move(part);
+    }
+    Part Reused() override { return std::exchange(Spare, Part{}); }
 
 private:
     const FoundFile& File;
     Deliver& DeliverPart;
+    Part& Spare;
 };
 
 } // namespace detail
@@ -279,6 +311,7 @@ void RunPartsInPathOrder(const std::vector<FoundFile>& files, const RunOptions& 
         Worker worker{0, *store};
         Tally done;
         detail::HeldBudget budget(options);
+        Part spare{};
         auto held = [&](const FoundFile& file, Part& part) {
             const std::size_t bytes = BytesOf(part);
             budget.Take(bytes);
@@ -288,7 +321,7 @@ void RunPartsInPathOrder(const std::vector<FoundFile>& files, const RunOptions& 
         for (const FoundFile& file : files) {
             worker.Pages = 0;
             worker.Bytes = 0;
-            detail::DirectSink<Part, decltype(held)> sink(file, held);
+            detail::DirectSink<Part, decltype(held)> sink(file, held, spare);
             try {
                 work(worker, file, static_cast<PartSink<Part>&>(sink));
             } catch (const OutOfMemory&) {

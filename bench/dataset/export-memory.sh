@@ -12,15 +12,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bin/qins_write_bench_file" "$work/5k.qinl"
 # 5000 pages four times over: the reader keeps the first 10,000, the most a file may have; and
-# 1,600 files of the first 158 pages, 1.8 MB of JSON each.
+# 1,600 files of one page of 1,750 strokes of 100 points, 1.8 MB of JSON each.
 python3 - "$work/5k.qinl" "$work/long.qinl" "$work/corpus" <<'PY'
-import os, sys
+import os, struct, sys
 data = open(sys.argv[1], "rb").read()
 open(sys.argv[2], "wb").write(data[:54] + data[54:] * 4)
-page = (len(data) - 54) // 5000
+# The points of the first page's strokes (100 strokes of 10 points, after its 12 bytes of
+# lead, number and stroke count), ten strokes to a stroke of 100 points.
+points = b"".join(data[54 + 12 + 42 * s + 2:54 + 12 + 42 * (s + 1)] for s in range(100))
+strokes = [struct.pack("<h", 100) + points[400 * k:400 * (k + 1)] for k in range(10)]
+page = struct.pack("<iii", 0, 1, 1750) + b"".join(strokes[k % 10] for k in range(1750))
+one = data[:54] + page + struct.pack("<h", 0)
 os.mkdir(sys.argv[3])
 for i in range(1600):
-    open(os.path.join(sys.argv[3], "f%04d.qinl" % i), "wb").write(data[:54 + 158 * page])
+    open(os.path.join(sys.argv[3], "f%04d.qinl" % i), "wb").write(one)
 PY
 measure() {
     best_rss=0
@@ -42,15 +47,18 @@ report() {
     set -- $(measure "$@")
     echo "$what: peak RSS $(( $1 / 1024 )) MB, median $2 s"
 }
+# The exports go to standard output, thrown away: gigabytes written to the disk would measure
+# the disk.
 for input in long.qinl corpus; do
+    echo "$input: $(( $("$build/bin/qinstool" export "$work/$input" --format jsonl -q | wc -c) \
+        / 1048576 )) MB of JSON Lines"
     for jobs in 1 $(nproc); do
         report "$input check  -j $jobs" "$build/bin/qinstool" check "$work/$input" -j "$jobs"
         report "$input export -j $jobs" "$build/bin/qinstool" export "$work/$input" \
-            --format jsonl -o "$work/out.jsonl" -j "$jobs"
-        echo "  $(( $(stat -c %s "$work/out.jsonl") / 1048576 )) MB written"
+            --format jsonl -j "$jobs"
         if [ -n "$earlier" ]; then
             report "$input export -j $jobs, earlier" "$earlier" export "$work/$input" \
-                --format jsonl -o "$work/out.jsonl" -j "$jobs"
+                --format jsonl -j "$jobs"
         fi
     done
 done

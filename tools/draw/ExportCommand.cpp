@@ -140,7 +140,11 @@ int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
            dataset::PartSink<Exported>& sink) {
             Exported whole;
             ReadFile(worker, found, whole, [&](PageStore& store) {
+                // In the memory of a page written before: no allocation, and no heap of
+                // each worker's freed pages.
                 Exported page;
+                page.Text = std::move(sink.Reused().Text);
+                page.Text.clear();
                 AppendPageJson(page.Text, found.Path, store, store.PageCounter);
                 sink.Send(std::move(page));
             });

@@ -158,6 +158,12 @@ private:
                                                         !slot.Delivering);
                 };
                 while (!Run.Stop && !room()) {
+                    // Spare parts give way to parts to deliver.
+                    if (slot.Parts.size() < PartsAhead && !Run.Spare.empty()) {
+                        Run.Budget.Give(Run.Spare.back().second);
+                        Run.Spare.pop_back();
+                        continue;
+                    }
                     // The part waits in the worker's hands.
                     slot.WorkerWaits = true;
                     const bool forBudget = slot.Parts.size() < PartsAhead;

@@ -1,8 +1,8 @@
-#include "dataset/Suspects.h"
+#include "dataset/suspects/Suspects.h"
 
-#include "dataset/CodeLabel.h"
-#include "dataset/CodeStyles.h"
-#include "dataset/SuspectSamples.h"
+#include "dataset/codes/CodeLabel.h"
+#include "dataset/suspects/CodeStyles.h"
+#include "dataset/suspects/SuspectSamples.h"
 #include "tests/dataset/PageOfFixture.h"
 #include "tests/support/HandwritingCorpus.h"
 #include "tests/support/TempFolder.h"

@@ -190,4 +190,4 @@ void CommandLineTest::fileNameThatIsNotUtf8Opens() {
 }
 
 QINS_APP_TEST_MAIN(CommandLineTest)
-#include "CommandLineTest.moc"
+#include "CommandLineInfoTest.moc"

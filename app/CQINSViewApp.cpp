@@ -4,7 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQINSViewDoc.h"
 #include "app/CQINSViewView.h"
-#include "app/CommandLine.h"
+#include "app/CommandLineInfo.h"
 #include "app/FileDrop.h"
 #include "app/ResourceText.h"
 #include "app/SuspectsReview.h"

@@ -1,6 +1,6 @@
 #include "app/PrintToFile.h"
 
-#include "dataset/SampleFileProbe.h"
+#include "dataset/engine/SampleFileProbe.h"
 #include "output/OutputFile.h"
 #include "output/OutputPlan.h"
 

@@ -4,7 +4,7 @@
 #include "app/CQINSViewView.h"
 #include "app/dataset/SuspectsDock.h"
 #include "app/review/ReviewCommands.h"
-#include "dataset/ReviewState.h"
+#include "dataset/review/ReviewState.h"
 #include "sample/PageStore.h"
 
 #include <QChildEvent>

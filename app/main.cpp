@@ -1,5 +1,5 @@
 #include "app/CQINSViewApp.h"
-#include "app/CommandLine.h"
+#include "app/CommandLineInfo.h"
 #include "platform/RuntimeFolder.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dataset/ReviewEntry.h"
-#include "dataset/Suspects.h"
+#include "dataset/review/ReviewEntry.h"
+#include "dataset/suspects/Suspects.h"
 
 #include <map>
 #include <optional>

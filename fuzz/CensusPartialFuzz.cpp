@@ -1,8 +1,8 @@
 // Whatever the bytes, the census part reader refuses them or takes a census that is written
 // back as a part it reads again into the same census; its figures stay in order, and a merge
 // either fits or leaves the census as it was.
-#include "dataset/CensusPartial.h"
-#include "dataset/CensusReport.h"
+#include "dataset/census/CensusPartial.h"
+#include "dataset/census/CensusReport.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // and damaged sample files, each after the reader target's control bytes (the kind, no
 // injected failure, a few commands); census/, kept census parts; review/, review lines of
 // every action.
-#include "dataset/Census.h"
-#include "dataset/CensusPartial.h"
-#include "dataset/ReviewEntry.h"
+#include "dataset/census/Census.h"
+#include "dataset/census/CensusPartial.h"
+#include "dataset/review/ReviewEntry.h"
 #include "tests/support/SampleFixture.h"
 
 #include <iostream>

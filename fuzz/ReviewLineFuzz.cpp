@@ -1,6 +1,6 @@
 // Whatever the bytes, the review line parser refuses them with a reason or takes an entry that
 // is written back as a line it parses again into the same entry.
-#include "dataset/ReviewEntry.h"
+#include "dataset/review/ReviewEntry.h"
 
 #include <cstdint>
 #include <cstdlib>

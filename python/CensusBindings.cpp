@@ -1,8 +1,8 @@
 // qins.Census: the census of `qinstool stats` as Python holds it, which adds up and pickles.
-#include "dataset/Census.h"
-#include "dataset/CensusPartial.h"
-#include "dataset/CensusReport.h"
-#include "dataset/FileStatus.h"
+#include "dataset/census/Census.h"
+#include "dataset/census/CensusPartial.h"
+#include "dataset/census/CensusReport.h"
+#include "dataset/engine/FileStatus.h"
 #include "python/Bindings.h"
 
 #include <limits>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dataset/FileCheck.h"
-#include "dataset/FileSearch.h"
-#include "dataset/OrderedRun.h"
+#include "dataset/engine/FileCheck.h"
+#include "dataset/engine/FileSearch.h"
+#include "dataset/engine/OrderedRun.h"
 
 #include <condition_variable>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "python/CorrectedFile.h"
 
-#include "dataset/CodeText.h"
-#include "dataset/CorrectionPlan.h"
-#include "dataset/HeldSample.h"
+#include "dataset/codes/CodeText.h"
+#include "dataset/review/CorrectionPlan.h"
+#include "dataset/review/HeldSample.h"
 #include "platform/MemoryFileSource.h"
 #include "sample/FileKind.h"
 #include "sample/SampleReader.h"

@@ -1,7 +1,7 @@
 #include "python/LoadedReview.h"
 
-#include "dataset/CorrectionPlan.h"
-#include "dataset/ReviewState.h"
+#include "dataset/review/CorrectionPlan.h"
+#include "dataset/review/ReviewState.h"
 
 #include <cerrno>
 #include <cstring>

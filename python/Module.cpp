@@ -1,4 +1,4 @@
-#include "dataset/CodeText.h"
+#include "dataset/codes/CodeText.h"
 #include "python/Bindings.h"
 #include "sample/PageStore.h"
 

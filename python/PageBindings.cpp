@@ -1,6 +1,6 @@
 // qins.open and what it gives: the file, its pages, their lines and characters.
-#include "dataset/CodeText.h"
-#include "dataset/FaultNames.h"
+#include "dataset/codes/CodeText.h"
+#include "dataset/engine/FaultNames.h"
 #include "python/Bindings.h"
 #include "python/CorrectedFile.h"
 #include "python/PagedFile.h"

@@ -1,8 +1,8 @@
 // qins.review and what it gives: a review file's decisions in force, for reading and for
 // qins.open(path, review=...).
-#include "dataset/CodeText.h"
-#include "dataset/CorrectionPlan.h"
-#include "dataset/ReviewState.h"
+#include "dataset/codes/CodeText.h"
+#include "dataset/review/CorrectionPlan.h"
+#include "dataset/review/ReviewState.h"
 #include "python/Bindings.h"
 #include "python/LoadedReview.h"
 

@@ -1,9 +1,9 @@
 // qins.check, qins.find and qins.census: the engine of `qinstool check` and `qinstool stats`
 // over many files, run on every core without the GIL.
-#include "dataset/CensusRun.h"
-#include "dataset/CodeText.h"
-#include "dataset/FaultNames.h"
-#include "dataset/FileStatus.h"
+#include "dataset/census/CensusRun.h"
+#include "dataset/codes/CodeText.h"
+#include "dataset/engine/FaultNames.h"
+#include "dataset/engine/FileStatus.h"
 #include "python/Bindings.h"
 #include "python/CheckStream.h"
 #include "sample/FileKind.h"

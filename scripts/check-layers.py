@@ -14,7 +14,12 @@ import subprocess
 import sys
 from pathlib import PurePosixPath
 
-CORE = {"platform", "sample", "display", "browse", "dataset", "output"}
+# dataset/'s rooms: the engine and codes below, the three leaf rooms above them that never
+# include each other, and the top level that composes them.
+DATASET_BASE = {"output", "display", "sample", "platform"}
+DATASET_LEAVES = {"dataset/census", "dataset/suspects", "dataset/review"}
+DATASET = {"dataset", "dataset/engine", "dataset/codes"} | DATASET_LEAVES
+CORE = {"platform", "sample", "display", "browse", "output"} | DATASET
 TOOLS = {"tools/common", "tools/qinstool", "tools/draw"}
 
 # folder: the folders it may include besides its own
@@ -23,18 +28,21 @@ LAYERS = {
     "sample": {"platform"},
     "display": {"sample", "platform"},
     "browse": {"display", "sample", "platform"},
-    "dataset": {"output", "display", "sample", "platform"},
+    "dataset/engine": DATASET_BASE,
+    "dataset/codes": {"dataset/engine"} | DATASET_BASE,
+    **{leaf: {"dataset/engine", "dataset/codes"} | DATASET_BASE for leaf in DATASET_LEAVES},
+    "dataset": (DATASET - {"dataset"}) | DATASET_BASE,
     "output": set(),
     "display/qt": {"display", "sample", "platform"},
     "version": set(),
     "res": {"version"},
     "app/platform": {"app"},
-    "app/inspect": {"display/qt", "dataset", "display", "sample", "platform"},
+    "app/inspect": {"display/qt", "display", "sample", "platform"} | DATASET,
     "app/dataset": {"res", "display/qt", "app", "app/inspect"} | CORE,
     "app/review": {"res", "display/qt", "app", "app/inspect", "app/dataset"} | CORE,
     "app": {"res", "version", "display/qt", "app/platform", "app/inspect", "app/dataset",
             "app/review"} | CORE,
-    "tools/common": {"dataset", "output", "sample", "display", "platform"},
+    "tools/common": {"output", "sample", "display", "platform"} | DATASET,
     "tools/qinstool": {"tools/common", "version"} | CORE,
     "tools/draw": {"tools/common", "version", "display/qt"} | CORE,
     "tests/support": {"sample", "platform"},
@@ -53,7 +61,7 @@ LAYERS = {
               "version", "display/qt"}
              | CORE | TOOLS,
     "fuzz": {"tests/support"} | CORE,
-    "python": {"dataset", "display", "sample", "platform"},
+    "python": {"display", "sample", "platform"} | DATASET,
 }
 
 # The cycles the table still allows, each as the folders it passes through from its smallest

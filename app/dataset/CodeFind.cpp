@@ -4,7 +4,7 @@
 #include "app/dataset/CodeName.h"
 #include "app/inspect/PageInspector.h"
 #include "browse/PathParts.h"
-#include "dataset/CodeQuery.h"
+#include "dataset/codes/CodeQuery.h"
 #include "sample/PageStore.h"
 
 #include <QApplication>

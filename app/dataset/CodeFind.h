@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dataset/FindCode.h"
+#include "dataset/codes/FindCode.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "app/dataset/CodeName.h"
 
-#include "dataset/CodeLabel.h"
-#include "dataset/CodeQuery.h"
-#include "dataset/CodeText.h"
+#include "dataset/codes/CodeLabel.h"
+#include "dataset/codes/CodeQuery.h"
+#include "dataset/codes/CodeText.h"
 #include "sample/PageStore.h"
 
 QString CodeHex(std::uint16_t code) {

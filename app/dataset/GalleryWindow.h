@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/dataset/BackgroundScan.h"
-#include "dataset/CodeSamples.h"
-#include "dataset/GallerySamples.h"
+#include "dataset/suspects/CodeSamples.h"
+#include "dataset/suspects/GallerySamples.h"
 
 #include <QWidget>
 #include <cstdint>

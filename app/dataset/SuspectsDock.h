@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/dataset/BackgroundScan.h"
-#include "dataset/ReviewEntry.h"
-#include "dataset/Suspects.h"
+#include "dataset/review/ReviewEntry.h"
+#include "dataset/suspects/Suspects.h"
 
 #include <QDockWidget>
 #include <functional>

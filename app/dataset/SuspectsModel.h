@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dataset/SuspectDecision.h"
-#include "dataset/Suspects.h"
+#include "dataset/suspects/Suspects.h"
 
 #include <QAbstractTableModel>
 #include <optional>

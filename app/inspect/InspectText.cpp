@@ -1,7 +1,7 @@
 #include "app/inspect/InspectText.h"
 
 #include "display/PageBounds.h"
-#include "display/qt/CodeText.h"
+#include "display/qt/DecodedCode.h"
 #include "sample/PageDamage.h"
 #include "sample/PageStore.h"
 

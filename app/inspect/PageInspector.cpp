@@ -2,7 +2,7 @@
 
 #include "app/inspect/InspectKeys.h"
 #include "app/inspect/InspectText.h"
-#include "dataset/LintMarks.h"
+#include "dataset/suspects/LintMarks.h"
 #include "display/PageBounds.h"
 #include "display/PageGeometry.h"
 #include "display/qt/PageOverlays.h"

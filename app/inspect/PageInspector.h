@@ -2,7 +2,7 @@
 
 #include "app/inspect/PagePicture.h"
 #include "app/inspect/StrokeReplay.h"
-#include "dataset/LintRules.h"
+#include "dataset/suspects/LintRules.h"
 #include "display/CharacterIndex.h"
 #include "display/StrokeIndex.h"
 #include "display/StrokeListings.h"

@@ -2,9 +2,9 @@
 
 #include "app/review/ReviewPrompts.h"
 #include "app/review/ReviewSession.h"
-#include "dataset/ReviewEntry.h"
-#include "dataset/ReviewGesture.h"
-#include "dataset/ReviewedPage.h"
+#include "dataset/review/ReviewEntry.h"
+#include "dataset/review/ReviewGesture.h"
+#include "dataset/review/ReviewedPage.h"
 
 #include <QObject>
 #include <QPoint>

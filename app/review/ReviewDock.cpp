@@ -2,8 +2,8 @@
 
 #include "app/ListDockContent.h"
 #include "app/review/ReviewSession.h"
-#include "dataset/ReviewState.h"
-#include "display/qt/CodeText.h"
+#include "dataset/review/ReviewState.h"
+#include "display/qt/DecodedCode.h"
 
 #include <QLabel>
 #include <QTreeWidget>

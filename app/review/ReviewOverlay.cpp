@@ -1,7 +1,7 @@
 #include "app/review/ReviewOverlay.h"
 
-#include "dataset/ReviewedPage.h"
-#include "display/qt/CodeText.h"
+#include "dataset/review/ReviewedPage.h"
+#include "display/qt/DecodedCode.h"
 #include "display/qt/PageOverlays.h"
 #include "sample/PageStore.h"
 

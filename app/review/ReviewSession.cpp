@@ -1,10 +1,10 @@
 #include "app/review/ReviewSession.h"
 
-#include "dataset/CorrectionPlan.h"
-#include "dataset/FileDigest.h"
-#include "dataset/ReviewRoot.h"
-#include "dataset/ReviewState.h"
-#include "dataset/ReviewedPage.h"
+#include "dataset/review/CorrectionPlan.h"
+#include "dataset/review/FileDigest.h"
+#include "dataset/review/ReviewRoot.h"
+#include "dataset/review/ReviewState.h"
+#include "dataset/review/ReviewedPage.h"
 #include "sample/PageStore.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dataset/ReviewEntry.h"
-#include "dataset/ReviewLog.h"
+#include "dataset/review/ReviewEntry.h"
+#include "dataset/review/ReviewLog.h"
 
 #include <QObject>
 #include <QString>

@@ -8,9 +8,9 @@
 //   qins_corrections_bench [FILES]   FILES sample files of 20 pages in the corpus (default 1000)
 #include "bench/ProgramRun.h"
 #include "bench/sample/BenchFiles.h"
-#include "dataset/FileDigest.h"
-#include "dataset/OrderedRun.h"
-#include "dataset/ReviewLog.h"
+#include "dataset/engine/OrderedRun.h"
+#include "dataset/review/FileDigest.h"
+#include "dataset/review/ReviewLog.h"
 #include "output/OutputFile.h"
 #include "platform/MemoryFileSource.h"
 #include "sample/SampleCopy.h"

@@ -8,8 +8,8 @@
 //                                           the memory of qinstool check on them)
 #include "bench/ProgramRun.h"
 #include "bench/sample/BenchFiles.h"
-#include "dataset/FileSearch.h"
-#include "dataset/OrderedRun.h"
+#include "dataset/engine/FileSearch.h"
+#include "dataset/engine/OrderedRun.h"
 #include "tests/support/SampleFixture.h"
 
 #include <atomic>

@@ -7,7 +7,7 @@
 //   qins_duplicates_bench [COPIES]   COPIES copies of the 20 writers, and 20 x COPIES distinct
 //                                    writers (default 50: 1 million characters each)
 #include "bench/ProgramRun.h"
-#include "dataset/OrderedRun.h"
+#include "dataset/engine/OrderedRun.h"
 #include "tests/support/HandwritingCorpus.h"
 
 #include <cstdio>

@@ -8,7 +8,7 @@
 //                                           1 million characters of 3000 codes); EARLIER, the
 //                                           path of an earlier qinstool to time beside
 #include "bench/ProgramRun.h"
-#include "dataset/OrderedRun.h"
+#include "dataset/engine/OrderedRun.h"
 #include "tests/support/HandwritingCorpus.h"
 
 #include <cstdio>

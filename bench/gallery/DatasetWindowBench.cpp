@@ -13,7 +13,7 @@
 #include "bench/app/MedianTiming.h"
 #include "bench/app/WindowBenchmarks.h"
 #include "bench/gallery/GalleryCorpus.h"
-#include "dataset/CodeSamples.h"
+#include "dataset/suspects/CodeSamples.h"
 #include "display/qt/PageDrawing.h"
 #include "sample/PageStore.h"
 #include "tests/support/SampleFixture.h"

@@ -3,7 +3,7 @@
 // Every figure is the best of a few runs, each measured in this one run of the program.
 #include "bench/ProgramRun.h"
 #include "bench/gallery/GalleryCorpus.h"
-#include "dataset/OrderedRun.h"
+#include "dataset/engine/OrderedRun.h"
 
 #include <cstdio>
 #include <filesystem>

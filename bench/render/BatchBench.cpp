@@ -3,7 +3,7 @@
 // speed-up is the figure), and export --format jsonl on one worker beside the plain read of
 // the same pages.
 #include "bench/OffscreenBenchmarks.h"
-#include "dataset/Dataset.h"
+#include "dataset/engine/Dataset.h"
 #include "tests/support/SampleFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tools/draw/ExportCommand.h"

@@ -1,6 +1,6 @@
 #include "display/qt/LabelCells.h"
 
-#include "display/qt/CodeText.h"
+#include "display/qt/DecodedCode.h"
 
 #include <QCache>
 #include <QRawFont>

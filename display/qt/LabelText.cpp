@@ -1,6 +1,6 @@
 #include "display/qt/LabelText.h"
 
-#include "display/qt/CodeText.h"
+#include "display/qt/DecodedCode.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

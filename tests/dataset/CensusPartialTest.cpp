@@ -1,4 +1,4 @@
-#include "dataset/CensusPartial.h"
+#include "dataset/census/CensusPartial.h"
 
 #include "tests/support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "dataset/Census.h"
+#include "dataset/census/Census.h"
 
 #include "tests/support/SampleFixture.h"
 

@@ -1,4 +1,4 @@
-#include "dataset/CharacterFeatures.h"
+#include "dataset/suspects/CharacterFeatures.h"
 
 #include "tests/dataset/PageOfFixture.h"
 #include "tests/support/HandwritingCorpus.h"

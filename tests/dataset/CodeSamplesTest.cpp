@@ -1,9 +1,9 @@
 // The samples of one code across files, their order of suspicion, Find's walk through a file,
 // and the codes a user types.
-#include "dataset/CodeSamples.h"
+#include "dataset/suspects/CodeSamples.h"
 
-#include "dataset/CodeQuery.h"
-#include "dataset/FindCode.h"
+#include "dataset/codes/CodeQuery.h"
+#include "dataset/codes/FindCode.h"
 #include "sample/SampleReader.h"
 #include "tests/support/HandwritingCorpus.h"
 #include "tests/support/TempFolder.h"

@@ -1,7 +1,7 @@
-#include "dataset/CorrectionPlan.h"
+#include "dataset/review/CorrectionPlan.h"
 
-#include "dataset/FileDigest.h"
-#include "dataset/ReviewEdits.h"
+#include "dataset/review/FileDigest.h"
+#include "dataset/review/ReviewEdits.h"
 #include "sample/SampleWriter.h"
 #include "tests/support/ScratchFolder.h"
 

@@ -1,4 +1,4 @@
-#include "dataset/FileSearch.h"
+#include "dataset/engine/FileSearch.h"
 
 #include "tests/support/ScratchFolder.h"
 

@@ -2,7 +2,7 @@
 // each sample's place comes back whole, and the order of suspicion is the one of the samples
 // kept whole.
 
-#include "dataset/GallerySamples.h"
+#include "dataset/suspects/GallerySamples.h"
 
 #include <gtest/gtest.h>
 

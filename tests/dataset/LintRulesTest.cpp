@@ -1,4 +1,4 @@
-#include "dataset/LintRules.h"
+#include "dataset/suspects/LintRules.h"
 
 #include "tests/dataset/PageOfFixture.h"
 #include "tests/support/HandwritingCorpus.h"

@@ -1,7 +1,7 @@
-#include "dataset/OrderedRun.h"
+#include "dataset/engine/OrderedRun.h"
 
-#include "dataset/PagedRun.h"
-#include "dataset/WholeFile.h"
+#include "dataset/engine/PagedRun.h"
+#include "dataset/engine/WholeFile.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "dataset/PageDiff.h"
+#include "dataset/review/PageDiff.h"
 
 #include "tests/support/SampleFixture.h"
 

@@ -1,10 +1,10 @@
 // What duplicates finds pages and characters by: equal records whatever the page number, the
 // same structure and near ink for a page moved, scaled or jittered, and the same character ink
 // wherever it is put; and how a file's writer is known from its path.
-#include "dataset/PageFingerprint.h"
+#include "dataset/suspects/PageFingerprint.h"
 
-#include "dataset/DuplicateSearch.h"
-#include "dataset/WriterKey.h"
+#include "dataset/suspects/DuplicateSearch.h"
+#include "dataset/suspects/WriterKey.h"
 #include "tests/dataset/PageOfFixture.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "dataset/PagedRun.h"
+#include "dataset/engine/PagedRun.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

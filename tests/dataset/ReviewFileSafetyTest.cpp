@@ -1,7 +1,7 @@
 // What the review file refuses to be, and what it never does to the files around it: every
 // case runs on a real folder whose every byte is compared before and after.
 
-#include "dataset/ReviewLog.h"
+#include "dataset/review/ReviewLog.h"
 #include "tests/support/SampleFixture.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,11 +1,11 @@
 // What a gesture in the window comes to, without the window: the entries, a refusal or a
 // question, each table row checked by making its entries on the page in order as apply does.
 
-#include "dataset/ReviewGesture.h"
+#include "dataset/review/ReviewGesture.h"
 
-#include "dataset/CodeText.h"
-#include "dataset/PageDiff.h"
-#include "dataset/ReviewEdits.h"
+#include "dataset/codes/CodeText.h"
+#include "dataset/review/PageDiff.h"
+#include "dataset/review/ReviewEdits.h"
 #include "tests/dataset/PageOfFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "dataset/ReviewLog.h"
+#include "dataset/review/ReviewLog.h"
 
-#include "dataset/ReviewState.h"
+#include "dataset/review/ReviewState.h"
 #include "tests/support/TempFolder.h"
 
 #include <csignal>

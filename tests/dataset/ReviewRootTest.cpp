@@ -1,4 +1,4 @@
-#include "dataset/ReviewRoot.h"
+#include "dataset/review/ReviewRoot.h"
 
 #include "tests/support/ScratchFolder.h"
 

@@ -2,9 +2,9 @@
 // strokes and never its code, a relabel its code, a merge or a deletion removes the one read,
 // a split or a new character adds one that was not read.
 
-#include "dataset/ReviewedPage.h"
+#include "dataset/review/ReviewedPage.h"
 
-#include "dataset/CodeText.h"
+#include "dataset/codes/CodeText.h"
 #include "tests/dataset/PageOfFixture.h"
 
 #include <gtest/gtest.h>

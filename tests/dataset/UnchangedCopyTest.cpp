@@ -1,4 +1,4 @@
-#include "dataset/UnchangedCopy.h"
+#include "dataset/review/UnchangedCopy.h"
 
 #include "tests/support/ScratchFolder.h"
 

@@ -15,13 +15,18 @@ module_spec.loader.exec_module(check_layers)
 
 # folder: a header it may include, and one it may not
 CASES = {
-    "dataset": ("output/OutputFile.h", "tools/common/DatasetOptions.h"),
+    "dataset": ("dataset/review/ReviewEntry.h", "tools/common/DatasetOptions.h"),
+    "dataset/engine": ("output/OutputFile.h", "dataset/codes/CodeText.h"),
+    "dataset/codes": ("dataset/engine/FileSearch.h", "dataset/census/Census.h"),
+    "dataset/census": ("dataset/codes/CodeText.h", "dataset/suspects/Suspects.h"),
+    "dataset/suspects": ("dataset/engine/OrderedRun.h", "dataset/review/ReviewEntry.h"),
+    "dataset/review": ("dataset/engine/WholeFile.h", "dataset/census/Census.h"),
     "output": ("output/PngWriter.h", "sample/PageStore.h"),
-    "tools/common": ("dataset/FileSearch.h", "tools/qinstool/CheckCommand.h"),
+    "tools/common": ("dataset/engine/FileSearch.h", "tools/qinstool/CheckCommand.h"),
     "tools/qinstool": ("tools/common/DatasetOptions.h", "tools/draw/RenderCommand.h"),
     "tools/draw": ("display/qt/PageDrawing.h", "tools/qinstool/CheckCommand.h"),
-    "app/inspect": ("display/qt/PageOverlays.h", "tools/draw/PageImage.h"),
-    "tests/dataset": ("dataset/FileSearch.h", "tests/app/support/AppWindow.h"),
+    "app/inspect": ("display/qt/PageOverlays.h", "tools/draw/PageFile.h"),
+    "tests/dataset": ("dataset/engine/FileSearch.h", "tests/app/support/AppWindow.h"),
     "tests/output": ("output/PngWriter.h", "app/CMainFrame.h"),
 }
 
@@ -62,12 +67,21 @@ class LayerCheckTest(unittest.TestCase):
                 for target in forbidden:
                     self.assertEqual(len(faults(folder, including(target))), 1, target)
 
+    def test_the_leaf_rooms_of_dataset_never_include_each_other(self):
+        for folder in check_layers.DATASET_LEAVES:
+            for other in check_layers.DATASET_LEAVES - {folder}:
+                with self.subTest(folder=folder, other=other):
+                    self.assertEqual(len(faults(folder, including(other))), 1)
+                    self.assertEqual(faults("dataset", including(other)), [])
+
     def test_qt_is_caught_where_the_folder_is_qt_free(self):
         for folder in check_layers.LAYERS:
             with self.subTest(folder=folder):
                 qt_free = folder in check_layers.QT_FREE
                 self.assertEqual(len(faults(folder, "#include <QString>")), int(qt_free))
-        for folder in ("dataset", "output", "tools/common", "tools/qinstool", "tests/dataset"):
+        for folder in ("dataset", "dataset/engine", "dataset/codes", "dataset/census",
+                       "dataset/suspects", "dataset/review", "output", "tools/common",
+                       "tools/qinstool", "tests/dataset"):
             self.assertIn(folder, check_layers.QT_FREE)
 
 
@@ -85,6 +99,8 @@ class LayerCycleTest(unittest.TestCase):
             ("app/platform", "app/dataset"),   # through a known back edge, a new cycle all the same
             ("tools/common", "tools/qinstool"),
             ("dataset", "dataset"),            # a folder listed as its own
+            ("dataset/engine", "dataset/codes"),  # codes include the engine
+            ("dataset/codes", "dataset/review"),  # through a leaf room
         ]
         for folder, back in injected:
             with self.subTest(folder=folder, back=back):

@@ -1,5 +1,5 @@
-#include "dataset/FileDigest.h"
-#include "dataset/ReviewLog.h"
+#include "dataset/review/FileDigest.h"
+#include "dataset/review/ReviewLog.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/tools/ToolRun.h"
 

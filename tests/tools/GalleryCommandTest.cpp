@@ -1,6 +1,6 @@
 #include "tools/draw/GalleryCommand.h"
 
-#include "dataset/Suspects.h"
+#include "dataset/suspects/Suspects.h"
 #include "tests/support/HandwritingCorpus.h"
 #include "tests/support/SampleFixture.h"
 #include "tests/support/ScratchFolder.h"

@@ -1,7 +1,7 @@
 // render --lines's overlay: the window's Show lines, lint marks included, from the same marks.
 #include "tools/draw/ShowLinesOverlay.h"
 
-#include "dataset/LintMarks.h"
+#include "dataset/suspects/LintMarks.h"
 #include "display/qt/PageOverlays.h"
 #include "tests/display/ReadPage.h"
 #include "tests/display/qt/OverlayPage.h"

@@ -1,6 +1,6 @@
 #include "tools/common/Arguments.h"
 
-namespace qins::dataset {
+namespace qins::tools {
 
 void ArgumentCursor::SkipEndOfOptions() {
     if (!OptionsEnded && Grouped.empty() && At < Args.size() && Args[At] == "--") {
@@ -96,4 +96,4 @@ std::string ArgumentCursor::Operand() {
     return Args[At++];
 }
 
-} // namespace qins::dataset
+} // namespace qins::tools

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qins::dataset {
+namespace qins::tools {
 
 // Walks a command's arguments: options ("-j 4", "-j4", "--jobs 4", "--jobs=4", "-r", "-rq")
 // and operands, in any order; "--" ends the options. Short options that take no value may be
@@ -43,4 +43,4 @@ private:
     void SkipEndOfOptions();
 };
 
-} // namespace qins::dataset
+} // namespace qins::tools

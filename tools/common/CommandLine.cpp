@@ -1,6 +1,6 @@
 #include "tools/common/CommandLine.h"
 
-#include "dataset/OutOfMemory.h"
+#include "dataset/engine/OutOfMemory.h"
 #include "output/OutputFile.h"
 #include "output/StopSignals.h"
 
@@ -24,7 +24,7 @@ int UsageError(const std::string& problem, const char* usage) {
     return 2;
 }
 
-bool TakeFormatOption(dataset::ArgumentCursor& cursor, bool& jsonLines, std::string& problem) {
+bool TakeFormatOption(tools::ArgumentCursor& cursor, bool& jsonLines, std::string& problem) {
     const auto format = cursor.Value("format", problem);
     if (!format)
         return false;
@@ -34,8 +34,8 @@ bool TakeFormatOption(dataset::ArgumentCursor& cursor, bool& jsonLines, std::str
     return true;
 }
 
-std::function<bool(dataset::ArgumentCursor&, std::string& problem)> FormatOption(bool& jsonLines) {
-    return [&jsonLines](dataset::ArgumentCursor& cursor, std::string& problem) {
+std::function<bool(tools::ArgumentCursor&, std::string& problem)> FormatOption(bool& jsonLines) {
+    return [&jsonLines](tools::ArgumentCursor& cursor, std::string& problem) {
         return TakeFormatOption(cursor, jsonLines, problem);
     };
 }
@@ -43,7 +43,7 @@ std::function<bool(dataset::ArgumentCursor&, std::string& problem)> FormatOption
 std::optional<int> ParseDatasetArguments(const std::vector<std::string>& args,
                                          const DatasetCommand& command,
                                          dataset::DatasetOptions& options) {
-    dataset::ArgumentCursor cursor(args);
+    tools::ArgumentCursor cursor(args);
     std::string problem;
     while (!cursor.AtEnd()) {
         if (cursor.Flag('h', "help")) {

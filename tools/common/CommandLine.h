@@ -21,7 +21,7 @@ struct DatasetCommand {
     std::string Help;
     // Takes the command's own option at hand and returns true, setting problem when its value
     // makes no sense; false when the option is not one of its own.
-    std::function<bool(dataset::ArgumentCursor&, std::string& problem)> Option;
+    std::function<bool(tools::ArgumentCursor&, std::string& problem)> Option;
     // After all arguments, what the command still lacks (empty: nothing), said before a
     // missing PATH.
     std::function<std::string()> Missing = {};
@@ -29,9 +29,9 @@ struct DatasetCommand {
 
 // Takes --format text|jsonl when it is the option at hand and returns true, setting jsonLines,
 // or problem when the value is another; false when the option at hand is another.
-bool TakeFormatOption(dataset::ArgumentCursor& cursor, bool& jsonLines, std::string& problem);
+bool TakeFormatOption(tools::ArgumentCursor& cursor, bool& jsonLines, std::string& problem);
 // The Option of a command whose one option of its own is --format text|jsonl.
-std::function<bool(dataset::ArgumentCursor&, std::string& problem)> FormatOption(bool& jsonLines);
+std::function<bool(tools::ArgumentCursor&, std::string& problem)> FormatOption(bool& jsonLines);
 
 // Reads the arguments: --help, the dataset options, the command's own and the PATHs. Returns
 // the exit status when the command is done already (0 after --help, 2 after a wrong command

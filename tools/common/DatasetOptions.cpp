@@ -1,6 +1,6 @@
 #include "tools/common/DatasetOptions.h"
 
-#include "dataset/Progress.h"
+#include "dataset/engine/Progress.h"
 #include "sample/FileKind.h"
 
 #include <charconv>
@@ -22,7 +22,8 @@ RunOptions DatasetOptions::Run() const {
     return {Jobs, ProgressLine::Wanted(Quiet)};
 }
 
-Taken TakeDatasetOption(ArgumentCursor& cursor, DatasetOptions& options, std::string& problem) {
+Taken TakeDatasetOption(tools::ArgumentCursor& cursor, DatasetOptions& options,
+                        std::string& problem) {
     if (cursor.Flag('r', "recursive")) {
         options.Search.Recursive = true;
         return Taken::Yes;

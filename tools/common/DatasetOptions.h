@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dataset/FileSearch.h"
-#include "dataset/OrderedRun.h"
+#include "dataset/engine/FileSearch.h"
+#include "dataset/engine/OrderedRun.h"
 #include "tools/common/Arguments.h"
 
 #include <string>
@@ -22,7 +22,8 @@ enum class Taken { No, Yes, Bad };
 
 // Takes the option at hand when it is one of -r/--recursive, --files-from LIST, -0/--null,
 // --kind qins|qinl, -j/--jobs N, -q/--quiet; Bad with problem when its value makes no sense.
-Taken TakeDatasetOption(ArgumentCursor& cursor, DatasetOptions& options, std::string& problem);
+Taken TakeDatasetOption(tools::ArgumentCursor& cursor, DatasetOptions& options,
+                        std::string& problem);
 
 // After all arguments: problem when they name no file at all (no PATH and no list).
 bool DatasetOptionsComplete(const DatasetOptions& options, std::string& problem);

@@ -1,6 +1,6 @@
 #include "tools/common/PageRender.h"
 
-#include "dataset/SampleFileProbe.h"
+#include "dataset/engine/SampleFileProbe.h"
 #include "display/PageGeometry.h"
 #include "display/PageRenderer.h"
 #include "output/OutputFile.h"

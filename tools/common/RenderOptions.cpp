@@ -65,7 +65,7 @@ bool IsFolder(const std::string& path) {
 std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args,
                                                   std::string& problem) {
     RenderOptions options;
-    dataset::ArgumentCursor cursor(args);
+    tools::ArgumentCursor cursor(args);
     bool scaled = false;
     while (!cursor.AtEnd() && problem.empty()) {
         const dataset::Taken taken = dataset::TakeDatasetOption(cursor, options.Dataset, problem);

@@ -1,15 +1,15 @@
 #include "tools/draw/BatchRender.h"
 
-#include "dataset/Dataset.h"
-#include "dataset/FileStatus.h"
-#include "dataset/SampleFileProbe.h"
-#include "dataset/WholeFile.h"
+#include "dataset/engine/Dataset.h"
+#include "dataset/engine/FileStatus.h"
+#include "dataset/engine/SampleFileProbe.h"
+#include "dataset/engine/WholeFile.h"
 #include "display/PageGeometry.h"
 #include "output/OutputFile.h"
 #include "output/OutputPlan.h"
 #include "output/StopSignals.h"
 #include "tools/common/CommandLine.h"
-#include "tools/draw/PageImage.h"
+#include "tools/draw/PageFile.h"
 #include "tools/draw/Thumbnail.h"
 
 #include <algorithm>

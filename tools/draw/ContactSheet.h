@@ -1,7 +1,7 @@
 #pragma once
 
 #include "display/CharacterInk.h"
-#include "tools/draw/PageImage.h"
+#include "tools/draw/PageFile.h"
 
 #include <QRect>
 #include <span>

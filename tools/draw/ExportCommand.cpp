@@ -1,9 +1,9 @@
 #include "tools/draw/ExportCommand.h"
 
-#include "dataset/Dataset.h"
-#include "dataset/FileStatus.h"
-#include "dataset/PagedRun.h"
-#include "dataset/SampleFileProbe.h"
+#include "dataset/engine/Dataset.h"
+#include "dataset/engine/FileStatus.h"
+#include "dataset/engine/PagedRun.h"
+#include "dataset/engine/SampleFileProbe.h"
 #include "output/OutputFile.h"
 #include "output/OutputPlan.h"
 #include "output/StopSignals.h"
@@ -213,7 +213,7 @@ int RunExportCommand(const std::vector<std::string>& args) {
     std::string out;
     const DatasetCommand command{
         ExportUsage, ExportHelp(),
-        [&](dataset::ArgumentCursor& cursor, std::string& problem) {
+        [&](tools::ArgumentCursor& cursor, std::string& problem) {
             if (const auto value = cursor.Value("format", problem)) {
                 if (!problem.empty() || (*value != "jsonl" && *value != "inkml"))
                     problem = "--format takes jsonl or inkml";

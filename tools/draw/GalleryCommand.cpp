@@ -1,11 +1,11 @@
 #include "tools/draw/GalleryCommand.h"
 
-#include "dataset/CodeLabel.h"
-#include "dataset/CodeQuery.h"
-#include "dataset/CodeSamples.h"
-#include "dataset/CodeText.h"
-#include "dataset/SampleFileProbe.h"
-#include "dataset/SuspectSamples.h"
+#include "dataset/codes/CodeLabel.h"
+#include "dataset/codes/CodeQuery.h"
+#include "dataset/codes/CodeText.h"
+#include "dataset/engine/SampleFileProbe.h"
+#include "dataset/suspects/CodeSamples.h"
+#include "dataset/suspects/SuspectSamples.h"
 #include "output/OutputFile.h"
 #include "output/OutputPlan.h"
 #include "output/StopSignals.h"
@@ -247,7 +247,7 @@ std::optional<int> ParseGalleryArguments(const std::vector<std::string>& args,
     int chosen = 0; // of --code, --text and --suspects
     const DatasetCommand command{
         GalleryUsage, GalleryHelp(),
-        [&](dataset::ArgumentCursor& cursor, std::string& problem) {
+        [&](tools::ArgumentCursor& cursor, std::string& problem) {
             if (const auto hex = cursor.Value("code", problem)) {
                 ++chosen;
                 options.Code = dataset::CodeOfHex(*hex);

@@ -1,7 +1,7 @@
 #include "tools/draw/PageJson.h"
 
-#include "dataset/CodeText.h"
-#include "dataset/FaultNames.h"
+#include "dataset/codes/CodeText.h"
+#include "dataset/engine/FaultNames.h"
 #include "output/JsonText.h"
 #include "tools/draw/ExportedPage.h"
 

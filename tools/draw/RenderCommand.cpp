@@ -5,7 +5,7 @@
 #include "tools/common/CommandLine.h"
 #include "tools/common/PageRender.h"
 #include "tools/draw/BatchRender.h"
-#include "tools/draw/PageImage.h"
+#include "tools/draw/PageFile.h"
 #include "version/Version.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "tools/draw/ShowLinesOverlay.h"
 
-#include "dataset/LintMarks.h"
+#include "dataset/suspects/LintMarks.h"
 #include "display/StrokeListings.h"
 #include "display/qt/PageOverlays.h"
 

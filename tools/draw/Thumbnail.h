@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sample/PageStore.h"
-#include "tools/draw/PageImage.h"
+#include "tools/draw/PageFile.h"
 
 #include <string>
 

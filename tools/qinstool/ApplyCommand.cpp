@@ -1,12 +1,12 @@
 #include "tools/qinstool/ApplyCommand.h"
 
-#include "dataset/CorrectionPlan.h"
-#include "dataset/Progress.h"
-#include "dataset/ReviewLog.h"
-#include "dataset/ReviewRoot.h"
-#include "dataset/ReviewState.h"
-#include "dataset/SampleFileProbe.h"
-#include "dataset/UnchangedCopy.h"
+#include "dataset/engine/Progress.h"
+#include "dataset/engine/SampleFileProbe.h"
+#include "dataset/review/CorrectionPlan.h"
+#include "dataset/review/ReviewLog.h"
+#include "dataset/review/ReviewRoot.h"
+#include "dataset/review/ReviewState.h"
+#include "dataset/review/UnchangedCopy.h"
 #include "output/JsonText.h"
 #include "output/OutputFile.h"
 #include "output/OutputFolder.h"
@@ -94,7 +94,7 @@ struct ApplyOptions {
 
 std::optional<int> ParseApplyArguments(const std::vector<std::string>& args,
                                        ApplyOptions& options) {
-    dataset::ArgumentCursor cursor(args);
+    tools::ArgumentCursor cursor(args);
     std::string problem;
     while (!cursor.AtEnd()) {
         if (cursor.Flag('h', "help")) {

@@ -1,9 +1,9 @@
 #include "tools/qinstool/CheckCommand.h"
 
-#include "dataset/CodeText.h"
-#include "dataset/Dataset.h"
-#include "dataset/FileCheck.h"
-#include "dataset/FileStatus.h"
+#include "dataset/codes/CodeText.h"
+#include "dataset/engine/Dataset.h"
+#include "dataset/engine/FileCheck.h"
+#include "dataset/engine/FileStatus.h"
 #include "output/JsonText.h"
 #include "tools/common/CommandLine.h"
 

@@ -1,8 +1,8 @@
 #include "tools/qinstool/DiffCommand.h"
 
-#include "dataset/CodeText.h"
-#include "dataset/Dataset.h"
-#include "dataset/FileDiff.h"
+#include "dataset/codes/CodeText.h"
+#include "dataset/engine/Dataset.h"
+#include "dataset/review/FileDiff.h"
 #include "output/JsonText.h"
 #include "tools/common/CommandLine.h"
 

@@ -1,8 +1,8 @@
 #include "tools/qinstool/DuplicatesCommand.h"
 
-#include "dataset/Dataset.h"
-#include "dataset/DuplicateSearch.h"
-#include "dataset/WriterKey.h"
+#include "dataset/engine/Dataset.h"
+#include "dataset/suspects/DuplicateSearch.h"
+#include "dataset/suspects/WriterKey.h"
 #include "output/JsonText.h"
 #include "tools/common/CommandLine.h"
 #include "tools/qinstool/PlaceOutput.h"
@@ -290,7 +290,7 @@ int RunDuplicatesCommand(const std::vector<std::string>& args) {
     bool byGiven = false;
     const DatasetCommand command{
         DuplicatesUsage, DuplicatesHelp(),
-        [&](dataset::ArgumentCursor& cursor, std::string& problem) {
+        [&](tools::ArgumentCursor& cursor, std::string& problem) {
             if (TakeFormatOption(cursor, options.JsonLines, problem))
                 return true;
             if (cursor.Flag("across")) {

@@ -1,6 +1,6 @@
 #include "tools/qinstool/InfoCommand.h"
 
-#include "dataset/PageCounts.h"
+#include "dataset/engine/PageCounts.h"
 #include "sample/FileKind.h"
 #include "sample/SampleReader.h"
 #include "tools/common/Arguments.h"
@@ -70,7 +70,7 @@ int RunInfo(const std::vector<std::string>& files, std::optional<std::int32_t> k
 namespace {
 
 int Info(const std::vector<std::string>& args) {
-    dataset::ArgumentCursor cursor(args);
+    tools::ArgumentCursor cursor(args);
     std::optional<std::int32_t> kind;
     std::vector<std::string> files;
     std::string problem;

@@ -1,7 +1,7 @@
 #include "tools/qinstool/LintCommand.h"
 
-#include "dataset/Dataset.h"
-#include "dataset/LintRules.h"
+#include "dataset/engine/Dataset.h"
+#include "dataset/suspects/LintRules.h"
 #include "tools/common/CommandLine.h"
 #include "tools/qinstool/PlaceOutput.h"
 

@@ -1,10 +1,10 @@
 #include "tools/qinstool/SplitCommand.h"
 
-#include "dataset/CodeText.h"
-#include "dataset/Dataset.h"
-#include "dataset/SampleFileProbe.h"
-#include "dataset/WriterKey.h"
-#include "dataset/WriterSplit.h"
+#include "dataset/codes/CodeText.h"
+#include "dataset/engine/Dataset.h"
+#include "dataset/engine/SampleFileProbe.h"
+#include "dataset/suspects/WriterKey.h"
+#include "dataset/suspects/WriterSplit.h"
 #include "output/JsonText.h"
 #include "output/OutputPlan.h"
 #include "tools/common/CommandLine.h"
@@ -235,7 +235,7 @@ int RunSplitCommand(const std::vector<std::string>& args) {
     std::optional<dataset::WriterKey> key;
     const DatasetCommand command{
         SplitUsage, SplitHelp(),
-        [&](dataset::ArgumentCursor& cursor, std::string& problem) {
+        [&](tools::ArgumentCursor& cursor, std::string& problem) {
             if (const auto format = cursor.Value("format", problem)) {
                 if (!problem.empty() || (*format != "text" && *format != "json"))
                     problem = "--format takes text or json";

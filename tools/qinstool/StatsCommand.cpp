@@ -1,11 +1,11 @@
 #include "tools/qinstool/StatsCommand.h"
 
-#include "dataset/Census.h"
-#include "dataset/CensusPartial.h"
-#include "dataset/CensusReport.h"
-#include "dataset/CensusRun.h"
-#include "dataset/Dataset.h"
-#include "dataset/SampleFileProbe.h"
+#include "dataset/census/Census.h"
+#include "dataset/census/CensusPartial.h"
+#include "dataset/census/CensusReport.h"
+#include "dataset/census/CensusRun.h"
+#include "dataset/engine/Dataset.h"
+#include "dataset/engine/SampleFileProbe.h"
 #include "output/OutputFile.h"
 #include "output/OutputPlan.h"
 #include "tools/common/CommandLine.h"
@@ -129,7 +129,7 @@ bool Deliver(const std::string& text, const StatsOptions& options) {
 int Stats(const std::vector<std::string>& args) {
     StatsOptions options;
     const DatasetCommand command{
-        StatsUsage, StatsHelp(), [&](dataset::ArgumentCursor& cursor, std::string& problem) {
+        StatsUsage, StatsHelp(), [&](tools::ArgumentCursor& cursor, std::string& problem) {
             if (const auto format = cursor.Value("format", problem)) {
                 if (!problem.empty() || (*format != "text" && *format != "json"))
                     problem = "--format takes text or json";

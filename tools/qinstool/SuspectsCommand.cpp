@@ -1,8 +1,8 @@
 #include "tools/qinstool/SuspectsCommand.h"
 
-#include "dataset/CodeLabel.h"
-#include "dataset/Dataset.h"
-#include "dataset/Suspects.h"
+#include "dataset/codes/CodeLabel.h"
+#include "dataset/engine/Dataset.h"
+#include "dataset/suspects/Suspects.h"
 #include "tools/common/CommandLine.h"
 #include "tools/qinstool/PlaceOutput.h"
 
@@ -77,7 +77,7 @@ template <class Number> bool ParseNumber(const std::string& text, Number& value)
     return error == std::errc() && end == text.data() + text.size();
 }
 
-bool TakeOption(dataset::ArgumentCursor& cursor, SuspectsOptions& options, std::string& problem) {
+bool TakeOption(tools::ArgumentCursor& cursor, SuspectsOptions& options, std::string& problem) {
     if (TakeFormatOption(cursor, options.Json, problem))
         return true;
     if (const auto top = cursor.Value("top", problem)) {
@@ -175,7 +175,7 @@ void SayFile(const dataset::FoundFile& file, const dataset::FileReport& report) 
 int Suspects(const std::vector<std::string>& args) {
     SuspectsOptions options;
     const DatasetCommand command{SuspectsUsage, SuspectsHelp(),
-                                 [&](dataset::ArgumentCursor& cursor, std::string& problem) {
+                                 [&](tools::ArgumentCursor& cursor, std::string& problem) {
                                      return TakeOption(cursor, options, problem);
                                  }};
     if (const auto done = ParseDatasetArguments(args, command, options.Files))

@@ -4,7 +4,7 @@
 // printing draws it.
 #include "display/PageGeometry.h"
 #include "display/PageRenderer.h"
-#include "display/qt/CodeText.h"
+#include "display/qt/DecodedCode.h"
 #include "display/qt/LabelText.h"
 #include "display/qt/PageDrawing.h"
 #include "display/qt/QtCDC.h"

@@ -1,6 +1,6 @@
 #include "display/qt/QtCDC.h"
 
-#include "display/qt/CodeText.h"
+#include "display/qt/DecodedCode.h"
 #include "display/qt/ImageCDC.h"
 #include "display/qt/LabelCells.h"
 

@@ -8,6 +8,7 @@
 #include "app/dataset/SuspectsDock.h"
 #include "app/inspect/PageInspector.h"
 #include "browse/PathParts.h"
+#include "dataset/engine/WorkerHeaps.h"
 #include "res/ResourceIds.h"
 #include "sample/PageStore.h"
 
@@ -99,10 +100,9 @@ void ShowSuspects(CMainFrame& frame, CQINSViewView& view) {
 } // namespace
 
 void BindDatasetCommands(CMainFrame& frame, CQINSViewView& view) {
-    // The scans' workers are new threads each time, and each new thread may take a heap of its
-    // own, which keeps what it freed: with two heaps shared by every thread, what a closed
-    // gallery or a finished scan freed is given back (malloc_trim) instead of held for good.
-    mallopt(M_ARENA_MAX, 2);
+    // The scans' workers are new threads each time: what a closed gallery or a finished scan
+    // freed is given back instead of held for good.
+    qins::dataset::ShareHeapsAmongWorkers();
     auto* find = new CodeFind(view);
     frame.Commands().Bind(ID_DATASET_FIND, [find] { find->OnFind(); });
     frame.Commands().Bind(ID_DATASET_FIND_NEXT, [find] { find->OnFindNext(); });

@@ -4,6 +4,7 @@
 #include "dataset/engine/FileStatus.h"
 #include "dataset/engine/PagedRun.h"
 #include "dataset/engine/SampleFileProbe.h"
+#include "dataset/engine/WorkerHeaps.h"
 #include "output/OutputFile.h"
 #include "output/OutputPlan.h"
 #include "output/StopSignals.h"
@@ -241,6 +242,9 @@ int RunExportCommand(const std::vector<std::string>& args) {
         }};
     if (const auto done = ParseDatasetArguments(args, command, options))
         return *done;
+    // Each page's text is made on a worker and freed on the thread that writes it. (Not for the
+    // commands whose workers allocate as they go, which two heaps would slow down.)
+    dataset::ShareHeapsAmongWorkers();
 
     return RunWritingCommand(
         [&] {

@@ -94,7 +94,9 @@ void ResourcesTest::menuHoldsEveryItemAsWritten_data() {
                           << QStringList{"ID_ZOOM_IN + zoom\t=", "ID_ZOOM_OUT - zoom\t-"};
     QTest::newRow("spacing") << 5 << QString::fromUtf8("行距")
                              << QStringList{"ID_SPACING_LARGER Larger", "ID_SPACING_NORMAL Normal"};
-    // The window's own popup, after the last of the menu as it first was.
+    // The window's own popup, after the last of the menu as it first was. The longer items are
+    // written in two literals each.
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     QTest::newRow("Dataset") << 6 << "&Dataset"
                              << QStringList{"ID_DATASET_FIND &Find...\tCtrl+F",
                                             "ID_DATASET_FIND_NEXT Find &next\tF3",
@@ -120,6 +122,7 @@ void ResourcesTest::menuHoldsEveryItemAsWritten_data() {
                                             "strokes...\tCtrl+Shift+N",
                                             "ID_REVIEW_DELETE_CHARACTER &Delete "
                                             "character...\tCtrl+Del"};
+    // NOLINTEND(bugprone-suspicious-missing-comma)
 }
 
 void ResourcesTest::menuHoldsEveryItemAsWritten() {

@@ -213,8 +213,7 @@ int Suspects(const std::vector<std::string>& args) {
                       << " samples): " << found.Suspects.size() << " suspects written; "
                       << found.OverThreshold << " over the threshold " << Score(options.MinScore)
                       << ", about " << Counted(found.WrongLabels, "wrong label", "wrong labels")
-                      << " and " << Counted(found.WrongCuts, "wrong cut", "wrong cuts") << '
-';
+                      << " and " << Counted(found.WrongCuts, "wrong cut", "wrong cuts") << '\n';
     }
     return written ? counts.ExitStatus() : 2;
 }

@@ -3,9 +3,15 @@
 namespace qins::dataset {
 namespace {
 
-// A page is kept when at least this many of its characters fit badly, and half of those
-// measured: a writer's odd day is some characters, a page of another's labels is most.
+// A page is kept when at least this many of its characters fit badly, and three quarters of
+// those measured: about half of a code's samples are farther from its mean than their spread
+// (the root mean square of their distances), a page of another page's labels nearly all.
 constexpr int LeastBadOnPage = 8;
+constexpr double LeastBadShare = 0.75;
+// And when its characters are on average this far from their codes' means, in their spreads: a
+// writer whose hand is far from the means is a little farther with every character, a page of
+// wrong labels much farther.
+constexpr double LeastMeanMisfit = 1.5;
 // A swap counts when, on each page, three quarters of the characters compared fit the other
 // page's codes better than their own and the misfits fall by 30 % at least.
 constexpr double LeastFittingShare = 0.75;
@@ -57,12 +63,15 @@ std::optional<Side> Measure(const CodeModels& models, const PageLabels& ink,
 
 bool ManyFitBadly(const PageFits& fits, const std::vector<bool>& unexplained) {
     int measured = 0, bad = 0;
+    double misfits = 0;
     for (std::size_t i = 0; i < fits.Own.size(); ++i)
         if (unexplained[i] && fits.Own[i]) {
             ++measured;
             bad += *fits.Own[i] > BadFitSpreads ? 1 : 0;
+            misfits += *fits.Own[i];
         }
-    return bad >= LeastBadOnPage && 2 * bad >= measured;
+    return bad >= LeastBadOnPage && bad >= LeastBadShare * measured &&
+           misfits >= LeastMeanMisfit * measured;
 }
 
 std::vector<PageSwap> SwappedPages(const CodeModels& models, const std::vector<PageLabels>& pages) {

@@ -19,8 +19,8 @@ struct PageLabels {
 };
 
 // Whether a page fits so badly that it is kept for the test: many of its characters (those
-// not already explained otherwise, unexplained true) fit their codes badly, and half of those
-// measured at least.
+// not already explained otherwise, unexplained true) fit their codes badly, three quarters of
+// those measured at least, and they are far from their codes' means on average.
 bool ManyFitBadly(const PageFits& fits, const std::vector<bool>& unexplained);
 
 // Two pages with the same lines of the same lengths whose labels each fit the other's ink much

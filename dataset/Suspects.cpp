@@ -122,15 +122,17 @@ public:
         return std::nullopt;
     }
 
-    std::vector<Ranked> Take() {
-        std::vector<Ranked> all;
-        all.reserve(Heap.size());
-        while (!Heap.empty()) {
-            all.push_back(std::move(const_cast<Ranked&>(Heap.top())));
+    // Gives back all but the most farthest.
+    std::vector<Ranked> Trim(std::size_t most) {
+        std::vector<Ranked> out;
+        while (Heap.size() > most) {
+            out.push_back(std::move(const_cast<Ranked&>(Heap.top())));
             Heap.pop();
         }
-        return all;
+        return out;
     }
+
+    std::vector<Ranked> Take() { return Trim(0); }
 
 private:
     std::size_t Most;
@@ -381,6 +383,10 @@ FileSuspects ScoreFile(Worker& worker, const FoundFile& file, const CodeModels& 
         result.Report.Status = FileStatus::Unreadable;
     else if (!result.Report.Damaged.empty())
         result.Report.Status = FileStatus::Damaged;
+    // A file's farthest twentieth is kept until the end, not more: what waits for the files
+    // before it is small, and a file with more outliers is a suspect as a whole.
+    for (Ranked& ranked : farthest.Trim(static_cast<std::size_t>(result.Characters) / 20 + 16))
+        offer(std::move(ranked));
     result.Found = top.Take();
     result.Candidates = farthest.Take();
     return result;

@@ -140,9 +140,11 @@ private:
 };
 
 // The characters kept as may-be outliers: a hundredth of the corpus's (the quantile taken is
-// the 99th percentile), and a few more.
+// the 99th percentile) and a few more, at most 16,384 (about 6 MB): more outliers than that
+// are the farthest of them, the others scored as any character.
 std::size_t CandidatesKept(const CodeModels& models) {
-    return static_cast<std::size_t>(models.Characters / 100) + 16;
+    return static_cast<std::size_t>(
+        std::min<std::int64_t>(models.Characters / 100 + 16, std::int64_t{1} << 14));
 }
 
 struct FileSuspects {
@@ -152,9 +154,9 @@ struct FileSuspects {
     Tally Counts;
     std::vector<Ranked> Found; // Order counts within the file
     std::vector<HeldPage> Held;
-    // The characters that may be outliers, every one, scored or not: the corpus's spread is
-    // known after the pass.
-    std::vector<Ranked> Candidates; // the file's farthest
+    // The file's characters farthest from every code, scored or not: whether they are
+    // outliers is known after the pass, with the corpus's spread.
+    std::vector<Ranked> Candidates;
     ShapeSpreadCount Spread;
 };
 
@@ -275,7 +277,6 @@ FileSuspects ScoreFile(Worker& worker, const FoundFile& file, const CodeModels& 
     }
     TopSuspects top(options.Top);
     FarthestCharacters farthest(CandidatesKept(models));
-    // A suspect found: the farthest wait, those no longer among them are offered.
     // A suspect no longer among the farthest is offered as any other of the file.
     const auto offer = [&](std::optional<Ranked> out) {
         if (!out || out->Found.Score.Score <= 0 || out->Found.Score.Score < options.MinScore)

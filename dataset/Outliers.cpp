@@ -18,6 +18,15 @@ double ShapeSpreadCount::Quantile() const {
     return quantile ? static_cast<double>(*quantile) / Thousandths : 0;
 }
 
+std::optional<float> MeanLeftOut(const CodeModels& models, const CodeModels::SampleShape& shape) {
+    const CodeModel* model = models.Find(shape.Code);
+    const std::optional<float> d = models.DistanceFromMean(shape);
+    if (!model || !d)
+        return std::nullopt;
+    const auto n = static_cast<double>(model->ShapeSamples);
+    return n >= 2 ? static_cast<float>(*d * n / (n - 1)) : *d;
+}
+
 float NearestOfAll(const CodeModels& models, const CodeModels::SampleShape& shape, float own) {
     const auto nearest = models.NearestOtherCode(shape, own);
     return nearest ? nearest->second : own;

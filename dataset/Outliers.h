@@ -24,6 +24,12 @@ private:
 // code's mean, its own included, times the corpus's quantile.
 inline constexpr double OutlierReach = 1.8;
 
+// The shape's distance from its own code's mean over all its samples, itself left out (the mean
+// of the others is n / (n - 1) times as far); none as DistanceFromMean. Not from the nearest of
+// the code's ways: those are drawn from a few of its shapes and fit its ordinary samples closer
+// than its mean does, so the corpus's quantile would shrink while ink of no code stays as far.
+std::optional<float> MeanLeftOut(const CodeModels& models, const CodeModels::SampleShape& shape);
+
 // The distance of the shape from the nearest mean of every modelled code, its own included
 // (own: its distance from its own code's mean, itself left out).
 float NearestOfAll(const CodeModels& models, const CodeModels::SampleShape& shape, float own);

@@ -344,10 +344,10 @@ FileSuspects ScoreFile(Worker& worker, const FoundFile& file, const CodeModels& 
                 order,
                 1,
                 0};
-            const std::optional<CodeModels::OwnFit> own =
-                fits.Shapes[i] ? models.FitOf(*fits.Shapes[i]) : std::nullopt;
+            const std::optional<float> own =
+                fits.Shapes[i] ? MeanLeftOut(models, *fits.Shapes[i]) : std::nullopt;
             if (!cuts[i] && own) {
-                ranked.FarFromAll = NearestOfAll(models, *fits.Shapes[i], own->LeftOut);
+                ranked.FarFromAll = NearestOfAll(models, *fits.Shapes[i], *own);
                 result.Spread.Add(ranked.FarFromAll);
                 if (!hold) {
                     offer(farthest.Offer(std::move(ranked)));

@@ -7,9 +7,9 @@
 
 namespace qins::dataset {
 
-// The corpus's own spread of shapes: how far its characters are from the nearest mean of
-// every code, their own included (so that a wrong label, near the code it should have, counts
-// as any other character), in thousandths, and the 99th percentile of that distance.
+// The corpus's own spread of shapes: how far its characters are from every code, their own
+// included (NearestOfAll: so that a wrong label, near the code it should have, counts as any
+// other character), in thousandths, and the 99th percentile of that distance.
 class ShapeSpreadCount {
 public:
     void Add(float distance);
@@ -21,7 +21,7 @@ private:
 };
 
 // A character is no character of the code set when its shape is farther than this from every
-// code's mean, its own included, times the corpus's quantile.
+// code, its own included, times the corpus's quantile.
 inline constexpr double OutlierReach = 1.8;
 
 // The shape's distance from its own code's mean over all its samples, itself left out (the mean
@@ -30,8 +30,8 @@ inline constexpr double OutlierReach = 1.8;
 // than its mean does, so the corpus's quantile would shrink while ink of no code stays as far.
 std::optional<float> MeanLeftOut(const CodeModels& models, const CodeModels::SampleShape& shape);
 
-// The distance of the shape from the nearest mean of every modelled code, its own included
-// (own: its distance from its own code's mean, itself left out).
+// The distance of the shape from the nearest of every modelled code, its own included (own: its
+// MeanLeftOut; another code's nearest way, or its mean when it has none, when nearer).
 float NearestOfAll(const CodeModels& models, const CodeModels::SampleShape& shape, float own);
 
 } // namespace qins::dataset

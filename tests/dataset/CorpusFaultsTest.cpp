@@ -56,9 +56,9 @@ std::string Describe(const Suspect& s) {
 // Every planted shifted line is one suspect and no more, with the shift that mends it; every
 // swap one suspect naming both pages, in place of the suspects of the characters it explains;
 // every scribble an outlier; no suspect of these kinds that no fault explains, and none on the
-// clean twin. Scribbles in the hard corpus are not asked for: with one mean per code, whose
-// samples are written in two styles, slanted and cursive, the means are wide enough that a
-// scribble is as near one of them as the corpus's own characters get.
+// clean twin. Scribbles in the hard corpus are not asked for: its codes' samples are written in
+// two styles, slanted and cursive, so widely that a scribble is as near one of their means or
+// ways as the corpus's own characters get.
 TEST(CorpusFaultsTest, EveryPlantedFaultIsOneSuspectAndTheCleanTwinHasNone) {
     const struct {
         const char* Name;

@@ -57,6 +57,8 @@ QString What(const ReviewEntry& entry) {
         return QStringLiteral("of decision %1").arg(entry.Undoes);
     case ReviewAction::Keep:
         return QStringLiteral("not a fault");
+    case ReviewAction::ShiftLabels:
+        return QStringLiteral("the line's codes by %1").arg(entry.Shift);
     case ReviewAction::NewChar:
         return QStringLiteral("%1 of strokes %2").arg(Code(entry.New), Strokes(entry.Strokes));
     case ReviewAction::DeleteChar:

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dataset/census/Histogram.h"
 #include "dataset/engine/FileStatus.h"
+#include "dataset/engine/Histogram.h"
 #include "dataset/engine/PageCounts.h"
 #include "sample/PageStore.h"
 #include "sample/SampleReader.h"

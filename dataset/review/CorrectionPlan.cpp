@@ -40,6 +40,9 @@ std::string Described(const ReviewEntry& d) {
     case ReviewAction::Merge:
         text += " with char " + std::to_string(d.Char + 1);
         break;
+    case ReviewAction::ShiftLabels:
+        text += " by " + std::to_string(d.Shift);
+        break;
     default:
         break;
     }

@@ -1,6 +1,7 @@
 #include "dataset/review/ReviewEdits.h"
 
 #include "dataset/codes/CodeText.h"
+#include "dataset/review/ShiftLabels.h"
 
 #include <algorithm>
 #include <limits>
@@ -231,6 +232,8 @@ bool ApplyDecision(PageStore& store, const ReviewEntry& d, std::string& problem)
     case ReviewAction::Keep:
     case ReviewAction::NewChar:
         return true;
+    case ReviewAction::ShiftLabels:
+        return ShiftLineLabels(store, d.Line, d.Shift, problem);
     case ReviewAction::Relabel:
         if (character.Code[0] != d.Old[0] || character.Code[1] != d.Old[1])
             return Refuse(problem, Place(d) + " has the code " + CodeHex(character.Code) +

@@ -1,6 +1,8 @@
 #include "dataset/review/ReviewEntry.h"
 
+#include "dataset/review/ShiftLabels.h"
 #include "output/JsonText.h"
+#include "sample/PageStore.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,9 +15,9 @@ using Json = nlohmann::ordered_json;
 // Reading needs no key order, and the plain object parses faster.
 using Parsed = nlohmann::json;
 
-constexpr std::array<std::string_view, 10> ActionNames{
-    "flag",  "unflag", "relabel",  "move-strokes", "split",
-    "merge", "undo",   "new-char", "delete-char",  "keep"};
+constexpr std::array<std::string_view, 11> ActionNames{
+    "flag", "unflag",   "relabel",     "move-strokes", "split",        "merge",
+    "undo", "new-char", "delete-char", "keep",         ShiftLabelsName};
 constexpr std::array<std::string_view, 4> Categories{"wrong-code", "wrong-cut", "bad-writing",
                                                      "other"};
 
@@ -176,6 +178,9 @@ bool ParseAction(EntryFields& fields, ReviewEntry& entry) {
         return fields.Integers("strokes", entry.Strokes) && fields.Code("new", entry.New);
     case ReviewAction::DeleteChar:
         return !fields.Has("to") || fields.Integer("to", entry.To.emplace());
+    case ReviewAction::ShiftLabels:
+        return fields.Integer(ShiftKey, entry.Shift, 1 - MaxCharsPerLine, MaxCharsPerLine - 1) &&
+               (IsLabelShift(entry.Shift) || fields.Fail("\"shift\" is 0: nothing to shift"));
     case ReviewAction::Unflag:
     case ReviewAction::Merge:
     case ReviewAction::Undo:
@@ -241,6 +246,9 @@ std::string EntryLine(const ReviewEntry& entry) {
     case ReviewAction::DeleteChar:
         if (entry.To)
             object["to"] = *entry.To;
+        break;
+    case ReviewAction::ShiftLabels:
+        object[ShiftKey] = entry.Shift;
         break;
     case ReviewAction::Unflag:
     case ReviewAction::Merge:

@@ -20,11 +20,12 @@ enum class ReviewAction {
     Undo,
     NewChar,
     DeleteChar,
-    Keep // the character was looked at and is right as it is (not a fault)
+    Keep,       // the character was looked at and is right as it is (not a fault)
+    ShiftLabels // the line's codes moved along it (labels put off their ink)
 };
 
 // "flag", "unflag", "relabel", "move-strokes", "split", "merge", "undo", "new-char",
-// "delete-char", "keep".
+// "delete-char", "keep", "shift-labels".
 std::string_view ActionName(ReviewAction action);
 
 // The sample a decision is about: its path relative to the review file's folder, and its size
@@ -60,6 +61,7 @@ struct ReviewEntry {
                                        // to; none: a new character right after Char;
                                        // delete-char: the character given the strokes; none:
                                        // they are left to no character
+    std::int32_t Shift = 0;            // shift-labels: the places the line's codes move right
     std::int64_t Undoes = 0;           // undo: the Seq of the entry undone (an undo undone is
                                        // done again)
     std::string Note;

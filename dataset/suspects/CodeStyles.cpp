@@ -159,6 +159,28 @@ Clustering OneWayMore(const Gram& gram, const Clustering& from, std::size_t leas
     return best;
 }
 
+// Whether each way's shapes are at least as alike among themselves as the code's shapes are on
+// the whole (their squared distances from their mean, each mean costing one shape's freedom): a
+// way of writing is. A code's stray shapes (wrong labels of several codes, scribbles) are less
+// alike than that, and a mean of them would be a blur near any ink, the ink that fits no code.
+bool EachWayHoldsTogether(const Gram& gram, const Clustering& c, const Clustering& one) {
+    const std::size_t n = c.Of.size();
+    const double whole = one.Within / static_cast<double>(n - 1);
+    for (std::size_t w = 0; w < c.Ways; ++w) {
+        double members = 0, products = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (c.Of[i] != w)
+                continue;
+            ++members;
+            for (std::size_t j = 0; j < n; ++j)
+                products += c.Of[j] == w ? gram[i][j] : 0;
+        }
+        if (members >= 2 && (members - products / members) / (members - 1) > whole)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::array<float, ShapeSize> UnitShape(const std::array<float, ShapeSize>& cells) {
@@ -227,7 +249,8 @@ std::vector<CodeModel::Style> StylesOf(const std::vector<StyleSketch::Entry>& un
     Clustering kept = one;
     while (kept.Ways < MostStyles && n >= (kept.Ways + 1) * least) {
         Clustering more = OneWayMore(gram, kept, least);
-        if (more.Within < 0 || more.Within > SplitShare * kept.Within)
+        if (more.Within < 0 || more.Within > SplitShare * kept.Within ||
+            !EachWayHoldsTogether(gram, more, one))
             break;
         kept = std::move(more);
     }

@@ -18,10 +18,20 @@ namespace qins::dataset {
 // unused).
 CodeModels BuildCodeModels(const std::vector<FoundFile>& files, const SuspectOptions& options);
 
+// What a suspect is about: one character's label or cut; a line whose labels are shifted along
+// it; a page whose labels are another page's (their transcripts exchanged); ink far from every
+// code, no character of the code set.
+enum class SuspectKind { Character, ShiftedLine, SwappedPage, Outlier };
+
 struct Suspect {
-    SampleRef Where;
+    SampleRef Where; // a line or a page: its first character
     std::uint16_t Code = 0;
-    SuspectScore Score;
+    SuspectScore Score; // a shifted line, a swapped page, an outlier: Score.Fix is none
+    SuspectKind Kind = SuspectKind::Character;
+    // A shifted line: the review's shift-labels by this many places mends it.
+    std::int32_t Shift = 0;
+    // A swapped page: the page whose ink its labels fit (Line and Char 0).
+    SampleRef OtherPage;
 };
 
 struct SuspectRun {
@@ -34,6 +44,7 @@ struct SuspectRun {
     std::int64_t OverThreshold = 0;
     std::int64_t WrongLabels = 0;
     std::int64_t WrongCuts = 0;
+    std::int64_t Outliers = 0; // characters far from every code (flag)
     bool Cancelled = false;
     CodeModels Models; // of the first pass, for what is drawn of the suspects after
 };

@@ -218,8 +218,9 @@ TEST(ReviewLogTest, TheDocumentedEntriesAreWrittenExactlySo) {
         EXPECT_EQ(EntryLine(entry), line);
         actions.insert(std::string(ActionName(entry.Action)));
     }
-    EXPECT_EQ(actions, (std::set<std::string>{"flag", "unflag", "relabel", "move-strokes", "split",
-                                              "merge", "undo", "new-char", "delete-char", "keep"}));
+    EXPECT_EQ(actions,
+              (std::set<std::string>{"flag", "unflag", "relabel", "move-strokes", "split", "merge",
+                                     "undo", "new-char", "delete-char", "keep", "shift-labels"}));
 }
 
 } // namespace

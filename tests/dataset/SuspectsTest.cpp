@@ -619,7 +619,7 @@ TEST(SuspectsTest, TheMetricFindsTheCodeWhoseSamplesVaryTowardTheSample) {
 }
 
 // A code written two ways has a mean for each, found on the same sample in any order; a code
-// written one way, however its samples vary, keeps its one mean.
+// written one way, however its samples vary and whatever strays it holds, keeps its one mean.
 TEST(SuspectsTest, ACodeWrittenTwoWaysHasAMeanForEach) {
     std::uint32_t seed = 7;
     const auto noisy = [&](std::initializer_list<std::pair<int, double>> groups) {
@@ -659,6 +659,17 @@ TEST(SuspectsTest, ACodeWrittenTwoWaysHasAMeanForEach) {
     EXPECT_EQ(again[0].Members, styles[0].Members);
     EXPECT_EQ(again[0].Mean, styles[0].Mean);
     EXPECT_TRUE(stylesOf(oneWay, false).empty());
+    // Nor does a code written one way a third of whose samples are strays, far from it and less
+    // alike among themselves than its samples are on the whole (labels of several other codes,
+    // scribbles): a mean of them would be a blur near any ink. Half their far squared distance
+    // goes with them, so the split alone would take them for a way.
+    constexpr std::array<int, 5> strayGroups{1, 3, 4, 5, 6};
+    std::vector<ShapeDescriptor> withStrays;
+    for (int i = 0; i < 40; ++i)
+        withStrays.push_back(
+            i % 3 == 0 ? noisy({{strayGroups[static_cast<std::size_t>(i / 3 % 5)], 1}, {7, 0.7}})
+                       : noisy({{0, 1}, {2, 0.5}}));
+    EXPECT_TRUE(stylesOf(withStrays, false).empty());
 }
 
 bool SameSuspects(const std::vector<Suspect>& a, const std::vector<Suspect>& b) {

@@ -169,7 +169,7 @@ public:
                          .lines[static_cast<std::size_t>(place.Line)];
         const auto c =
             static_cast<std::int32_t>(Rand.Below(static_cast<int>(line.chars.size()) - 1));
-        PlantedFault fault{kind, place.File, place.Page, place.Line, {c}, -1, {}, 0};
+        PlantedFault fault{kind, place.File, place.Page, place.Line, {c}, -1, {}, 0, 0, 0, 0};
         auto& chars = line.chars;
         const auto at = static_cast<std::size_t>(c);
         switch (kind) {
@@ -244,11 +244,80 @@ public:
             fault.Stroke = chars[at].strokes.back();
             chars[at].strokes.pop_back();
             break;
+        case FaultKind::LabelsShifted: {
+            // Each character gets the code of the one Shift places after it, as an aligner off
+            // by Shift would give; past the end, a code of the corpus.
+            const int places = 1 + Rand.Below(2);
+            fault.Shift = Rand.Unit() < 0.5 ? places : -places;
+            std::vector<std::uint16_t> truth;
+            for (const Char& k : chars)
+                truth.push_back(CodeOf(k));
+            for (std::size_t i = 0; i < chars.size(); ++i) {
+                const auto from = static_cast<std::ptrdiff_t>(i) + fault.Shift;
+                SetCode(chars[i], from >= 0 && from < static_cast<std::ptrdiff_t>(truth.size())
+                                      ? truth[static_cast<std::size_t>(from)]
+                                      : Target.Codes[static_cast<std::size_t>(
+                                            Rand.Below(static_cast<int>(Target.Codes.size())))]);
+            }
+            fault.Chars = {0};
+            break;
+        }
+        case FaultKind::Scribble:
+            Scribble(Target.Files[place.File].pages[static_cast<std::size_t>(place.Page - 1)],
+                     chars[at]);
+            break;
+        case FaultKind::PagesSwapped:
+            break; // planted by pages, not by lines
         }
         Target.Faults.push_back(std::move(fault));
     }
 
+    // Two pages of the same lines' lengths, their codes exchanged character for character.
+    void SwapPages(std::size_t fileA, std::int32_t pageA, std::size_t fileB, std::int32_t pageB) {
+        Page& a = Target.Files[fileA].pages[static_cast<std::size_t>(pageA - 1)];
+        Page& b = Target.Files[fileB].pages[static_cast<std::size_t>(pageB - 1)];
+        for (std::size_t l = 0; l < a.lines.size(); ++l)
+            for (std::size_t c = 0; c < a.lines[l].chars.size(); ++c)
+                std::swap(a.lines[l].chars[c].code, b.lines[l].chars[c].code);
+        Target.Faults.push_back(
+            {FaultKind::PagesSwapped, fileA, pageA, 0, {0}, -1, {}, 0, 0, fileB, pageB});
+    }
+
 private:
+    // The character's strokes redrawn as a crossing-out: each a zigzag back and forth over its
+    // box, across it for one stroke and down it for the next, as a word struck out is: ink of
+    // no code.
+    void Scribble(Page& page, const Char& character) {
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        for (const std::int16_t s : character.strokes)
+            for (const Point& p : page.strokes[static_cast<std::size_t>(s)].points) {
+                left = std::min<double>(left, p.x);
+                right = std::max<double>(right, p.x);
+                top = std::min<double>(top, p.y);
+                bottom = std::max<double>(bottom, p.y);
+            }
+        for (std::size_t k = 0; k < character.strokes.size(); ++k) {
+            std::vector<Point>& points =
+                page.strokes[static_cast<std::size_t>(character.strokes[k])].points;
+            points.clear();
+            constexpr int Sweeps = 9;
+            Vec at{left, top};
+            for (int sweep = 1; sweep <= Sweeps; ++sweep) {
+                const double along = sweep % 2 == 1 ? 1 : 0;
+                const double down = static_cast<double>(sweep) / Sweeps;
+                const Vec to = k % 2 == 0
+                                   ? Vec{left + (right - left) * along + Rand.Between(-20, 20),
+                                         top + (bottom - top) * down}
+                                   : Vec{left + (right - left) * down,
+                                         top + (bottom - top) * along + Rand.Between(-20, 20)};
+                for (int step = 0; step < 8; ++step)
+                    points.push_back({Coordinate(at.x + (to.x - at.x) * step / 8),
+                                      Coordinate(at.y + (to.y - at.y) * step / 8)});
+                at = to;
+            }
+        }
+    }
+
     Corpus& Target;
     Random& Rand;
     std::map<std::uint16_t, std::uint16_t> LookAlikes; // each code of a pair to the other
@@ -278,6 +347,12 @@ std::string_view FaultKindName(FaultKind kind) {
         return "two strokes moved to the neighbour";
     case FaultKind::TwoStrokesMovedBack:
         return "two strokes moved to the left neighbour";
+    case FaultKind::LabelsShifted:
+        return "labels shifted along the line";
+    case FaultKind::PagesSwapped:
+        return "pages' labels swapped";
+    case FaultKind::Scribble:
+        return "scribble labelled as a character";
     }
     return "";
 }
@@ -377,12 +452,30 @@ Corpus MakeCorpus(const CorpusShape& shape, const FaultPlan& plan) {
         {FaultKind::LookAlikeCode, plan.LookAlikeCodes},
         {FaultKind::StrokeMovedBack, plan.StrokesMovedBack},
         {FaultKind::TwoStrokesMoved, plan.TwoStrokesMoved},
-        {FaultKind::TwoStrokesMovedBack, plan.TwoStrokesMovedBack}};
+        {FaultKind::TwoStrokesMovedBack, plan.TwoStrokesMovedBack},
+        {FaultKind::LabelsShifted, plan.LineShifts},
+        {FaultKind::Scribble, plan.Scribbles}};
     Planter planter(corpus, random, std::move(lookAlikes));
     std::size_t next = 0;
     for (const auto& [kind, count] : wanted)
         for (int i = 0; i < count && next < places.size(); ++i)
             planter.Plant(places[next++], kind);
+    // Page swaps between pages of no other fault, taken in the order of the places left.
+    std::vector<std::pair<std::size_t, std::int32_t>> clean;
+    for (std::size_t i = next; i < places.size() && plan.PageSwaps > 0; ++i) {
+        const std::pair<std::size_t, std::int32_t> page{places[i].File, places[i].Page};
+        const bool faulty =
+            std::any_of(corpus.Faults.begin(), corpus.Faults.end(), [&](const PlantedFault& f) {
+                return f.File == page.first && f.Page == page.second;
+            });
+        if (!faulty && std::find(clean.begin(), clean.end(), page) == clean.end())
+            clean.push_back(page);
+    }
+    for (int i = 0; i < plan.PageSwaps && static_cast<std::size_t>(2 * i + 1) < clean.size(); ++i)
+        planter.SwapPages(clean[static_cast<std::size_t>(2 * i)].first,
+                          clean[static_cast<std::size_t>(2 * i)].second,
+                          clean[static_cast<std::size_t>(2 * i + 1)].first,
+                          clean[static_cast<std::size_t>(2 * i + 1)].second);
     return corpus;
 }
 

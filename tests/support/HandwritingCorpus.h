@@ -44,8 +44,11 @@ enum class FaultKind {
     StrokeMovedBack,       // a character's first stroke listed by its left neighbour instead
     TwoStrokesMoved,       // a character's last two strokes listed by its right neighbour
     TwoStrokesMovedBack,   // a character's first two strokes listed by its left neighbour
+    LabelsShifted,         // a line's codes one or two places off its ink, either way
+    PagesSwapped,          // two pages' codes exchanged, character for character
+    Scribble,              // a character's strokes redrawn as a scribble, its code kept
 };
-inline constexpr int FaultKindCount = 10;
+inline constexpr int FaultKindCount = 13;
 
 // The faults of a character's label and of the cut between two characters.
 bool IsWrongCode(FaultKind kind);
@@ -65,6 +68,9 @@ struct FaultPlan {
     int StrokesMovedBack = 0;
     int TwoStrokesMoved = 0;
     int TwoStrokesMovedBack = 0;
+    int LineShifts = 0;
+    int PageSwaps = 0; // each between two pages of no other fault
+    int Scribbles = 0;
 };
 
 struct PlantedFault {
@@ -76,6 +82,9 @@ struct PlantedFault {
     std::int32_t Stroke = -1;          // the stroke it concerns, if one
     std::vector<std::int32_t> Strokes; // every stroke a mis-cut moved, as listed before
     std::uint16_t TrueCode = 0;        // the code a wrong code replaced
+    std::int32_t Shift = 0;            // labels shifted: the shift that mends them
+    std::size_t OtherFile = 0;         // pages swapped: the other page
+    std::int32_t OtherPage = 0;
 };
 
 struct Corpus {

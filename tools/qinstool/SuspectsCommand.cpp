@@ -2,6 +2,8 @@
 
 #include "dataset/codes/CodeLabel.h"
 #include "dataset/engine/Dataset.h"
+#include "dataset/review/ShiftLabels.h"
+#include "dataset/suspects/SuspectKinds.h"
 #include "dataset/suspects/Suspects.h"
 #include "tools/common/CommandLine.h"
 #include "tools/qinstool/PlaceOutput.h"
@@ -35,7 +37,15 @@ std::string SuspectsHelp() {
            "far outside its code's where the code's samples agree on it, and the findings of\n"
            "qinstool lint about it. Characters scoring under the threshold are no suspects;\n"
            "the summary counts those over it by their fix, an estimate of the wrong labels\n"
-           "and cuts in the files.\n" +
+           "and cuts in the files. Beyond single characters, three kinds of suspect stand for\n"
+           "the characters they explain: shifted-line, a line whose characters fit their codes\n"
+           "much better with the labels shifted by one or two places either way (fix: the\n"
+           "review's shift-labels, on the line's first character); swapped-page, two pages with\n"
+           "the same lines whose labels each fit the other's ink (their transcripts exchanged;\n"
+           "fix: flag as wrong-code, on the first page, naming the other); and outlier, a\n"
+           "character farther from every code's mean, its own included, than 1.8 times the\n"
+           "distance 99 of 100 characters of the files keep within (a scribble, a struck-out\n"
+           "word; fix: flag as bad-writing).\n" +
            dataset::DatasetOptionsHelp +
            "  --top N|all         how many suspects to write (default 100); all writes every\n"
            "                      suspect over the threshold\n"
@@ -47,16 +57,22 @@ std::string SuspectsHelp() {
            "                      PATH: page K (number N) line L char C: CODE TEXT: SCORE: "
            "REASONS;\n"
            "                      fix: FIX (\"relabel to TEXT (CODE)\", \"give stroke K to char "
-           "C\")\n"
+           "C\",\n"
+           "                      \"shift the labels of line L by +1\", \"flag as bad-writing\");\n"
+           "                      the reasons of a line, a page or an outlier start with its "
+           "kind\n"
            "                      (lines and characters count from 0, pages from 1)\n"
            "  --format jsonl      one JSON object a line for each suspect: path (and path_hex\n"
            "                      when the path is not UTF-8), page, page_number, line, char,\n"
            "                      code, text, score, reasons, looks_like (code and text, or "
            "null),\n"
            "                      fix: null or an object with the fields of a review entry:\n"
-           "                      action (relabel, move-strokes, split, merge) and its fields\n"
-           "                      (old and new; strokes and to; strokes and new), for the\n"
-           "                      character the suspect names\n"
+           "                      action (relabel, move-strokes, split, merge, shift-labels,\n"
+           "                      flag) and its fields (old and new; strokes and to; strokes\n"
+           "                      and new; shift; category), for the character the suspect\n"
+           "                      names; kind: character, shifted-line, swapped-page or\n"
+           "                      outlier; other_page (path, page, page_number) for a\n"
+           "                      swapped-page\n"
            "TEXT is the code as the window writes it: its two bytes in upper-case hex when they\n"
            "do not decode. Ties are in path order; the result is the same for any -j. Damaged\n"
            "pages are scored with what the reader kept, and named on standard error, as are the\n"
@@ -108,18 +124,21 @@ std::string Score(double score) {
 }
 
 void WriteText(const dataset::Suspect& suspect) {
+    using Kind = dataset::SuspectKind;
     const dataset::SampleRef& where = suspect.Where;
     std::cout << where.Path << ": page " << where.PagePosition << " (number " << where.PageNumber
               << ") line " << where.Line << " char " << where.Char << ": "
               << dataset::CodeHexOf(suspect.Code) << ' ' << dataset::CodeLabel(suspect.Code) << ": "
               << Score(suspect.Score.Score) << ":";
     const char* separator = " ";
+    if (suspect.Kind != Kind::Character)
+        std::cout << separator << dataset::SuspectKindName(suspect.Kind) << ":";
     for (const std::string& reason : suspect.Score.Reasons) {
         std::cout << separator << reason;
         separator = "; ";
     }
-    if (suspect.Score.Fix.Action != dataset::SuspectFix::Kind::None)
-        std::cout << separator << "fix: " << dataset::DescribeFix(suspect.Score.Fix);
+    if (const std::string fix = dataset::DescribeSuspectFix(suspect); !fix.empty())
+        std::cout << separator << "fix: " << fix;
     std::cout << '\n';
 }
 
@@ -128,8 +147,13 @@ nlohmann::ordered_json CodeObject(std::uint16_t code) {
 }
 
 // The fix with the review entry's names, so that a script can make it a decision.
-nlohmann::ordered_json FixObject(const dataset::SuspectFix& fix) {
+nlohmann::ordered_json FixObject(const dataset::Suspect& suspect) {
     using Kind = dataset::SuspectFix::Kind;
+    if (suspect.Kind == dataset::SuspectKind::ShiftedLine)
+        return {{"action", dataset::ShiftLabelsName}, {dataset::ShiftKey, suspect.Shift}};
+    if (const std::string_view category = dataset::FlagCategoryOf(suspect.Kind); !category.empty())
+        return {{"action", "flag"}, {"category", category}};
+    const dataset::SuspectFix& fix = suspect.Score.Fix;
     if (fix.Action == Kind::None)
         return nullptr;
     nlohmann::ordered_json object;
@@ -160,7 +184,15 @@ void WriteJsonLine(const dataset::Suspect& suspect) {
     object["reasons"] = suspect.Score.Reasons;
     object["looks_like"] = suspect.Score.LooksLike ? CodeObject(*suspect.Score.LooksLike)
                                                    : nlohmann::ordered_json(nullptr);
-    object["fix"] = FixObject(suspect.Score.Fix);
+    object["fix"] = FixObject(suspect);
+    object["kind"] = dataset::SuspectKindName(suspect.Kind);
+    if (suspect.Kind == dataset::SuspectKind::SwappedPage) {
+        nlohmann::ordered_json other;
+        AddPathFields(other, suspect.OtherPage.Path);
+        other["page"] = suspect.OtherPage.PagePosition;
+        other["page_number"] = suspect.OtherPage.PageNumber;
+        object["other_page"] = std::move(other);
+    }
     std::cout << object.dump() << '\n';
 }
 
@@ -213,7 +245,8 @@ int Suspects(const std::vector<std::string>& args) {
                       << " samples): " << found.Suspects.size() << " suspects written; "
                       << found.OverThreshold << " over the threshold " << Score(options.MinScore)
                       << ", about " << Counted(found.WrongLabels, "wrong label", "wrong labels")
-                      << " and " << Counted(found.WrongCuts, "wrong cut", "wrong cuts") << '\n';
+                      << " and " << Counted(found.WrongCuts, "wrong cut", "wrong cuts") << ", "
+                      << Counted(found.Outliers, "outlier", "outliers") << '\n';
     }
     return written ? counts.ExitStatus() : 2;
 }

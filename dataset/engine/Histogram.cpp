@@ -1,4 +1,4 @@
-#include "dataset/census/Histogram.h"
+#include "dataset/engine/Histogram.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "app/dataset/SuspectsModel.h"
 
 #include "app/dataset/CodeName.h"
+#include "dataset/suspects/SuspectKinds.h"
 
 #include <QBrush>
 #include <QFile>
@@ -148,7 +149,7 @@ QString SuspectsModel::CellText(const Suspect& suspect, std::size_t index, int c
     case LooksLike:
         return suspect.Score.LooksLike ? CodeName(*suspect.Score.LooksLike) : QString();
     case Fix:
-        return QString::fromStdString(qins::dataset::DescribeFix(suspect.Score.Fix));
+        return QString::fromStdString(qins::dataset::DescribeSuspectFix(suspect));
     case Score:
         return QString::number(suspect.Score.Score, 'f', 2);
     case Where:

@@ -118,8 +118,6 @@ bool Listed(const std::int16_t* list, std::int32_t count, std::int32_t stroke) {
 // A new character at Char of the line, listing strokes that no character lists; a stroke of no
 // line joins the line's list, so that the line still lists every stroke of its characters.
 bool NewChar(PageStore& store, const ReviewEntry& d, std::string& problem) {
-    if (d.Action == ReviewAction::NewChar)
-        return NewChar(store, d, problem);
     TextLine& line = store.TextLines[static_cast<std::size_t>(d.Line)];
     if (d.Char < 0 || d.Char > line.CharCount)
         return Refuse(problem, "char " + std::to_string(d.Char) + " is beyond line " +

@@ -58,8 +58,8 @@ QString Told(const std::string& text) {
 } // namespace
 
 ReviewCommands::ReviewCommands(CMainFrame& frame, CQINSViewView& view)
-    : QObject(&frame), Frame(frame), View(view), Review(this), Prompts(DialogPrompts(frame)),
-      Pane(new QLabel(&frame)) {
+    : QObject(&frame), Frame(frame), View(view), Viewport(view.viewport()), Review(this),
+      Prompts(DialogPrompts(frame)), Pane(new QLabel(&frame)) {
     setObjectName(QStringLiteral("ReviewCommands"));
     Pane->setObjectName(QStringLiteral("ReviewPane"));
     Frame.statusBar()->addPermanentWidget(Pane);
@@ -72,12 +72,12 @@ ReviewCommands::ReviewCommands(CMainFrame& frame, CQINSViewView& view)
     connect(&View, &CQINSViewView::viewStateChanged, this, &ReviewCommands::Refresh);
     Frame.installEventFilter(this);
     // After the inspector's, so that a Shift+drag reaches the review first.
-    View.viewport()->installEventFilter(this);
+    Viewport->installEventFilter(this);
     View.installEventFilter(this);
 }
 
 bool ReviewCommands::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == View.viewport())
+    if (watched == Viewport)
         return BandEvent(event);
     // Esc lets go of the strokes selected too, and goes on to clear the selection.
     if (watched == &View && event->type() == QEvent::KeyPress &&

@@ -103,6 +103,9 @@ private:
 
     CMainFrame& Frame;
     CQINSViewView& View;
+    // The view's viewport as it was made: events reach the filter while the view is taken down,
+    // when asking the view for it is no longer sound.
+    QObject* Viewport;
     ReviewSession Review;
     ReviewPrompts Prompts;
     qins::dataset::ReviewedPage Page;

@@ -3,6 +3,7 @@
 #include "dataset/codes/CodeLabel.h"
 #include "dataset/codes/CodeQuery.h"
 #include "dataset/codes/CodeText.h"
+#include "dataset/engine/ParallelFor.h"
 #include "dataset/engine/SampleFileProbe.h"
 #include "dataset/suspects/CodeSamples.h"
 #include "dataset/suspects/SuspectSamples.h"
@@ -15,13 +16,10 @@
 
 #include <QGuiApplication>
 #include <array>
-#include <atomic>
 #include <charconv>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <iostream>
-#include <thread>
 
 namespace qins {
 namespace {
@@ -101,34 +99,19 @@ int WriteSheets(const std::vector<SheetCell>& cells, const GalleryOptions& optio
         return 2;
     const SheetLayout layout{columns, options.Cell};
     std::vector<std::string> problems(sheets);
-    std::vector<std::exception_ptr> failures(sheets);
-    std::atomic<std::size_t> next{0};
-    const auto drawSheets = [&] {
-        PageCanvas canvas;
-        for (std::size_t sheet; CaughtSignal() == 0 && (sheet = next++) < sheets;) {
-            const std::size_t first = sheet * options.Max;
-            const std::span<const SheetCell> part(cells.data() + first,
-                                                  std::min(options.Max, cells.size() - first));
-            std::string& problem = problems[sheet];
-            try {
-                if (const QImage* image = DrawContactSheet(part, layout, canvas, problem))
-                    problem = WritePngFile(*image, (*outputs)[sheet].Path, canvas.Png);
-            } catch (...) {
-                failures[sheet] = std::current_exception();
-                next = sheets;
-            }
-        }
-    };
-    std::vector<std::jthread> workers(std::min(dataset::JobCount(options.Dataset.Jobs), sheets) -
-                                      1);
-    for (std::jthread& worker : workers)
-        worker = std::jthread(drawSheets);
-    drawSheets();
-    for (std::jthread& worker : workers)
-        worker.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    const dataset::RunOptions run = options.Dataset.Run();
+    std::vector<PageCanvas> canvases(dataset::ParallelWorkers(run.Jobs, sheets));
+    dataset::ParallelFor(run, sheets, [&](std::size_t sheet, std::size_t worker) {
+        if (CaughtSignal() != 0)
+            return;
+        const std::size_t first = sheet * options.Max;
+        const std::span<const SheetCell> part(cells.data() + first,
+                                              std::min(options.Max, cells.size() - first));
+        std::string& problem = problems[sheet];
+        PageCanvas& canvas = canvases[worker];
+        if (const QImage* image = DrawContactSheet(part, layout, canvas, problem))
+            problem = WritePngFile(*image, (*outputs)[sheet].Path, canvas.Png);
+    });
     ThrowIfStopped();
     int status = 0;
     for (std::size_t sheet = 0; sheet < sheets; ++sheet) {

@@ -16,7 +16,6 @@
 
 #include <QGuiApplication>
 #include <array>
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -50,12 +49,6 @@ std::string GalleryHelp() {
            "  -o SHEET.png        the sheet to write (a PNG); never one of the sample files\n"
            "Exit status: 0 every file is sound, 1 a page is damaged (its samples still drawn),\n"
            "2 a file cannot be opened, a sheet cannot be written or the command line is wrong.\n";
-}
-
-template <class Number> bool ParseNumber(const std::string& text, Number& value) {
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && at == end;
 }
 
 // "b0a1 啊", or the hex alone for a code that does not decode.
@@ -250,9 +243,9 @@ std::optional<int> ParseGalleryArguments(const std::vector<std::string>& args,
                 options.Suspects = true;
                 return true;
             }
-            if (const auto max = cursor.Value("max", problem)) {
-                if (!problem.empty() || !ParseNumber(*max, options.Max) || options.Max == 0)
-                    problem = "--max takes a number of cells above 0";
+            if (const auto max =
+                    cursor.Number("max", tools::NumberBounds<std::size_t>{1}, problem)) {
+                options.Max = *max;
                 return true;
             }
             if (const auto sort = cursor.Value("sort", problem)) {
@@ -261,10 +254,9 @@ std::optional<int> ParseGalleryArguments(const std::vector<std::string>& args,
                 options.BySuspicion = *sort == "suspicion";
                 return true;
             }
-            if (const auto cell = cursor.Value("cell", problem)) {
-                if (!problem.empty() || !ParseNumber(*cell, options.Cell) || options.Cell < 24 ||
-                    options.Cell > 512)
-                    problem = "--cell takes a number of pixels from 24 to 512";
+            if (const auto cell =
+                    cursor.Number("cell", tools::NumberBounds<std::int32_t>{24, 512}, problem)) {
+                options.Cell = *cell;
                 return true;
             }
             if (const auto output = cursor.Value('o', "output", problem)) {

@@ -30,10 +30,9 @@ QString Strokes(std::size_t count) {
 // "B0A1 啊": the code in hex and as the page writes it.
 QString CodeText(const qins::CharRecord& record) {
     const unsigned char* code = record.Code;
-    const std::int32_t length = code[0] == 0 ? 0 : code[1] == 0 ? 1 : 2;
     QString text = HexByte(code[0]) + HexByte(code[1]);
-    if (length > 0)
-        text += QLatin1Char(' ') + qins::CodeLabelText(code, length);
+    if (code[0] != 0)
+        text += QLatin1Char(' ') + qins::CodeLabelText(code);
     return text;
 }
 

@@ -47,7 +47,7 @@ const qins::CharRecord& CharOf(const qins::PageStore& page, qins::CharRef at) {
 
 QString CodeShown(const unsigned char* code) {
     return QStringLiteral("%1 (%2)")
-        .arg(qins::CodeLabelText(code, 2))
+        .arg(qins::CodeLabelText(code))
         .arg(QString::asprintf("%02X%02X", code[0], code[1]));
 }
 

@@ -20,7 +20,7 @@ QString Text(const std::string& text) {
 
 QString Code(const qins::dataset::CodeBytes& code) {
     return QStringLiteral("%1 (%2)")
-        .arg(qins::CodeLabelText(code.data(), 2))
+        .arg(qins::CodeLabelText(code.data()))
         .arg(QString::asprintf("%02x%02x", code[0], code[1]));
 }
 

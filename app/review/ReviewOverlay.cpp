@@ -70,20 +70,20 @@ void DrawReviewMarks(QPainter& painter, qins::dataset::ReviewedPage& reviewed,
             painter.setFont(CellFace(font, cell));
             painter.fillRect(cell, Qt::white);
             painter.setPen(RecutColour);
-            DrawInCell(painter, cell, qins::CodeLabelOf(character.Code, 2));
+            DrawInCell(painter, cell, qins::CodeLabelOf(character.Code));
         }
         if (mark.Relabelled) {
             const QFont face = CellFace(font, cell);
             painter.setFont(face);
             painter.fillRect(cell, Qt::white);
             painter.setPen(RelabelColour);
-            DrawInCell(painter, cell, qins::CodeLabelOf(character.Code, 2));
+            DrawInCell(painter, cell, qins::CodeLabelOf(character.Code));
             QFont small = face;
             small.setPixelSize(std::max(7, face.pixelSize() * 2 / 3));
             small.setStrikeOut(true);
             painter.setFont(small);
             painter.setPen(OldCodeColour);
-            const QString old = qins::CodeLabelText(mark.Old, 2);
+            const QString old = qins::CodeLabelText(mark.Old);
             painter.drawText(QRectF(cell.right() + 2, cell.top(),
                                     QFontMetrics(small).horizontalAdvance(old) + 2, cell.height()),
                              Qt::AlignLeft | Qt::AlignVCenter, old);

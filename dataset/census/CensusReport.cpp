@@ -2,6 +2,7 @@
 
 #include "dataset/codes/CodeLabel.h"
 #include "dataset/codes/CodeText.h"
+#include "display/CodeCellLabel.h"
 #include "output/JsonText.h"
 
 #include <algorithm>

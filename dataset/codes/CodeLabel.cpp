@@ -1,9 +1,8 @@
 #include "dataset/codes/CodeLabel.h"
 
 #include "dataset/codes/CodeText.h"
+#include "display/CodeCellLabel.h"
 #include "output/JsonText.h"
-
-#include <cctype>
 
 namespace qins::dataset {
 
@@ -16,13 +15,7 @@ std::string CodeHexOf(std::uint16_t code) {
 }
 
 std::string CodeLabel(std::uint16_t code) {
-    const auto text = CodeText(CodeBytes(code).data());
-    if (text && ShowsAsText(*text))
-        return Utf8Of(*text);
-    std::string hex = CodeHexOf(code);
-    for (char& c : hex)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return hex;
+    return Utf8Of(LabelOfCode(CodeBytes(code).data()).Text);
 }
 
 } // namespace qins::dataset

@@ -1,10 +1,9 @@
 #include "dataset/codes/CodeText.h"
 
+#include "display/CodeCellLabel.h"
 #include "output/JsonText.h"
 #include "platform/CodeDecoding.h"
 #include "sample/PageStore.h"
-
-#include <algorithm>
 
 namespace qins::dataset {
 
@@ -26,16 +25,11 @@ std::optional<std::string> CodeTextUtf8(const unsigned char* code) {
     return Utf8Of(*text);
 }
 
-bool ShowsAsText(std::u32string_view text) {
-    return std::none_of(text.begin(), text.end(),
-                        [](char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
-}
-
 std::optional<std::string> ShownCodeTextUtf8(const unsigned char* code) {
-    const auto text = CodeText(code);
-    if (!text || text->empty() || !ShowsAsText(*text))
+    const CodeCellLabel label = LabelOfCode(code);
+    if (label.InHex || label.Text.empty())
         return std::nullopt;
-    return Utf8Of(*text);
+    return Utf8Of(label.Text);
 }
 
 const char* KindKey(std::int32_t kind) {

@@ -20,10 +20,6 @@ std::optional<std::u32string> CodeText(const unsigned char* code);
 // The same in UTF-8.
 std::optional<std::string> CodeTextUtf8(const unsigned char* code);
 
-// True when none of the characters is a control character, which would act on a terminal
-// rather than show.
-bool ShowsAsText(std::u32string_view text);
-
 // The text in UTF-8 when it decodes to characters that show (no control characters, which
 // would act on a terminal rather than show); none otherwise.
 std::optional<std::string> ShownCodeTextUtf8(const unsigned char* code);

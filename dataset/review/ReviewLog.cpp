@@ -1,5 +1,6 @@
 #include "dataset/review/ReviewLog.h"
 
+#include "dataset/engine/ParallelFor.h"
 #include "dataset/engine/SampleFileProbe.h"
 #include "dataset/review/CorrectionPlan.h"
 #include "output/OutputPlan.h"
@@ -14,7 +15,6 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -67,12 +67,14 @@ struct ParsedLine {
     std::string Problem;
 };
 
-// Parses every line, on several threads when there are many: a review of ten thousand
+// Parses every line, a thousand lines at a time on the workers: a review of ten thousand
 // decisions takes tens of milliseconds to parse on one.
 std::vector<ParsedLine> ParseLines(const std::vector<RawLine>& lines) {
     std::vector<ParsedLine> parsed(lines.size());
-    const auto parseRange = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
+    constexpr std::size_t LinesPerPart = 1000;
+    const auto parsePart = [&](std::size_t part) {
+        const std::size_t end = std::min(lines.size(), (part + 1) * LinesPerPart);
+        for (std::size_t i = part * LinesPerPart; i < end; ++i) {
             if (lines[i].TooLong)
                 parsed[i].Problem =
                     "longer than " + std::to_string(ReviewLog::MaxLineBytes) + " bytes (not read)";
@@ -80,17 +82,7 @@ std::vector<ParsedLine> ParseLines(const std::vector<RawLine>& lines) {
                 parsed[i].Good = ParseEntryLine(lines[i].Text, parsed[i].Entry, parsed[i].Problem);
         }
     };
-    constexpr std::size_t LinesPerThread = 1000;
-    const std::size_t threads = std::min<std::size_t>(
-        std::max(1u, std::thread::hardware_concurrency()), lines.size() / LinesPerThread + 1);
-    std::vector<std::thread> workers;
-    const std::size_t share = (lines.size() + threads - 1) / threads;
-    for (std::size_t t = 1; t < threads; ++t)
-        workers.emplace_back(parseRange, std::min(t * share, lines.size()),
-                             std::min((t + 1) * share, lines.size()));
-    parseRange(0, std::min(share, lines.size()));
-    for (std::thread& worker : workers)
-        worker.join();
+    ParallelFor(0, (lines.size() + LinesPerPart - 1) / LinesPerPart, parsePart);
     return parsed;
 }
 

@@ -1,10 +1,10 @@
 #include "dataset/suspects/CodeModels.h"
 
+#include "dataset/engine/ParallelFor.h"
 #include "dataset/suspects/CodeStyles.h"
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -404,17 +404,11 @@ void CodeModels::Prepare(int jobs) {
                            : model.Styles[static_cast<std::size_t>(Prototypes[a].Style)].Mean,
                        Projected.data() + a * dimensions);
     };
-    const std::size_t threads =
-        std::max<std::size_t>(1, std::min(JobCount(jobs), Prototypes.size()));
-    std::vector<std::jthread> pool;
-    for (std::size_t t = 0; t < threads; ++t)
-        pool.emplace_back([&, t] {
-            for (std::size_t a = t; a < Prototypes.size(); a += threads) {
-                nearestOf(a);
-                if (dimensions > 0)
-                    project(a);
-            }
-        });
+    ParallelFor(jobs, Prototypes.size(), [&](std::size_t a) {
+        nearestOf(a);
+        if (dimensions > 0)
+            project(a);
+    });
 }
 
 } // namespace qins::dataset

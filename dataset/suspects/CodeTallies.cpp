@@ -1,11 +1,11 @@
 #include "dataset/suspects/CodeTallies.h"
 
+#include "dataset/engine/ParallelFor.h"
 #include "dataset/suspects/CodeStyles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <thread>
 
 namespace qins::dataset {
 namespace {
@@ -153,15 +153,10 @@ std::vector<CodeModel> CodeTallies::Models(int jobs) const {
             static_cast<float>(std::sqrt(std::max(0.0, meanSquare - lengthSquared)));
     }
     // The ways of each code on its own, so the threads only share the work.
-    const std::size_t threads = std::max<std::size_t>(1, std::min(JobCount(jobs), models.size()));
-    std::vector<std::jthread> pool;
-    for (std::size_t t = 0; t < threads; ++t)
-        pool.emplace_back([&, t] {
-            for (std::size_t m = t; m < models.size(); m += threads)
-                if (models[m].ShapeSamples > 0)
-                    models[m].Styles = StylesOf(ofModel[m]->Sketch.Entries());
-        });
-    pool.clear();
+    ParallelFor(jobs, models.size(), [&](std::size_t m) {
+        if (models[m].ShapeSamples > 0)
+            models[m].Styles = StylesOf(ofModel[m]->Sketch.Entries());
+    });
     return models;
 }
 

@@ -1,8 +1,8 @@
 #include "dataset/suspects/DuplicateSearch.h"
 
+#include "dataset/engine/ParallelFor.h"
+
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <tuple>
 
 namespace qins::dataset {
@@ -69,21 +69,13 @@ std::vector<Duplicate> DuplicateSearch::Finish(std::size_t jobs) {
     // Equal characters: sorted by their ink, then in the order they came (pages are numbered in
     // path order); each is paired with the first of its run, unless that is in the same file
     // or their pages are found alike already.
-    std::atomic<std::size_t> next = 0;
-    const auto sortParts = [&] {
-        for (std::size_t part; (part = next++) < Characters.size();)
-            std::sort(Characters[part].begin(), Characters[part].end(),
-                      [](const CharacterEntry& a, const CharacterEntry& b) {
-                          return std::tie(a.Ink, a.Page, a.Line, a.Char) <
-                                 std::tie(b.Ink, b.Page, b.Line, b.Char);
-                      });
-    };
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t t = 1; t < jobs; ++t)
-            threads.emplace_back(sortParts);
-        sortParts();
-    }
+    ParallelFor(static_cast<int>(jobs), Characters.size(), [&](std::size_t part) {
+        std::sort(Characters[part].begin(), Characters[part].end(),
+                  [](const CharacterEntry& a, const CharacterEntry& b) {
+                      return std::tie(a.Ink, a.Page, a.Line, a.Char) <
+                             std::tie(b.Ink, b.Page, b.Line, b.Char);
+                  });
+    });
     std::vector<Duplicate> characters;
     for (const std::vector<CharacterEntry>& part : Characters)
         for (std::size_t run = 0; run < part.size();) {

@@ -1,5 +1,6 @@
 #include "display/qt/DecodedCode.h"
 
+#include "display/CodeCellLabel.h"
 #include "platform/CodeDecoding.h"
 
 namespace qins {
@@ -11,18 +12,21 @@ QString DecodeCodeBytes(const unsigned char* bytes, std::int32_t count) {
 }
 
 CodeLabel CodeLabelOf(const unsigned char* bytes, std::int32_t count) {
-    CodeLabel label{DecodeCodeBytes(bytes, count)};
-    if (!label.Text.contains(QChar::ReplacementCharacter))
-        return label;
-    label.Text.clear();
-    label.InHex = true;
-    for (std::int32_t i = 0; i < count; ++i)
-        label.Text += QStringLiteral("%1").arg(bytes[i], 2, 16, QLatin1Char('0')).toUpper();
-    return label;
+    const CodeCellLabel label = LabelOfCodeBytes(bytes, count);
+    return {QString::fromUcs4(label.Text.data(), static_cast<qsizetype>(label.Text.size())),
+            label.InHex};
 }
 
 QString CodeLabelText(const unsigned char* bytes, std::int32_t count) {
     return CodeLabelOf(bytes, count).Text;
+}
+
+CodeLabel CodeLabelOf(const unsigned char* code) {
+    return CodeLabelOf(code, CodeByteCount(code));
+}
+
+QString CodeLabelText(const unsigned char* code) {
+    return CodeLabelOf(code).Text;
 }
 
 } // namespace qins

@@ -10,17 +10,18 @@ namespace qins {
 // as U+FFFD, and the bytes after it are read on from there.
 QString DecodeCodeBytes(const unsigned char* bytes, std::int32_t count);
 
-// The text a code is written as on the page: the characters it decodes to, or, when any of its
-// bytes begins no character, the bytes in upper-case hex ("FFFF" for 0xFF 0xFF), so that the
-// stored bytes can be read instead of replacement marks.
-QString CodeLabelText(const unsigned char* bytes, std::int32_t count);
-
-// The same, and whether it is the bytes in hex, which are written condensed to the cell.
+// A code's label (see LabelOfCodeBytes, the one rule), and whether it is the bytes in hex,
+// which are written condensed to the cell.
 struct CodeLabel {
     QString Text;
     bool InHex = false;
 };
 
 CodeLabel CodeLabelOf(const unsigned char* bytes, std::int32_t count);
+QString CodeLabelText(const unsigned char* bytes, std::int32_t count);
+
+// The same for a code as a character holds it: its bytes before a zero byte, at most two.
+CodeLabel CodeLabelOf(const unsigned char* code);
+QString CodeLabelText(const unsigned char* code);
 
 } // namespace qins

@@ -1,6 +1,7 @@
 #include "dataset/engine/OrderedRun.h"
 
 #include "dataset/engine/PagedRun.h"
+#include "dataset/engine/ParallelFor.h"
 #include "dataset/engine/WholeFile.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -273,6 +274,60 @@ TEST(OrderedRunTest, ReadingStopsWhenThePageSaysSo) {
         error));
     EXPECT_EQ(numbers, (std::vector<std::int32_t>{7, 8}));
     EXPECT_EQ(worker.Pages, 2);
+}
+
+// Every index is given once, to a worker below ParallelWorkers, for any number of indices and
+// workers, also when the system starts fewer threads than asked for (said in the warning line);
+// none started ends it as memory short does.
+TEST(ParallelForTest, GivesEveryIndexOnceToTheWorkersStarted) {
+    const auto run = [](const RunOptions& options, std::size_t count) {
+        std::vector<std::atomic<int>> calls(count);
+        std::atomic<bool> workerBeyond{false};
+        const std::size_t workers = ParallelWorkers(options.Jobs, count);
+        ParallelFor(options, count, [&](std::size_t index, std::size_t worker) {
+            ++calls[index];
+            if (worker >= workers)
+                workerBeyond = true;
+        });
+        EXPECT_FALSE(workerBeyond);
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(calls[i], 1) << "index " << i << " of " << count << ", jobs " << options.Jobs;
+    };
+    for (const int jobs : {0, 1, 2, 3, 8, 64})
+        for (const std::size_t count : {0u, 1u, 2u, 7u, 1000u})
+            run({jobs, false}, count);
+    EXPECT_EQ(ParallelWorkers(8, 3), 3u);
+    EXPECT_EQ(ParallelWorkers(8, 0), 1u);
+
+    ErrorsCaught errors;
+    run({16, false, "qinstool", StartingOnly(3)}, 500);
+    EXPECT_EQ(errors.Text(), "qinstool: 16 workers asked for, 3 started (the system would "
+                             "start no more: Resource temporarily unavailable)\n");
+    EXPECT_THROW(ParallelFor(RunOptions{16, false, "qinstool", StartingOnly(0)}, 500,
+                             [](std::size_t, std::size_t) {}),
+                 OutOfMemory);
+}
+
+// Bodies that throw: the one of the lowest index leaves, whichever worker threw first, after
+// every worker has stopped; no index is given twice.
+TEST(ParallelForTest, TheFailureOfTheLowestIndexLeaves) {
+    for (const int jobs : {1, 2, 8}) {
+        std::vector<std::atomic<int>> calls(1000);
+        try {
+            ParallelFor(jobs, calls.size(), [&](std::size_t index) {
+                ++calls[index];
+                if (index % 100 == 37)
+                    throw std::runtime_error(std::to_string(index));
+            });
+            ADD_FAILURE() << "nothing thrown, jobs " << jobs;
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "37") << jobs;
+        }
+        for (std::size_t i = 0; i <= 37; ++i)
+            EXPECT_EQ(calls[i], 1) << i;
+        for (const std::atomic<int>& call : calls)
+            EXPECT_LE(call, 1);
+    }
 }
 
 } // namespace

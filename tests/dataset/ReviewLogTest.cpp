@@ -156,6 +156,42 @@ TEST(ReviewLogTest, BadLinesAreNamedAndTheRestKept) {
     EXPECT_EQ(log.BadLines()[2].Problem, "no \"undoes\"");
 }
 
+// A review long enough to be parsed in parts on the workers: every entry kept in order, every
+// bad line named with its number, across the parts' edges.
+TEST(ReviewLogTest, ALongReviewIsReadInOrderAcrossItsParts) {
+    testkit::TempFolder folder;
+    const std::string path = folder.PathOf("review.jsonl");
+    const std::set<std::int64_t> badAt = {2, 999, 1000, 1001, 2000, 3500};
+    std::int64_t seq = 0;
+    {
+        std::ofstream out(path);
+        for (std::int64_t line = 1; line <= 3500; ++line) {
+            if (badAt.count(line)) {
+                out << "not json\n";
+                continue;
+            }
+            ReviewEntry entry = Relabel(static_cast<std::int32_t>(line));
+            entry.Seq = ++seq;
+            out << EntryLine(entry) << '\n';
+        }
+    }
+    ReviewLog log;
+    std::string error;
+    ASSERT_TRUE(log.Open(path, false, error)) << error;
+    ASSERT_EQ(log.Entries().size(), static_cast<std::size_t>(seq));
+    std::int32_t last = 0;
+    for (std::size_t i = 0; i < log.Entries().size(); ++i) {
+        EXPECT_EQ(log.Entries()[i].Seq, static_cast<std::int64_t>(i + 1));
+        EXPECT_GT(log.Entries()[i].Char, last);
+        EXPECT_EQ(badAt.count(log.Entries()[i].Char), 0u);
+        last = log.Entries()[i].Char;
+    }
+    std::set<std::int64_t> named;
+    for (const BadLine& bad : log.BadLines())
+        named.insert(bad.Line);
+    EXPECT_EQ(named, badAt);
+}
+
 TEST(ReviewLogTest, ASecondWriterOpensReadOnlyAndSaysWhoHoldsTheReview) {
     testkit::TempFolder folder;
     const std::string path = folder.PathOf("review.jsonl");

@@ -18,7 +18,7 @@ TEST(CommandLineTest, WrongCommandLinesGiveTheUsageAndStatus2) {
         {{"info", "--kind"}, "qinstool: --kind needs a value"},
         {{"info", "--kind", "txt", file}, "qinstool: --kind takes qins or qinl"},
         {{"check"}, "qinstool: no PATH and no --files-from LIST"},
-        {{"check", "-j", "0", file}, "qinstool: --jobs takes a number of workers from 1 to 1024"},
+        {{"check", "-j", "0", file}, "qinstool: --jobs takes a whole number from 1 to 1024"},
         {{"check", "--jobs=many", file}, "qinstool: --jobs takes"},
         {{"check", "--format", "xml", file}, "qinstool: --format takes text or jsonl"},
         {{"check", "--kind=qin", file}, "qinstool: --kind takes qins or qinl"},
@@ -26,7 +26,8 @@ TEST(CommandLineTest, WrongCommandLinesGiveTheUsageAndStatus2) {
         {{"check", "-rx", file}, "qinstool: unknown option -x"},
         {{"check", "--files-from"}, "qinstool: --files-from needs a value"},
         {{"stats", "--format", "jsonl", file}, "qinstool: --format takes text or json"},
-        {{"stats", "--codes", "-1", file}, "qinstool: --codes takes a number or all"},
+        {{"stats", "--codes", "-1", file},
+         "qinstool: --codes takes a whole number from 0 up, or all"},
     };
     for (const auto& [args, problem] : cases) {
         const ToolRun run = RunQinstool(args);
@@ -39,6 +40,121 @@ TEST(CommandLineTest, WrongCommandLinesGiveTheUsageAndStatus2) {
     EXPECT_EQ(noList.Status, 2);
     EXPECT_EQ(noList.Err, "qinstool: cannot read the list " + folder / "none" +
                               ": No such file or directory\n");
+}
+
+// Every numeric option of every command, through the cursor's one parser: a value that is no
+// number, one below its bound and one past it are refused with the option's one wording; a
+// good value is taken.
+TEST(CommandLineTest, NumericOptionsAreBoundedAndRefusedInOneWording) {
+    ScratchFolder folder;
+    const std::string file = folder.Sample("a.qins");
+    const std::string other = folder.Sample("b.qins");
+    struct Option {
+        std::vector<std::string> Command; // the rest of a command line that is sound
+        std::string Name;
+        std::vector<std::string> Refused;
+        std::vector<std::string> Taken;
+        std::string Refusal;
+    };
+    const std::string jobs = "--jobs takes a whole number from 1 to 1024";
+    const std::vector<std::string> badJobs = {"4x", "0", "-1", "1025", "99999999999", ""};
+    const std::string past64 = "18446744073709551616";
+    std::vector<Option> options;
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"check", file},
+             {"stats", file},
+             {"lint", file},
+             {"suspects", file},
+             {"diff", file, other},
+             {"export", file, "--format", "jsonl", "-o", folder / "out.jsonl"},
+             {"render", file, "-o", folder / "page.png"},
+             {"gallery", file, "--suspects", "-o", folder / "sheet.png"},
+             {"split", file, "-o", folder / "lists"},
+             {"apply", folder / "review.jsonl", "-o", folder / "copies"},
+         })
+        options.push_back({command, "-j", badJobs, {"2"}, jobs});
+    options.insert(options.end(),
+                   {
+                       {{"stats", file},
+                        "--codes",
+                        {"4x", "-1", past64},
+                        {"0", "3", "all"},
+                        "--codes takes a whole number from 0 up, or all"},
+                       {{"suspects", file},
+                        "--top",
+                        {"4x", "0", past64},
+                        {"5", "all"},
+                        "--top takes a whole number from 1 up, or all"},
+                       {{"suspects", file},
+                        "--min-score",
+                        {"4x", "-0.5", "inf", "nan", "1e999"},
+                        {"0", "2.5"},
+                        "--min-score takes a number from 0 up"},
+                       {{"suspects", file},
+                        "--min-samples",
+                        {"4x", "0", "9223372036854775808"},
+                        {"3"},
+                        "--min-samples takes a whole number from 1 up"},
+                       {{"gallery", file, "--suspects", "-o", folder / "sheet.png"},
+                        "--max",
+                        {"4x", "0", past64},
+                        {"10"},
+                        "--max takes a whole number from 1 up"},
+                       {{"gallery", file, "--suspects", "-o", folder / "sheet.png"},
+                        "--cell",
+                        {"4x", "23", "513"},
+                        {"24", "512"},
+                        "--cell takes a whole number from 24 to 512"},
+                       {{"render", file, "-o", folder / "page.png"},
+                        "--page",
+                        {"4x", "0", "2147483648"},
+                        {"1"},
+                        "--page takes a whole number from 1 up"},
+                       {{"render", file, "-o", folder / "page{n}.png"},
+                        "--pages",
+                        {"4x", "0", "2-1", "1-2147483648", "1-"},
+                        {"1", "1-2", "all"},
+                        "--pages takes all, a page number N or a range A-B"},
+                       {{"render", file, "-o", folder / "page.png"},
+                        "--scale",
+                        {"4x", "0", "-1", "inf", "nan"},
+                        {"0.5"},
+                        "--scale takes a number above 0"},
+                       {{"render", file, "-o", folder / "page.png"},
+                        "--fit",
+                        {"4x", "8x100", "100x16385", "100x"},
+                        {"9x9", "16384x100"},
+                        "--fit takes WxH, each from 9 to 16384 pixels"},
+                       {{"split", file, "-o", folder / "lists"},
+                        "--seed",
+                        {"4x", "-1", past64},
+                        {"0", "18446744073709551615"},
+                        "--seed takes a whole number from 0 up"},
+                       {{"split", file, "-o", folder / "lists"},
+                        "--ratios",
+                        {"4x", "-1,0,0", "1000001,0,0", "0,0,0", "80,10", "80,10,10,0"},
+                        {"80,10,10"},
+                        "--ratios takes three whole numbers such as 80,10,10, not all 0"},
+                   });
+    for (const Option& option : options) {
+        const auto run = [&](const std::string& value) {
+            std::vector<std::string> args = option.Command;
+            args.insert(args.begin() + 1, {option.Name, value});
+            return RunQinstool(args);
+        };
+        for (const std::string& value : option.Refused) {
+            const ToolRun refused = run(value);
+            const std::string said = option.Command[0] + " " + option.Name + " " + value;
+            EXPECT_EQ(refused.Status, 2) << said;
+            EXPECT_EQ(refused.Err.substr(0, refused.Err.find('\n')), "qinstool: " + option.Refusal)
+                << said;
+        }
+        for (const std::string& value : option.Taken) {
+            const ToolRun taken = run(value);
+            EXPECT_EQ(taken.Err.find("usage:"), std::string::npos)
+                << option.Command[0] << " " << option.Name << " " << value << ": " << taken.Err;
+        }
+    }
 }
 
 // Options go before, between or after the paths, long ones take "=VALUE", short ones group,

@@ -2,6 +2,20 @@
 
 namespace qins::tools {
 
+std::string NumberRefusal(std::string_view option, bool whole, const std::string& least,
+                          const std::string& most, bool above, std::string_view orWord) {
+    std::string text = std::string(option) + " takes " + (whole ? "a whole number " : "a number ");
+    if (above)
+        text += "above " + least;
+    else if (most.empty())
+        text += "from " + least + " up";
+    else
+        text += "from " + least + " to " + most;
+    if (!orWord.empty())
+        text += ", or " + std::string(orWord);
+    return text;
+}
+
 void ArgumentCursor::SkipEndOfOptions() {
     if (!OptionsEnded && Grouped.empty() && At < Args.size() && Args[At] == "--") {
         OptionsEnded = true;

@@ -3,8 +3,6 @@
 #include "dataset/engine/Progress.h"
 #include "sample/FileKind.h"
 
-#include <charconv>
-
 namespace qins::dataset {
 
 const char* const DatasetOptionsHelp =
@@ -52,18 +50,9 @@ Taken TakeDatasetOption(tools::ArgumentCursor& cursor, DatasetOptions& options,
         }
         return Taken::Yes;
     }
-    if (const auto jobs = cursor.Value('j', "jobs", problem)) {
-        if (!problem.empty())
-            return Taken::Bad;
-        int count = 0;
-        const auto [end, error] = std::from_chars(jobs->data(), jobs->data() + jobs->size(), count);
-        if (error != std::errc() || end != jobs->data() + jobs->size() || count < 1 ||
-            count > 1024) {
-            problem = "--jobs takes a number of workers from 1 to 1024";
-            return Taken::Bad;
-        }
-        options.Jobs = count;
-        return Taken::Yes;
+    if (const auto jobs = cursor.Number('j', "jobs", JobsBounds, problem)) {
+        options.Jobs = *jobs;
+        return problem.empty() ? Taken::Yes : Taken::Bad;
     }
     return Taken::No;
 }

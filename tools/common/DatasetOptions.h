@@ -18,6 +18,9 @@ struct DatasetOptions {
     RunOptions Run() const;
 };
 
+// What -j/--jobs takes, in every command: within what a machine runs.
+inline constexpr tools::NumberBounds<int> JobsBounds{1, 1024};
+
 enum class Taken { No, Yes, Bad };
 
 // Takes the option at hand when it is one of -r/--recursive, --files-from LIST, -0/--null,

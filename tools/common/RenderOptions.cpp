@@ -3,18 +3,15 @@
 #include "output/OutputPlan.h"
 #include "tools/common/Arguments.h"
 
-#include <charconv>
-#include <cmath>
+#include <limits>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace qins {
 namespace {
 
-template <class Number> bool ParseNumber(const std::string& text, Number& value) {
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && at == end;
-}
+// A page's number, from 1 up.
+constexpr tools::NumberBounds<std::int32_t> PageBounds{1};
 
 // --pages all, N or A-B.
 bool ParsePages(const std::string& text, RenderOptions& options) {
@@ -24,34 +21,35 @@ bool ParsePages(const std::string& text, RenderOptions& options) {
         return true;
     }
     const std::size_t dash = text.find('-');
-    std::int32_t first = 0, last = 0;
-    if (dash == std::string::npos) {
-        if (!ParseNumber(text, first) || first < 1)
-            return false;
-        options.Page = first;
-        options.LastPage = 0;
-        return true;
-    }
-    if (!ParseNumber(text.substr(0, dash), first) || !ParseNumber(text.substr(dash + 1), last) ||
-        first < 1 || last < first)
+    const std::string_view whole = text;
+    const auto first = tools::NumberIn(whole.substr(0, dash), PageBounds);
+    if (!first)
         return false;
-    options.Page = first;
-    options.LastPage = last == first ? 0 : last;
+    options.Page = *first;
+    options.LastPage = 0;
+    if (dash == std::string::npos)
+        return true;
+    const auto last = tools::NumberIn(whole.substr(dash + 1), PageBounds);
+    if (!last || *last < *first)
+        return false;
+    options.LastPage = *last == *first ? 0 : *last;
     return true;
 }
 
 // --fit WxH.
 bool ParseFit(const std::string& text, RenderOptions& options) {
-    const std::size_t x = text.find('x');
-    std::int32_t width = 0, height = 0;
-    if (x == std::string::npos || !ParseNumber(text.substr(0, x), width) ||
-        !ParseNumber(text.substr(x + 1), height))
-        return false;
     // Above the margins of 4 pixels on each side.
-    if (width <= 8 || height <= 8 || width > 16384 || height > 16384)
+    constexpr tools::NumberBounds<std::int32_t> side{9, 16384};
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
         return false;
-    options.FitWidth = width;
-    options.FitHeight = height;
+    const std::string_view whole = text;
+    const auto width = tools::NumberIn(whole.substr(0, x), side);
+    const auto height = tools::NumberIn(whole.substr(x + 1), side);
+    if (!width || !height)
+        return false;
+    options.FitWidth = *width;
+    options.FitHeight = *height;
     return true;
 }
 
@@ -71,17 +69,17 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
         const dataset::Taken taken = dataset::TakeDatasetOption(cursor, options.Dataset, problem);
         if (taken != dataset::Taken::No)
             continue;
-        if (const auto page = cursor.Value("page", problem)) {
-            if (!problem.empty() || !ParseNumber(*page, options.Page) || options.Page < 1)
-                problem = "--page takes a page number from 1 on";
+        if (const auto page = cursor.Number("page", PageBounds, problem)) {
+            options.Page = *page;
             options.LastPage = 0;
         } else if (const auto pages = cursor.Value("pages", problem)) {
             if (!problem.empty() || !ParsePages(*pages, options))
                 problem = "--pages takes all, a page number N or a range A-B";
-        } else if (const auto scale = cursor.Value("scale", problem)) {
-            if (!problem.empty() || !ParseNumber(*scale, options.Scale) ||
-                !std::isfinite(options.Scale) || options.Scale <= 0)
-                problem = "--scale takes a decimal above 0";
+        } else if (const auto scale = cursor.Number(
+                       "scale",
+                       tools::NumberBounds<double>{0, std::numeric_limits<double>::max(), true},
+                       problem)) {
+            options.Scale = *scale;
             scaled = true;
         } else if (const auto fit = cursor.Value("fit", problem)) {
             if (!problem.empty() || !ParseFit(*fit, options))

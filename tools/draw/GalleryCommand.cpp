@@ -3,6 +3,7 @@
 #include "dataset/codes/CodeLabel.h"
 #include "dataset/codes/CodeQuery.h"
 #include "dataset/codes/CodeText.h"
+#include "dataset/engine/ParallelFor.h"
 #include "dataset/engine/SampleFileProbe.h"
 #include "dataset/suspects/CodeSamples.h"
 #include "dataset/suspects/SuspectSamples.h"
@@ -15,13 +16,9 @@
 
 #include <QGuiApplication>
 #include <array>
-#include <atomic>
-#include <charconv>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <iostream>
-#include <thread>
 
 namespace qins {
 namespace {
@@ -52,12 +49,6 @@ std::string GalleryHelp() {
            "  -o SHEET.png        the sheet to write (a PNG); never one of the sample files\n"
            "Exit status: 0 every file is sound, 1 a page is damaged (its samples still drawn),\n"
            "2 a file cannot be opened, a sheet cannot be written or the command line is wrong.\n";
-}
-
-template <class Number> bool ParseNumber(const std::string& text, Number& value) {
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && at == end;
 }
 
 // "b0a1 啊", or the hex alone for a code that does not decode.
@@ -101,34 +92,19 @@ int WriteSheets(const std::vector<SheetCell>& cells, const GalleryOptions& optio
         return 2;
     const SheetLayout layout{columns, options.Cell};
     std::vector<std::string> problems(sheets);
-    std::vector<std::exception_ptr> failures(sheets);
-    std::atomic<std::size_t> next{0};
-    const auto drawSheets = [&] {
-        PageCanvas canvas;
-        for (std::size_t sheet; CaughtSignal() == 0 && (sheet = next++) < sheets;) {
-            const std::size_t first = sheet * options.Max;
-            const std::span<const SheetCell> part(cells.data() + first,
-                                                  std::min(options.Max, cells.size() - first));
-            std::string& problem = problems[sheet];
-            try {
-                if (const QImage* image = DrawContactSheet(part, layout, canvas, problem))
-                    problem = WritePngFile(*image, (*outputs)[sheet].Path, canvas.Png);
-            } catch (...) {
-                failures[sheet] = std::current_exception();
-                next = sheets;
-            }
-        }
-    };
-    std::vector<std::jthread> workers(std::min(dataset::JobCount(options.Dataset.Jobs), sheets) -
-                                      1);
-    for (std::jthread& worker : workers)
-        worker = std::jthread(drawSheets);
-    drawSheets();
-    for (std::jthread& worker : workers)
-        worker.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    const dataset::RunOptions run = options.Dataset.Run();
+    std::vector<PageCanvas> canvases(dataset::ParallelWorkers(run.Jobs, sheets));
+    dataset::ParallelFor(run, sheets, [&](std::size_t sheet, std::size_t worker) {
+        if (CaughtSignal() != 0)
+            return;
+        const std::size_t first = sheet * options.Max;
+        const std::span<const SheetCell> part(cells.data() + first,
+                                              std::min(options.Max, cells.size() - first));
+        std::string& problem = problems[sheet];
+        PageCanvas& canvas = canvases[worker];
+        if (const QImage* image = DrawContactSheet(part, layout, canvas, problem))
+            problem = WritePngFile(*image, (*outputs)[sheet].Path, canvas.Png);
+    });
     ThrowIfStopped();
     int status = 0;
     for (std::size_t sheet = 0; sheet < sheets; ++sheet) {
@@ -267,9 +243,9 @@ std::optional<int> ParseGalleryArguments(const std::vector<std::string>& args,
                 options.Suspects = true;
                 return true;
             }
-            if (const auto max = cursor.Value("max", problem)) {
-                if (!problem.empty() || !ParseNumber(*max, options.Max) || options.Max == 0)
-                    problem = "--max takes a number of cells above 0";
+            if (const auto max =
+                    cursor.Number("max", tools::NumberBounds<std::size_t>{1}, problem)) {
+                options.Max = *max;
                 return true;
             }
             if (const auto sort = cursor.Value("sort", problem)) {
@@ -278,10 +254,9 @@ std::optional<int> ParseGalleryArguments(const std::vector<std::string>& args,
                 options.BySuspicion = *sort == "suspicion";
                 return true;
             }
-            if (const auto cell = cursor.Value("cell", problem)) {
-                if (!problem.empty() || !ParseNumber(*cell, options.Cell) || options.Cell < 24 ||
-                    options.Cell > 512)
-                    problem = "--cell takes a number of pixels from 24 to 512";
+            if (const auto cell =
+                    cursor.Number("cell", tools::NumberBounds<std::int32_t>{24, 512}, problem)) {
+                options.Cell = *cell;
                 return true;
             }
             if (const auto output = cursor.Value('o', "output", problem)) {

@@ -15,7 +15,6 @@
 #include "tools/common/Arguments.h"
 #include "tools/common/CommandLine.h"
 
-#include <charconv>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
@@ -119,13 +118,8 @@ std::optional<int> ParseApplyArguments(const std::vector<std::string>& args,
             if (*format != "text" && *format != "jsonl")
                 problem = "--format takes text or jsonl";
             options.JsonLines = *format == "jsonl";
-        } else if (const auto jobs = cursor.Value('j', "jobs", problem)) {
-            // As the dataset commands take it: the whole value, within what a machine runs.
-            const auto [end, error] =
-                std::from_chars(jobs->data(), jobs->data() + jobs->size(), options.Jobs);
-            if (error != std::errc() || end != jobs->data() + jobs->size() || options.Jobs < 1 ||
-                options.Jobs > 1024)
-                problem = "--jobs takes a number of workers from 1 to 1024";
+        } else if (const auto jobs = cursor.Number('j', "jobs", dataset::JobsBounds, problem)) {
+            options.Jobs = *jobs;
         } else if (cursor.AtOption())
             return UsageError("unknown option " + cursor.OptionAtHand(), ApplyUsage);
         else if (options.Review.empty())

@@ -10,12 +10,12 @@
 #include "tools/common/CommandLine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string_view>
 
 namespace qins {
 namespace {
@@ -71,18 +71,19 @@ struct SplitOptions {
 };
 
 bool ParseRatios(const std::string& text, std::array<std::int64_t, SplitCount>& ratios) {
-    const char* at = text.data();
-    const char* const end = text.data() + text.size();
+    std::string_view rest = text;
     for (int s = 0; s < SplitCount; ++s) {
-        if (s > 0 && (at == end || *at++ != ','))
+        const std::size_t comma = s + 1 < SplitCount ? rest.find(',') : rest.size();
+        if (comma == std::string_view::npos)
             return false;
-        std::int64_t& ratio = ratios[static_cast<std::size_t>(s)];
-        const auto [next, error] = std::from_chars(at, end, ratio);
-        if (error != std::errc() || ratio < 0 || ratio > 1000000)
+        const auto ratio =
+            tools::NumberIn(rest.substr(0, comma), tools::NumberBounds<std::int64_t>{0, 1000000});
+        if (!ratio)
             return false;
-        at = next;
+        ratios[static_cast<std::size_t>(s)] = *ratio;
+        rest.remove_prefix(std::min(rest.size(), comma + 1));
     }
-    return at == end && std::any_of(ratios.begin(), ratios.end(), [](auto r) { return r > 0; });
+    return std::any_of(ratios.begin(), ratios.end(), [](auto r) { return r > 0; });
 }
 
 std::string ListPath(const std::string& folder, int split) {
@@ -253,11 +254,9 @@ int RunSplitCommand(const std::vector<std::string>& args) {
                     problem = "--ratios takes three whole numbers such as 80,10,10, not all 0";
                 return true;
             }
-            if (const auto seed = cursor.Value("seed", problem)) {
-                const auto [end, error] = std::from_chars(seed->data(), seed->data() + seed->size(),
-                                                          options.Request.Seed);
-                if (!problem.empty() || error != std::errc() || end != seed->data() + seed->size())
-                    problem = "--seed takes a whole number";
+            if (const auto seed =
+                    cursor.Number("seed", tools::NumberBounds<std::uint64_t>{0}, problem)) {
+                options.Request.Seed = *seed;
                 return true;
             }
             if (const auto by = cursor.Value("by", problem)) {

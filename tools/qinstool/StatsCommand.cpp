@@ -10,7 +10,6 @@
 #include "output/OutputPlan.h"
 #include "tools/common/CommandLine.h"
 
-#include <charconv>
 #include <iostream>
 #include <limits>
 
@@ -54,15 +53,6 @@ struct StatsOptions {
     bool Merge = false;
     std::string Output;
 };
-
-bool ParseCodes(const std::string& value, std::size_t& limit) {
-    if (value == "all") {
-        limit = std::numeric_limits<std::size_t>::max();
-        return true;
-    }
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), limit);
-    return error == std::errc() && end == value.data() + value.size();
-}
 
 // A kept census read back, or why it could not be.
 struct KeptCensus {
@@ -136,9 +126,11 @@ int Stats(const std::vector<std::string>& args) {
                 options.Json = *format == "json";
                 return true;
             }
-            if (const auto codes = cursor.Value("codes", problem)) {
-                if (!problem.empty() || !ParseCodes(*codes, options.Codes))
-                    problem = "--codes takes a number or all";
+            constexpr std::size_t All = std::numeric_limits<std::size_t>::max();
+            if (const auto codes = cursor.Number(
+                    "codes", tools::NumberBounds<std::size_t>{0, All, false, "all", All},
+                    problem)) {
+                options.Codes = *codes;
                 return true;
             }
             if (const auto output = cursor.Value('o', "output", problem)) {

@@ -8,10 +8,9 @@
 #include "tools/common/CommandLine.h"
 #include "tools/qinstool/PlaceOutput.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace qins {
@@ -88,30 +87,25 @@ struct SuspectsOptions {
     std::int64_t MinSamples = 5;
 };
 
-template <class Number> bool ParseNumber(const std::string& text, Number& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
 bool TakeOption(tools::ArgumentCursor& cursor, SuspectsOptions& options, std::string& problem) {
     if (TakeFormatOption(cursor, options.Json, problem))
         return true;
-    if (const auto top = cursor.Value("top", problem)) {
-        if (*top == "all")
-            options.Top = 0; // keeps every suspect
-        else if (!problem.empty() || !ParseNumber(*top, options.Top) || options.Top == 0)
-            problem = "--top takes a number from 1 up or all";
+    // --top all keeps every suspect.
+    if (const auto top =
+            cursor.Number("top",
+                          tools::NumberBounds<std::size_t>{
+                              1, std::numeric_limits<std::size_t>::max(), false, "all", 0},
+                          problem)) {
+        options.Top = *top;
         return true;
     }
-    if (const auto score = cursor.Value("min-score", problem)) {
-        if (!problem.empty() || !ParseNumber(*score, options.MinScore) ||
-            !std::isfinite(options.MinScore) || options.MinScore < 0)
-            problem = "--min-score takes a number from 0 up";
+    if (const auto score = cursor.Number("min-score", tools::NumberBounds<double>{0}, problem)) {
+        options.MinScore = *score;
         return true;
     }
-    if (const auto least = cursor.Value("min-samples", problem)) {
-        if (!problem.empty() || !ParseNumber(*least, options.MinSamples) || options.MinSamples < 1)
-            problem = "--min-samples takes a number from 1 up";
+    if (const auto least =
+            cursor.Number("min-samples", tools::NumberBounds<std::int64_t>{1}, problem)) {
+        options.MinSamples = *least;
         return true;
     }
     return false;

@@ -401,8 +401,7 @@ TEST(ApplyCommandTest, JobsAreAWholeNumberWithinBounds) {
     for (const char* jobs : {"4x", "0", "-2", "", "1025", "99999999999"}) {
         const ToolRun run = RunQinstool({"apply", r.review, "-o", r.out, "-j", jobs});
         EXPECT_EQ(run.Status, 2) << jobs;
-        EXPECT_NE(run.Err.find("--jobs takes a whole number from 1 to 1024"),
-                  std::string::npos)
+        EXPECT_NE(run.Err.find("--jobs takes a whole number from 1 to 1024"), std::string::npos)
             << run.Err;
     }
     EXPECT_FALSE(fs::exists(r.out));

@@ -34,6 +34,7 @@ void PageInspector::PageChanged() {
     HoveredInk.reset();
     HoveredChar.reset();
     SelectedChar.reset();
+    SelectedRead.reset();
     PressedAt.reset();
     BannerHidden = false;
     ShowStatus(std::nullopt);
@@ -289,14 +290,21 @@ const qins::CharacterIndex& PageInspector::Index() {
 }
 
 void PageInspector::SetInspectedPage(std::function<qins::PageStore*()> page,
-                                     std::function<std::optional<CharRef>(CharRef)> fromRead) {
+                                     std::function<std::optional<CharRef>(CharRef)> fromRead,
+                                     std::function<std::optional<CharRef>(CharRef)> toRead) {
     InspectedPage = std::move(page);
     FromRead = std::move(fromRead);
+    ToRead = std::move(toRead);
     InspectedPageChanged();
 }
 
 void PageInspector::InspectedPageChanged() {
     IndexSpacing = -1;
+    if (SelectedChar && SelectedRead) {
+        SelectedChar = &Inspected() != &Store && FromRead ? FromRead(*SelectedRead) : SelectedRead;
+        if (!SelectedChar)
+            SelectedRead.reset();
+    }
     if (!OnInspectedPage(HoveredChar))
         HoveredChar.reset();
     if (!OnInspectedPage(SelectedChar))
@@ -437,6 +445,7 @@ void PageInspector::Hover(std::optional<CharRef> character) {
 void PageInspector::Select(std::optional<CharRef> character) {
     UpdateCharacter(SelectedChar);
     SelectedChar = character;
+    SelectedRead = character && ToRead && &Inspected() != &Store ? ToRead(*character) : character;
     UpdateCharacter(SelectedChar);
     ShowStatus(SelectedChar ? SelectedChar : HoveredChar);
 }

@@ -77,11 +77,14 @@ public:
     void SetStrokeClick(std::function<void(std::int32_t)> take) { StrokeClick = std::move(take); }
     // The page whose characters are hovered, selected, named and walked by Tab: the review's
     // copy of the page shown with its decisions made when page gives one, else (null) the page
-    // as read; fromRead follows a character read onto that copy.
+    // as read; fromRead follows a character read onto that copy, toRead back (none for one a
+    // decision made).
     void SetInspectedPage(std::function<qins::PageStore*()> page,
-                          std::function<std::optional<qins::CharRef>(qins::CharRef)> fromRead);
+                          std::function<std::optional<qins::CharRef>(qins::CharRef)> fromRead,
+                          std::function<std::optional<qins::CharRef>(qins::CharRef)> toRead);
     // What page gives changed (a decision made or taken back, another page): its index is built
-    // again when next needed, and what is hovered and selected stays while the page has it.
+    // again when next needed, the selection follows the character read it is, and what is
+    // hovered stays while the page has it.
     void InspectedPageChanged();
 
 protected:
@@ -150,4 +153,8 @@ private:
     std::function<void(std::int32_t)> StrokeClick;
     std::function<qins::PageStore*()> InspectedPage;
     std::function<std::optional<qins::CharRef>(qins::CharRef)> FromRead;
+    std::function<std::optional<qins::CharRef>(qins::CharRef)> ToRead;
+    // The character read that the selection is, followed onto each new state of the page; none
+    // for a character a decision made.
+    std::optional<qins::CharRef> SelectedRead;
 };

@@ -665,7 +665,8 @@ void BindReviewCommands(CMainFrame& frame, CQINSViewView& view) {
                                 .empty();
             return **decided ? &review->Reviewed().Page() : nullptr;
         },
-        [review](qins::CharRef read) { return review->Reviewed().ReviewedAs(read); });
+        [review](qins::CharRef read) { return review->Reviewed().ReviewedAs(read); },
+        [review](qins::CharRef reviewed) { return review->Reviewed().ReadAs(reviewed); });
     const auto changed = [&inspector, decided] {
         decided->reset();
         inspector.InspectedPageChanged();

@@ -180,6 +180,7 @@ private slots:
     void theGallerysDialogsOpenOverIt();
     void theInspectorFollowsTheReviewedPage_data();
     void theInspectorFollowsTheReviewedPage();
+    void theSelectionStaysOnItsCharacterThroughUndoAndRedo();
 
 private:
     ReviewCommands& Review() { return *Window->Frame().findChild<ReviewCommands*>(); }
@@ -1296,5 +1297,23 @@ void ReviewWindowTest::theInspectorFollowsTheReviewedPage() {
     QTest::mouseMove(view.viewport(), at + QPoint(1, 0));
     QVERIFY2(status().startsWith(QStringLiteral("Line 0, character %1: ").arg(hoveredRead)),
              qPrintable(status()));
+}
+
+void ReviewWindowTest::theSelectionStaysOnItsCharacterThroughUndoAndRedo() {
+    // Character 1 split: 埃, read as character 2, is character 3 of the reviewed page.
+    Select({0, 1});
+    ShiftClickStroke(3);
+    Select({0, 2});
+    PageInspector& inspector = Window->View().Inspector();
+    QCOMPARE(inspector.Selected(), std::optional(CharRef{0, 3}));
+    Run("ID_REVIEW_UNDO");
+    QCOMPARE(inspector.Selected(), std::optional(CharRef{0, 2}));
+    Run("ID_REVIEW_REDO");
+    QCOMPARE(inspector.Selected(), std::optional(CharRef{0, 3}));
+    // A decision on it is made on 埃, not on the character now at its old place.
+    Given->Code = QStringLiteral("b0c9");
+    Run("ID_REVIEW_RELABEL");
+    const std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
+    QCOMPARE(Said(entries.back()), QStringLiteral("relabel 0 3 b0a3>b0c9"));
 }
 #include "ReviewWindowTest.moc"

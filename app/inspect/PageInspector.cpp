@@ -34,6 +34,7 @@ void PageInspector::PageChanged() {
     HoveredInk.reset();
     HoveredChar.reset();
     SelectedChar.reset();
+    SelectedRead.reset();
     PressedAt.reset();
     BannerHidden = false;
     ShowStatus(std::nullopt);
@@ -79,12 +80,13 @@ void PageInspector::Paint(QPainter& painter, const QRegion& region) {
         drewOver = true;
     }
     if (PageShown()) {
-        if (SelectedChar) {
-            qins::DrawCharacterHighlight(painter, Store, *SelectedChar, qins::SelectColour);
+        qins::PageStore& page = Inspected();
+        if (OnInspectedPage(SelectedChar)) {
+            qins::DrawCharacterHighlight(painter, page, *SelectedChar, qins::SelectColour);
             drewOver = true;
         }
-        if (HoveredChar && HoveredChar != SelectedChar) {
-            qins::DrawCharacterHighlight(painter, Store, *HoveredChar, qins::HoverColour);
+        if (OnInspectedPage(HoveredChar) && HoveredChar != SelectedChar) {
+            qins::DrawCharacterHighlight(painter, page, *HoveredChar, qins::HoverColour);
             drewOver = true;
         }
         if (HoveredInk) {
@@ -258,15 +260,63 @@ QPoint PageInspector::Scroll() const {
     return {View.horizontalScrollBar()->value(), View.verticalScrollBar()->value()};
 }
 
+qins::PageStore& PageInspector::Inspected() {
+    if (InspectedPage && PageShown())
+        if (qins::PageStore* reviewed = InspectedPage())
+            return *reviewed;
+    return Store;
+}
+
+bool PageInspector::OnInspectedPage(std::optional<CharRef> character) {
+    if (!character || !PageShown())
+        return false;
+    const qins::PageStore& page = Inspected();
+    return character->Line >= 0 && character->Line < page.LineCount && character->Char >= 0 &&
+           character->Char < page.TextLines[static_cast<std::size_t>(character->Line)].CharCount;
+}
+
 const qins::CharacterIndex& PageInspector::Index() {
-    if (IndexSpacing != Store.SpacingApplied) {
-        // The boxes as the drawing pass computes them, also before the page was first painted.
-        if (PageShown() && Store.FileKind == qins::QINS)
+    const qins::PageStore& page = Inspected();
+    if (IndexSpacing != page.SpacingApplied || IndexedPage != &page) {
+        // The boxes as the drawing pass computes them, also before the page was first painted
+        // (the review's copy has its own computed).
+        if (&page == &Store && PageShown() && Store.FileKind == qins::QINS)
             qins::ComputeCharBoxes(Store);
-        CharIndex.Build(Store);
-        IndexSpacing = Store.SpacingApplied;
+        CharIndex.Build(page);
+        IndexSpacing = page.SpacingApplied;
+        IndexedPage = &page;
     }
     return CharIndex;
+}
+
+void PageInspector::SetInspectedPage(std::function<qins::PageStore*()> page,
+                                     std::function<std::optional<CharRef>(CharRef)> fromRead,
+                                     std::function<std::optional<CharRef>(CharRef)> toRead) {
+    InspectedPage = std::move(page);
+    FromRead = std::move(fromRead);
+    ToRead = std::move(toRead);
+    InspectedPageChanged();
+}
+
+void PageInspector::InspectedPageChanged() {
+    IndexSpacing = -1;
+    if (SelectedChar && SelectedRead) {
+        SelectedChar = &Inspected() != &Store && FromRead ? FromRead(*SelectedRead) : SelectedRead;
+        if (!SelectedChar)
+            SelectedRead.reset();
+    }
+    if (!OnInspectedPage(HoveredChar))
+        HoveredChar.reset();
+    if (!OnInspectedPage(SelectedChar))
+        SelectedChar.reset();
+    View.viewport()->update();
+    ShowStatus(HoveredChar ? HoveredChar : SelectedChar);
+}
+
+void PageInspector::SelectCharacter(std::optional<CharRef> character) {
+    if (character && FromRead && &Inspected() != &Store)
+        character = FromRead(*character);
+    Select(character);
 }
 
 std::optional<std::pair<double, double>> PageInspector::PagePointAt(QPoint position) const {
@@ -395,6 +445,7 @@ void PageInspector::Hover(std::optional<CharRef> character) {
 void PageInspector::Select(std::optional<CharRef> character) {
     UpdateCharacter(SelectedChar);
     SelectedChar = character;
+    SelectedRead = character && ToRead && &Inspected() != &Store ? ToRead(*character) : character;
     UpdateCharacter(SelectedChar);
     ShowStatus(SelectedChar ? SelectedChar : HoveredChar);
 }
@@ -415,18 +466,19 @@ void PageInspector::MoveSelection(int step) {
 }
 
 void PageInspector::UpdateCharacter(std::optional<CharRef> character) {
-    if (!character || !PageShown())
+    if (!OnInspectedPage(character))
         return;
     const CharRef c = *character;
-    const QRect area =
-        qins::DeviceRectOfBox(Store, Store.TextLines[static_cast<std::size_t>(c.Line)]
-                                         .Chars[static_cast<std::size_t>(c.Char)]
-                                         .Box);
+    const qins::PageStore& page = Inspected();
+    const QRect area = qins::DeviceRectOfBox(page, page.TextLines[static_cast<std::size_t>(c.Line)]
+                                                       .Chars[static_cast<std::size_t>(c.Char)]
+                                                       .Box);
     View.viewport()->update(area.translated(-Scroll()));
 }
 
 void PageInspector::ShowStatus(std::optional<CharRef> character) {
-    ShowStatusText(character ? CharacterStatus(Store, *character) : QString());
+    ShowStatusText(OnInspectedPage(character) ? CharacterStatus(Inspected(), *character)
+                                              : QString());
 }
 
 void PageInspector::ShowStatusText(const QString& text) {

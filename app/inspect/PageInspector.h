@@ -48,8 +48,9 @@ public:
 
     std::optional<qins::CharRef> Hovered() const { return HoveredChar; }
     std::optional<qins::CharRef> Selected() const { return SelectedChar; }
-    // Selects the character of the page shown (none: clears the selection), as a click does.
-    void SelectCharacter(std::optional<qins::CharRef> character) { Select(character); }
+    // Selects the character read (none: clears the selection), as a click does, followed onto
+    // the page inspected.
+    void SelectCharacter(std::optional<qins::CharRef> character);
     std::optional<std::int32_t> HoveredStroke() const { return HoveredInk; }
     // The damage banner's text while it shows; empty otherwise.
     QString Banner() const;
@@ -74,6 +75,17 @@ public:
     void SetReviewOverlay(std::function<void(QPainter&)> draw) { ReviewOverlay = std::move(draw); }
     // Who takes a Shift+click on a stroke (re-cutting) in place of a selection.
     void SetStrokeClick(std::function<void(std::int32_t)> take) { StrokeClick = std::move(take); }
+    // The page whose characters are hovered, selected, named and walked by Tab: the review's
+    // copy of the page shown with its decisions made when page gives one, else (null) the page
+    // as read; fromRead follows a character read onto that copy, toRead back (none for one a
+    // decision made).
+    void SetInspectedPage(std::function<qins::PageStore*()> page,
+                          std::function<std::optional<qins::CharRef>(qins::CharRef)> fromRead,
+                          std::function<std::optional<qins::CharRef>(qins::CharRef)> toRead);
+    // What page gives changed (a decision made or taken back, another page): its index is built
+    // again when next needed, the selection follows the character read it is, and what is
+    // hovered stays while the page has it.
+    void InspectedPageChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +109,9 @@ private:
     void Select(std::optional<qins::CharRef> character);
     void MoveSelection(int step);
     const qins::CharacterIndex& Index();
+    // The page the characters are found on: the review's copy, else the store.
+    qins::PageStore& Inspected();
+    bool OnInspectedPage(std::optional<qins::CharRef> character);
     bool PageShown() const;
     QPoint Scroll() const;
     void UpdateCharacter(std::optional<qins::CharRef> character);
@@ -115,6 +130,7 @@ private:
     // The spacing the index was built at (-1: none built for this page): "Larger" and
     // "Normal" move the ink without a new page.
     std::int32_t IndexSpacing = -1;
+    const qins::PageStore* IndexedPage = nullptr;
     qins::StrokeListings StrokeLists;
     qins::StrokeIndex StrokeFinder;
     std::int32_t StrokesSpacing = -1;
@@ -135,4 +151,10 @@ private:
     bool ShowsPicture = false;
     std::function<void(QPainter&)> ReviewOverlay;
     std::function<void(std::int32_t)> StrokeClick;
+    std::function<qins::PageStore*()> InspectedPage;
+    std::function<std::optional<qins::CharRef>(qins::CharRef)> FromRead;
+    std::function<std::optional<qins::CharRef>(qins::CharRef)> ToRead;
+    // The character read that the selection is, followed onto each new state of the page; none
+    // for a character a decision made.
+    std::optional<qins::CharRef> SelectedRead;
 };

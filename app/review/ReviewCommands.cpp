@@ -31,6 +31,8 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 using namespace qins::res;
 using qins::dataset::GestureDecision;
@@ -160,8 +162,8 @@ std::optional<qins::CharRef> ReviewCommands::SelectedOnReview() {
     const std::optional<qins::CharRef> selected = View.Inspector().Selected();
     if (!selected || View.Store().FileKind != qins::QINS)
         return std::nullopt;
-    // The character read as the one selected, followed through the decisions made.
-    return Reviewed().ReviewedAs(*selected);
+    // The inspector selects on the reviewed page (the page as read while it has no decisions).
+    return selected;
 }
 
 std::optional<qins::CharRef> ReviewCommands::Target() {
@@ -651,4 +653,25 @@ void BindReviewCommands(CMainFrame& frame, CQINSViewView& view) {
             DrawReviewMarks(painter, review->Reviewed(), view.Store(), view.font());
         DrawStrokeSelection(painter, view.Store(), review->SelectedStrokes());
     });
+    // The inspector works on the reviewed page while the page shown has decisions; whether it
+    // has is asked again (once) when the review, the file or the page changes, not per event.
+    auto decided = std::make_shared<std::optional<bool>>();
+    inspector.SetInspectedPage(
+        [review, &view, decided]() -> qins::PageStore* {
+            if (!*decided)
+                *decided = review->Session().IsOpen() && view.Store().FileKind == qins::QINS &&
+                           !review->Session()
+                                .DecisionsOn(view.ShownFile(), view.Store().PageCounter)
+                                .empty();
+            return **decided ? &review->Reviewed().Page() : nullptr;
+        },
+        [review](qins::CharRef read) { return review->Reviewed().ReviewedAs(read); },
+        [review](qins::CharRef reviewed) { return review->Reviewed().ReadAs(reviewed); });
+    const auto changed = [&inspector, decided] {
+        decided->reset();
+        inspector.InspectedPageChanged();
+    };
+    QObject::connect(&review->Session(), &ReviewSession::changed, review, changed);
+    QObject::connect(&view, &CQINSViewView::fileShown, review, changed);
+    QObject::connect(&view, &CQINSViewView::viewStateChanged, review, changed);
 }

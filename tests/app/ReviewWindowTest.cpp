@@ -13,6 +13,7 @@
 #include "dataset/review/ReviewLog.h"
 #include "dataset/review/ReviewState.h"
 #include "dataset/review/ReviewedPage.h"
+#include "display/qt/PageOverlays.h"
 #include "sample/PageStore.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
@@ -177,6 +178,9 @@ private slots:
     void theOverlayDrawsARecutAsBoxesAndAMergeAsOneLabel();
     void theGalleryDecidesOnEveryChosenCell();
     void theGallerysDialogsOpenOverIt();
+    void theInspectorFollowsTheReviewedPage_data();
+    void theInspectorFollowsTheReviewedPage();
+    void theSelectionStaysOnItsCharacterThroughUndoAndRedo();
 
 private:
     ReviewCommands& Review() { return *Window->Frame().findChild<ReviewCommands*>(); }
@@ -1221,4 +1225,95 @@ void ReviewWindowTest::theGallerysDialogsOpenOverIt() {
     QVERIFY(!QFile::exists(ReviewFile)); // cancelled
 }
 
+void ReviewWindowTest::theInspectorFollowsTheReviewedPage_data() {
+    QTest::addColumn<QString>("decision");
+    // Where the mouse goes: the middle of this character as read.
+    QTest::addColumn<int>("hoveredRead");
+    QTest::addColumn<QString>("hoverSays");
+    // What the status bar says at each Tab from no selection, round the reviewed page.
+    QTest::addColumn<QStringList>("tabSays");
+    QTest::newRow("merge: one character with both's strokes")
+        << "merge" << 1 << "Line 0, character 0: B0A1 \u554A, 4 strokes: 0 1 2 3"
+        << QStringList{"Line 0, character 0: B0A1 \u554A, 4 strokes: 0 1 2 3",
+                       "Line 0, character 1: B0A3 \u57C3, 2 strokes: 4 5",
+                       "Line 0, character 0: B0A1 \u554A, 4 strokes: 0 1 2 3"};
+    QTest::newRow("split: Tab walks the new character")
+        << "split" << 2 << "Line 0, character 3: B0A3 \u57C3, 2 strokes: 4 5"
+        << QStringList{"Line 0, character 0: B0A1 \u554A, 2 strokes: 0 1",
+                       "Line 0, character 1: B0A2 \u963F, 1 stroke: 2",
+                       "Line 0, character 2: B0A2 \u963F, 1 stroke: 3",
+                       "Line 0, character 3: B0A3 \u57C3, 2 strokes: 4 5"};
+    QTest::newRow("relabel: the new code named")
+        << "relabel" << 1 << "Line 0, character 1: B0C9"
+        << QStringList{"Line 0, character 0: B0A1", "Line 0, character 1: B0C9"};
+}
+
+void ReviewWindowTest::theInspectorFollowsTheReviewedPage() {
+    QFETCH(QString, decision);
+    QFETCH(int, hoveredRead);
+    QFETCH(QString, hoverSays);
+    QFETCH(QStringList, tabSays);
+    CQINSViewView& view = Window->View();
+    const auto status = [this] {
+        return Window->Frame()
+            .statusBar()
+            ->findChild<QLabel*>(QStringLiteral("ID_SEPARATOR"))
+            ->text();
+    };
+    if (decision == QStringLiteral("merge")) {
+        Select({0, 0});
+        Given->Choice = 0;
+        Run("ID_REVIEW_MERGE");
+    } else if (decision == QStringLiteral("split")) {
+        Select({0, 1});
+        ShiftClickStroke(3);
+    } else {
+        Select({0, 1});
+        Given->Code = QStringLiteral("b0c9");
+        Run("ID_REVIEW_RELABEL");
+    }
+    QCOMPARE(EntriesOf(ReviewFile).size(), std::size_t{1});
+    view.Inspector().SelectCharacter(std::nullopt);
+    for (const QString& says : tabSays) {
+        QTest::keyClick(&view, Qt::Key_Tab);
+        QVERIFY2(status().startsWith(says), qPrintable(status()));
+    }
+    view.Inspector().SelectCharacter(std::nullopt);
+    view.viewport()->repaint();
+    const qins::PageStore& read = view.Store();
+    const QPoint scroll(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+    const QPoint at = qins::DeviceRectOfBox(
+                          read, read.TextLines[0].Chars[static_cast<std::size_t>(hoveredRead)].Box)
+                          .center() -
+                      scroll;
+    QTest::mouseMove(view.viewport(), at);
+    QVERIFY(view.Inspector().Hovered().has_value());
+    QVERIFY2(status().startsWith(hoverSays), qPrintable(status()));
+    Window->Frame().grab().save(
+        QDir(QStringLiteral(QT_TESTCASE_BUILDDIR))
+            .filePath(QStringLiteral("inspect-reviewed-%1.png").arg(decision)));
+    // Undone, the page as read is inspected again.
+    Run("ID_REVIEW_UNDO");
+    QTest::mouseMove(view.viewport(), at + QPoint(1, 0));
+    QVERIFY2(status().startsWith(QStringLiteral("Line 0, character %1: ").arg(hoveredRead)),
+             qPrintable(status()));
+}
+
+void ReviewWindowTest::theSelectionStaysOnItsCharacterThroughUndoAndRedo() {
+    // Character 1 split: 埃, read as character 2, is character 3 of the reviewed page.
+    Select({0, 1});
+    ShiftClickStroke(3);
+    Select({0, 2});
+    PageInspector& inspector = Window->View().Inspector();
+    QCOMPARE(inspector.Selected(), std::optional(CharRef{0, 3}));
+    Run("ID_REVIEW_UNDO");
+    QCOMPARE(inspector.Selected(), std::optional(CharRef{0, 2}));
+    Run("ID_REVIEW_REDO");
+    QCOMPARE(inspector.Selected(), std::optional(CharRef{0, 3}));
+    // A decision on it is made on 埃, not on the character now at its old place.
+    Given->Code = QStringLiteral("b0c9");
+    Run("ID_REVIEW_RELABEL");
+    const std::vector<ReviewEntry> entries = EntriesOf(ReviewFile);
+    QCOMPARE(Said(entries.back()), QStringLiteral("relabel 0 3 b0a3>b0c9"));
+}
 #include "ReviewWindowTest.moc"

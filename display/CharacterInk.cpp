@@ -6,6 +6,19 @@
 
 namespace qins {
 
+CharBox BoxRound(const std::vector<InkPoint>& points) {
+    if (points.empty())
+        return {0, 0, 0, 0};
+    CharBox box{points[0].x, points[0].x, points[0].y, points[0].y};
+    for (const InkPoint& point : points) {
+        box.Left = std::min(box.Left, point.x);
+        box.Right = std::max(box.Right, point.x);
+        box.Top = std::max(box.Top, point.y);
+        box.Bottom = std::min(box.Bottom, point.y);
+    }
+    return box;
+}
+
 CharacterInk InkOfCharacter(const PageStore& store, std::int32_t line, std::int32_t character) {
     const CharRecord& record =
         store.TextLines[static_cast<std::size_t>(line)].Chars[static_cast<std::size_t>(character)];
@@ -21,15 +34,7 @@ CharacterInk InkOfCharacter(const PageStore& store, std::int32_t line, std::int3
         ink.Points.insert(ink.Points.end(), points.begin(), points.end());
         ink.StrokeSizes.push_back(static_cast<std::int32_t>(points.size()));
     }
-    if (!ink.Points.empty()) {
-        ink.Box = {ink.Points[0].x, ink.Points[0].x, ink.Points[0].y, ink.Points[0].y};
-        for (const InkPoint& point : ink.Points) {
-            ink.Box.Left = std::min(ink.Box.Left, point.x);
-            ink.Box.Right = std::max(ink.Box.Right, point.x);
-            ink.Box.Top = std::max(ink.Box.Top, point.y);
-            ink.Box.Bottom = std::min(ink.Box.Bottom, point.y);
-        }
-    }
+    ink.Box = BoxRound(ink.Points);
     return ink;
 }
 

@@ -16,6 +16,9 @@ struct CharacterInk {
     CharBox Box{0, 0, 0, 0};               // round every point; all 0 when there is none
 };
 
+// The box round the points (y up: Top the highest); all 0 when there is none.
+CharBox BoxRound(const std::vector<InkPoint>& points);
+
 // The ink of character c of text line l of the page held.
 CharacterInk InkOfCharacter(const PageStore& store, std::int32_t line, std::int32_t character);
 

@@ -45,15 +45,7 @@ CharacterInk InkOfStrokes(const PageStore& store, std::span<const std::int32_t> 
         ink.Points.insert(ink.Points.end(), points.begin(), points.end());
         ink.StrokeSizes.push_back(static_cast<std::int32_t>(points.size()));
     }
-    if (!ink.Points.empty()) {
-        ink.Box = {ink.Points[0].x, ink.Points[0].x, ink.Points[0].y, ink.Points[0].y};
-        for (const InkPoint& point : ink.Points) {
-            ink.Box.Left = std::min(ink.Box.Left, point.x);
-            ink.Box.Right = std::max(ink.Box.Right, point.x);
-            ink.Box.Top = std::max(ink.Box.Top, point.y);
-            ink.Box.Bottom = std::min(ink.Box.Bottom, point.y);
-        }
-    }
+    ink.Box = BoxRound(ink.Points);
     return ink;
 }
 

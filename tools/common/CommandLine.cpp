@@ -19,6 +19,16 @@ const char* const DatasetExitStatusHelp =
     "Exit status: 0 every file is sound, 1 a page is damaged and every file could be\n"
     "opened, 2 a file cannot be opened or the command line is wrong.\n";
 
+bool AsksForHelp(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            return false;
+        if (arg == "--help" || arg == "-h")
+            return true;
+    }
+    return false;
+}
+
 int UsageError(const std::string& problem, const char* usage) {
     std::cerr << "qinstool: " << problem << "\n" << usage;
     return 2;

@@ -11,6 +11,9 @@
 
 namespace qins {
 
+// Whether the arguments ask for --help (or -h) before any "--".
+bool AsksForHelp(const std::vector<std::string>& args);
+
 // Says what is wrong with the command line on standard error, then how the command is used;
 // returns the exit status of a wrong command line, 2.
 int UsageError(const std::string& problem, const char* usage);

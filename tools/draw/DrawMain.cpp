@@ -57,18 +57,8 @@ std::string RenderHelp() {
            "by SIGINT, SIGTERM or SIGHUP (the images written whole are kept).\n";
 }
 
-bool AsksForHelp(const std::vector<std::string>& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--")
-            return false;
-        if (arg == "--help" || arg == "-h")
-            return true;
-    }
-    return false;
-}
-
 int RenderMain(int argc, char** argv, const std::vector<std::string>& args) {
-    if (AsksForHelp(args)) {
+    if (qins::AsksForHelp(args)) {
         std::cout << RenderHelp();
         return qins::StandardOutputWritten() ? 0 : 2;
     }

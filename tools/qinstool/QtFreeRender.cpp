@@ -12,16 +12,6 @@
 namespace qins {
 namespace {
 
-bool AsksForHelp(const std::vector<std::string>& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--")
-            return false;
-        if (arg == "--help" || arg == "-h")
-            return true;
-    }
-    return false;
-}
-
 bool OnlyThePlainPage(const RenderOptions& options) {
     return IsOnePageRender(options) && !options.Lines && !options.StrokeOrder &&
            !EndsWithIgnoringAsciiCase(options.Output, ".svg") &&

@@ -137,6 +137,12 @@ TEST(CommandLineTest, NumericOptionsAreBoundedAndRefusedInOneWording) {
                         "--ratios takes three whole numbers such as 80,10,10, not all 0"},
                    });
     for (const Option& option : options) {
+#ifndef QINS_WITH_DRAW
+        // Without the drawing half, the commands that draw say only that it is missing.
+        if (option.Command[0] == "export" || option.Command[0] == "render" ||
+            option.Command[0] == "gallery")
+            continue;
+#endif
         const auto run = [&](const std::string& value) {
             std::vector<std::string> args = option.Command;
             args.insert(args.begin() + 1, {option.Name, value});

@@ -3,6 +3,7 @@
 #include "dataset/engine/ParallelFor.h"
 #include "dataset/engine/SampleFileProbe.h"
 #include "dataset/review/CorrectionPlan.h"
+#include "output/AppendFile.h"
 #include "output/OutputPlan.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <filesystem>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -21,8 +21,8 @@
 namespace qins::dataset {
 namespace {
 
-std::string SystemError(const std::string& what) {
-    return what + ": " + std::strerror(errno);
+std::string SystemError(const std::string& what, int error = errno) {
+    return what + ": " + std::strerror(error);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -86,19 +86,6 @@ std::vector<ParsedLine> ParseLines(const std::vector<RawLine>& lines) {
     return parsed;
 }
 
-bool WriteAll(int descriptor, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        done += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
 std::string OpenProblem(const std::string& path, int error) {
     switch (error) {
     case ELOOP:
@@ -138,9 +125,7 @@ ReviewLog::~ReviewLog() {
 
 void ReviewLog::Close() {
     RemoveHolderNote();
-    if (Descriptor >= 0)
-        ::close(Descriptor);
-    Descriptor = -1;
+    File.Close();
 }
 
 bool ReviewLog::Open(const std::string& path, bool forWriting, std::string& error) {
@@ -175,21 +160,16 @@ bool ReviewLog::OpenAs(const std::string& path, Mode mode, std::string& error) {
     }
     // Without waiting, so that a FIFO is refused rather than waited on; without following a
     // link, so that a link to a sample never becomes the review.
-    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    Descriptor = ::open(path.c_str(), (Writing ? O_RDWR : O_RDONLY) | flags);
-    bool lockable = Writing;
-    if (Descriptor < 0 && Writing && (errno == EACCES || errno == EROFS)) {
-        Descriptor = ::open(path.c_str(), O_RDONLY | flags);
-        lockable = false;
-    }
-    if (Descriptor < 0) {
-        if (errno == ENOENT && mode != Mode::Existing)
+    if (!File.Open(path, Writing)) {
+        if (File.Error() == ENOENT && mode != Mode::Existing)
             return !Writing || Guarded(error);
-        error = errno == ENOENT ? path + ": no such review file" : OpenProblem(path, errno);
+        error = File.Error() == ENOENT ? path + ": no such review file"
+                                       : OpenProblem(path, File.Error());
         return false;
     }
+    const bool lockable = File.Appendable();
     struct stat status {};
-    if (::fstat(Descriptor, &status) != 0) {
+    if (::fstat(File.Descriptor(), &status) != 0) {
         error = SystemError(path);
         Close();
         return false;
@@ -227,7 +207,7 @@ bool ReviewLog::Guarded(std::string& error) const {
 }
 
 void ReviewLog::Lock() {
-    if (::flock(Descriptor, LOCK_EX | LOCK_NB) == 0) {
+    if (::flock(File.Descriptor(), LOCK_EX | LOCK_NB) == 0) {
         ReadOnly = false;
         WriteHolderNote();
         return;
@@ -249,39 +229,22 @@ void ReviewLog::Lock() {
 }
 
 void ReviewLog::WriteHolderNote() {
-    // Made anew, never opened: a link at its path is removed, not followed. While the lock is
-    // held, a note found there is a stale one of a program that stopped.
+    // Made anew, never opened: while the lock is held, a note found there is a stale one of a
+    // program that stopped (one short line, no sample), or a link, and either is made anew.
     const std::string note = HolderPath(Path);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int out =
-            ::open(note.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (out >= 0) {
-            struct stat status {};
-            const bool written = WriteAll(out, HolderText() + '\n') && ::fstat(out, &status) == 0;
-            ::close(out);
-            if (written) {
-                NotePath = note;
-                Note = IdentityOf(status);
-            }
-            return;
-        }
-        struct stat stale {};
-        if (errno != EEXIST || ::lstat(note.c_str(), &stale) != 0)
-            return;
-        const bool link = S_ISLNK(stale.st_mode);
-        const bool oldNote =
-            S_ISREG(stale.st_mode) && stale.st_size <= MaxNoteBytes && !HoldsSamples(note);
-        if (!(link || oldNote) || ::unlink(note.c_str()) != 0)
-            return;
-    }
+    const auto stale = [](const std::string& at) {
+        struct stat status {};
+        return ::lstat(at.c_str(), &status) == 0 && status.st_size <= MaxNoteBytes &&
+               !HoldsSamples(at);
+    };
+    if (MakeNoteFile(note, HolderText() + '\n', stale, Note))
+        NotePath = note;
 }
 
 void ReviewLog::RemoveHolderNote() {
     if (NotePath.empty())
         return;
-    struct stat status {};
-    if (::lstat(NotePath.c_str(), &status) == 0 && IdentityOf(status) == Note)
-        ::unlink(NotePath.c_str());
+    RemoveNoteFile(NotePath, Note);
     NotePath.clear();
 }
 
@@ -349,7 +312,7 @@ bool ReviewLog::Load(std::string& error) {
         return true;
     };
     for (;;) {
-        const ssize_t count = ::read(Descriptor, piece.data(), piece.size());
+        const ssize_t count = ::read(File.Descriptor(), piece.data(), piece.size());
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {
@@ -397,7 +360,7 @@ bool ReviewLog::ChangedOnDisk() const {
     struct stat held {};
     if (::lstat(Path.c_str(), &atPath) != 0)
         return true;
-    return ::fstat(Descriptor, &held) != 0 || IdentityOf(atPath) != IdentityOf(held) ||
+    return ::fstat(File.Descriptor(), &held) != 0 || IdentityOf(atPath) != IdentityOf(held) ||
            static_cast<std::uint64_t>(held.st_size) != FileSize;
 }
 
@@ -408,11 +371,8 @@ bool ReviewLog::Create(const ReviewEntry& first, std::string& error) {
         error = Path + ": cannot be the review: it " + refused.front().Reason;
         return false;
     }
-    std::error_code folder;
-    std::filesystem::create_directories(Base, folder);
-    Descriptor = ::open(Path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (Descriptor < 0) {
-        error = SystemError("the review " + Path + " could not be made");
+    if (!File.Create(Path)) {
+        error = SystemError("the review " + Path + " could not be made", File.Error());
         return false;
     }
     Lock();
@@ -425,7 +385,7 @@ bool ReviewLog::Append(ReviewEntry entry, std::string& error) {
                                : "the review is open read-only: " + HeldBy + " is writing it";
         return false;
     }
-    const bool there = Descriptor >= 0;
+    const bool there = File.Descriptor() >= 0;
     struct stat atPath {};
     if (there ? ChangedOnDisk() : ::lstat(Path.c_str(), &atPath) == 0) {
         // Never written to a file that is no longer the review: what is at the path now is
@@ -451,8 +411,8 @@ bool ReviewLog::Append(ReviewEntry entry, std::string& error) {
     // A decision cut short is no decision: the next one takes its place. Any other last line
     // that does not parse is kept, and the decision starts on a line of its own after it.
     if (!Torn.empty() && TornIsDecision) {
-        if (::ftruncate(Descriptor, static_cast<off_t>(Length)) != 0) {
-            error = SystemError("the decision could not be written to " + Path);
+        if (!File.CutTo(Length)) {
+            error = SystemError("the decision could not be written to " + Path, File.Error());
             return false;
         }
         FileSize = Length;
@@ -461,15 +421,12 @@ bool ReviewLog::Append(ReviewEntry entry, std::string& error) {
     std::string line = EntryLine(entry) + '\n';
     if (before > 0) {
         char last = '\n';
-        if (::pread(Descriptor, &last, 1, static_cast<off_t>(before - 1)) == 1 && last != '\n')
+        if (::pread(File.Descriptor(), &last, 1, static_cast<off_t>(before - 1)) == 1 &&
+            last != '\n')
             line.insert(line.begin(), '\n');
     }
-    if (::lseek(Descriptor, 0, SEEK_END) < 0 || !WriteAll(Descriptor, line) ||
-        ::fsync(Descriptor) != 0) {
-        error = SystemError("the decision could not be written to " + Path);
-        // Take back whatever part of the line reached the file.
-        if (::ftruncate(Descriptor, static_cast<off_t>(before)) == 0)
-            ::fsync(Descriptor);
+    if (!File.Append(line, before)) {
+        error = SystemError("the decision could not be written to " + Path, File.Error());
         return false;
     }
     if (!Torn.empty() && !TornIsDecision) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataset/review/ReviewEntry.h"
+#include "output/AppendFile.h"
 #include "output/OutputFile.h"
 
 #include <cstddef>
@@ -56,7 +57,7 @@ public:
     const std::string& TornLine() const { return Torn; }
     bool Writable() const { return Writing && !ReadOnly; }
     // Whether the file is there yet (a writable review is made by its first decision).
-    bool Exists() const { return Descriptor >= 0; }
+    bool Exists() const { return File.Descriptor() >= 0; }
     const std::string& Holder() const { return HeldBy; }
     // The folder that the samples' paths are relative to: the review file's own.
     const std::string& Folder() const { return Base; }
@@ -82,7 +83,7 @@ private:
 
     std::string Path;
     std::string Base;
-    int Descriptor = -1;
+    AppendFile File;
     bool Writing = false;
     bool ReadOnly = true;
     std::string HeldBy;

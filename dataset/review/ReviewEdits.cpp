@@ -52,6 +52,21 @@ bool Refuse(std::string& problem, std::string why) {
     return false;
 }
 
+// Adds the strokes to the list of character to of the line, refused when the list would be
+// longer than its count can hold.
+bool GiveStrokes(TextLine& line, const ReviewEntry& d, std::int32_t to,
+                 const std::vector<std::int16_t>& strokes, std::string& problem) {
+    CharRecord& taker = line.Chars[static_cast<std::size_t>(to)];
+    std::vector<std::int16_t> taken = ListOf(taker);
+    taken.insert(taken.end(), strokes.begin(), strokes.end());
+    if (taken.size() > MaxListedStrokes)
+        return Refuse(problem, "char " + std::to_string(to) + " of line " + std::to_string(d.Line) +
+                                   " would list more strokes than a character can list (" +
+                                   std::to_string(MaxListedStrokes) + ")");
+    SetList(taker, taken);
+    return true;
+}
+
 std::string Place(const ReviewEntry& d) {
     return "line " + std::to_string(d.Line) + " char " + std::to_string(d.Char);
 }
@@ -86,15 +101,8 @@ bool MoveStrokes(PageStore& store, TextLine& line, const ReviewEntry& d, std::st
         if (*d.To < 0 || *d.To >= line.CharCount || *d.To == d.Char)
             return Refuse(problem, "char " + std::to_string(*d.To) + " of line " +
                                        std::to_string(d.Line) + " is no other character of it");
-        CharRecord& to = line.Chars[static_cast<std::size_t>(*d.To)];
-        std::vector<std::int16_t> taken = ListOf(to);
-        taken.insert(taken.end(), moved.begin(), moved.end());
-        if (taken.size() > MaxListedStrokes)
-            return Refuse(problem, "char " + std::to_string(*d.To) + " of line " +
-                                       std::to_string(d.Line) +
-                                       " would list more strokes than a character can list (" +
-                                       std::to_string(MaxListedStrokes) + ")");
-        SetList(to, taken);
+        if (!GiveStrokes(line, d, *d.To, moved, problem))
+            return false;
         SetList(from, left);
         return true;
     }
@@ -189,17 +197,9 @@ bool DeleteChar(TextLine& line, const ReviewEntry& d, std::string& problem) {
             return Refuse(problem, "char " + std::to_string(*d.To) + " is beyond line " +
                                        std::to_string(d.Line) + "'s " +
                                        std::to_string(line.CharCount) + " characters");
-        CharRecord& to = line.Chars[static_cast<std::size_t>(*d.To)];
-        std::vector<std::int16_t> taken = ListOf(to);
-        const std::vector<std::int16_t> given =
-            ListOf(line.Chars[static_cast<std::size_t>(d.Char)]);
-        taken.insert(taken.end(), given.begin(), given.end());
-        if (taken.size() > MaxListedStrokes)
-            return Refuse(problem, "char " + std::to_string(*d.To) + " of line " +
-                                       std::to_string(d.Line) +
-                                       " would list more strokes than a character can list (" +
-                                       std::to_string(MaxListedStrokes) + ")");
-        SetList(to, taken);
+        if (!GiveStrokes(line, d, *d.To, ListOf(line.Chars[static_cast<std::size_t>(d.Char)]),
+                         problem))
+            return false;
     }
     RemoveChar(line, d.Char);
     return true;

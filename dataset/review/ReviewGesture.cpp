@@ -206,6 +206,16 @@ std::optional<std::string> CheckLine(const PageStore& page, std::int32_t line) {
     return std::nullopt;
 }
 
+// Why no decision can be made on the character: its line's, or that it is no character of it.
+std::optional<std::string> CheckCharacter(const PageStore& page, CharRef character) {
+    if (auto why = CheckLine(page, character.Line))
+        return why;
+    const TextLine& text = page.TextLines[static_cast<std::size_t>(character.Line)];
+    if (character.Char < 0 || character.Char >= text.CharCount)
+        return "Select a character (click it) to decide on it.";
+    return std::nullopt;
+}
+
 GestureDecision Outcome(LineEdits& edits, const std::vector<std::string>& emptied,
                         const std::string& doing) {
     if (emptied.empty())
@@ -336,11 +346,9 @@ GestureDecision GiveStrokesToNew(const PageStore& page, std::int32_t line,
 }
 
 GestureDecision StrokeClicked(const PageStore& page, CharRef selected, std::int32_t stroke) {
-    if (const auto why = CheckLine(page, selected.Line))
+    if (const auto why = CheckCharacter(page, selected))
         return Refused(*why);
     const TextLine& text = page.TextLines[static_cast<std::size_t>(selected.Line)];
-    if (selected.Char < 0 || selected.Char >= text.CharCount)
-        return Refused("Select a character (click it) to decide on it.");
     Holders holders;
     if (const auto why = FindHolders(page, selected.Line, {stroke}, holders))
         return Refused(*why);
@@ -372,11 +380,9 @@ GestureDecision StrokeClicked(const PageStore& page, CharRef selected, std::int3
 
 GestureDecision DeleteCharacter(const PageStore& page, CharRef character,
                                 std::optional<std::int32_t> to) {
-    if (const auto why = CheckLine(page, character.Line))
+    if (const auto why = CheckCharacter(page, character))
         return Refused(*why);
     const TextLine& text = page.TextLines[static_cast<std::size_t>(character.Line)];
-    if (character.Char < 0 || character.Char >= text.CharCount)
-        return Refused("Select a character (click it) to decide on it.");
     if (to && (*to < 0 || *to >= text.CharCount))
         return Refused(std::string(*to < character.Char ? "The first" : "The last") +
                        " character has no neighbour there to take its strokes.");
@@ -386,11 +392,9 @@ GestureDecision DeleteCharacter(const PageStore& page, CharRef character,
 }
 
 GestureDecision MergeWithNext(const PageStore& page, CharRef character, bool keepNext) {
-    if (const auto why = CheckLine(page, character.Line))
+    if (const auto why = CheckCharacter(page, character))
         return Refused(*why);
     const TextLine& text = page.TextLines[static_cast<std::size_t>(character.Line)];
-    if (character.Char < 0 || character.Char >= text.CharCount)
-        return Refused("Select a character (click it) to decide on it.");
     if (character.Char + 1 >= text.CharCount)
         return Refused("The character is the line's last character: nothing to merge.");
     LineEdits edits(page, character.Line);
@@ -409,11 +413,9 @@ GestureDecision MergeWithNext(const PageStore& page, CharRef character, bool kee
 }
 
 GestureDecision Relabel(const PageStore& page, CharRef character, CodeBytes code) {
-    if (const auto why = CheckLine(page, character.Line))
+    if (const auto why = CheckCharacter(page, character))
         return Refused(*why);
     const TextLine& text = page.TextLines[static_cast<std::size_t>(character.Line)];
-    if (character.Char < 0 || character.Char >= text.CharCount)
-        return Refused("Select a character (click it) to decide on it.");
     const CharRecord& record = text.Chars[static_cast<std::size_t>(character.Char)];
     ReviewEntry relabel;
     relabel.Action = ReviewAction::Relabel;

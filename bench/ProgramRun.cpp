@@ -39,6 +39,16 @@ ProgramOutcome RunProgram(const std::vector<std::string>& args) {
     return outcome;
 }
 
+ProgramOutcome BestRun(int repeats, const std::vector<std::string>& args) {
+    ProgramOutcome best = RunProgram(args);
+    for (int r = 0; r < repeats; ++r) {
+        const ProgramOutcome next = RunProgram(args);
+        if (next.Seconds < best.Seconds)
+            best = next;
+    }
+    return best;
+}
+
 double BestSeconds(int repeats, const std::function<void()>& step,
                    const std::function<void()>& before) {
     double best = 1e300;

@@ -21,6 +21,10 @@ struct ProgramOutcome {
 // Runs the program args[0] (a path) with args as its arguments, its output thrown away.
 ProgramOutcome RunProgram(const std::vector<std::string>& args);
 
+// Runs the program once untimed (which also fills the page cache), then repeats times: the
+// outcome of the fastest run.
+ProgramOutcome BestRun(int repeats, const std::vector<std::string>& args);
+
 // The shortest time of repeats runs of step, in seconds; before, when given, runs untimed ahead
 // of each.
 double BestSeconds(int repeats, const std::function<void()>& step,

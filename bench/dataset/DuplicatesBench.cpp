@@ -25,16 +25,6 @@ namespace fs = std::filesystem;
 constexpr int Repeats = 3;
 constexpr int Codes = 3000;
 
-ProgramOutcome Best(const std::vector<std::string>& args) {
-    ProgramOutcome best = RunProgram(args); // the first also fills the page cache
-    for (int r = 0; r < Repeats; ++r) {
-        const ProgramOutcome next = RunProgram(args);
-        if (next.Seconds < best.Seconds)
-            best = next;
-    }
-    return best;
-}
-
 // 20 made-up writers in the suspects benchmark's shape, drawn with the seed, each file written
 // copies times under other names; the characters written.
 std::int64_t WriteWriters(const fs::path& folder, std::uint32_t seed, int copies,
@@ -77,9 +67,10 @@ void Measure(const std::string& qinstool, const fs::path& corpus, const char* na
     const std::size_t cores = qins::dataset::JobCount(0);
     for (const std::size_t jobs : {std::size_t{1}, cores}) {
         const std::string j = std::to_string(jobs);
-        const ProgramOutcome stats = Best({qinstool, "stats", "-q", "-j", j, corpus.string()});
+        const ProgramOutcome stats =
+            BestRun(Repeats, {qinstool, "stats", "-q", "-j", j, corpus.string()});
         const ProgramOutcome duplicates =
-            Best({qinstool, "duplicates", "-q", "-j", j, corpus.string()});
+            BestRun(Repeats, {qinstool, "duplicates", "-q", "-j", j, corpus.string()});
         // duplicates exits 1 when it finds copies, as it does in the copied corpus.
         if (stats.Status != 0 || duplicates.Status > 1)
             std::printf("  a run failed: stats %d, duplicates %d\n", stats.Status,

@@ -25,16 +25,6 @@ namespace fs = std::filesystem;
 constexpr int Repeats = 3;
 constexpr int Codes = 3000;
 
-ProgramOutcome Best(const std::vector<std::string>& args) {
-    ProgramOutcome best = RunProgram(args); // the first also fills the page cache
-    for (int r = 0; r < Repeats; ++r) {
-        const ProgramOutcome next = RunProgram(args);
-        if (next.Seconds < best.Seconds)
-            best = next;
-    }
-    return best;
-}
-
 // The corpus's writers, each file copied under other names until it holds enough characters.
 std::int64_t WriteCorpus(const fs::path& folder, int copies) {
     fixture::CorpusShape shape;
@@ -82,9 +72,9 @@ int main(int argc, char** argv) {
     for (const std::size_t jobs : {std::size_t{1}, cores}) {
         const std::string j = std::to_string(jobs);
         const ProgramOutcome stats =
-            Best({qinstool, "stats", "-q", "-j", j, (folder / "corpus").string()});
+            BestRun(Repeats, {qinstool, "stats", "-q", "-j", j, (folder / "corpus").string()});
         const ProgramOutcome suspects =
-            Best({qinstool, "suspects", "-q", "-j", j, (folder / "corpus").string()});
+            BestRun(Repeats, {qinstool, "suspects", "-q", "-j", j, (folder / "corpus").string()});
         if (stats.Status != 0 || suspects.Status != 0)
             std::printf("  a run failed: stats %d, suspects %d\n", stats.Status, suspects.Status);
         const double target = 64 + 10.0 * static_cast<double>(jobs) + 4.0 * Codes / 1024;
@@ -94,7 +84,7 @@ int main(int argc, char** argv) {
         if (earlier.empty())
             continue;
         const ProgramOutcome before =
-            Best({earlier, "suspects", "-q", "-j", j, (folder / "corpus").string()});
+            BestRun(Repeats, {earlier, "suspects", "-q", "-j", j, (folder / "corpus").string()});
         std::printf("  %-8s %10s %10.3f %7.2f %12s %12.1f %12.2f  (earlier qinstool: time and "
                     "memory ratios)\n",
                     "", "", before.Seconds, suspects.Seconds / before.Seconds, "", before.PeakMB,

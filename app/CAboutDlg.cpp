@@ -1,6 +1,6 @@
 #include "app/CAboutDlg.h"
 
-#include "app/AppIcon.h"
+#include "app/window/AppIcon.h"
 #include "res/AboutBoxResource.h"
 
 #include <QFontMetrics>

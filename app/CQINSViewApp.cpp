@@ -1,17 +1,19 @@
 #include "app/CQINSViewApp.h"
 
 #include "app/CAboutDlg.h"
-#include "app/CMainFrame.h"
-#include "app/CQINSViewDoc.h"
-#include "app/CQINSViewView.h"
 #include "app/CommandLineInfo.h"
 #include "app/FileDrop.h"
-#include "app/ResourceText.h"
+#include "app/ShortcutsDialog.h"
 #include "app/SuspectsReview.h"
-#include "app/ViewCommands.h"
-#include "app/WindowNames.h"
+#include "app/dataset/CodeFind.h"
 #include "app/dataset/DatasetCommands.h"
 #include "app/review/ReviewCommands.h"
+#include "app/window/CMainFrame.h"
+#include "app/window/CQINSViewDoc.h"
+#include "app/window/CQINSViewView.h"
+#include "app/window/ResourceText.h"
+#include "app/window/ViewCommands.h"
+#include "app/window/WindowNames.h"
 #include "res/ResourceIds.h"
 #include "version/Version.h"
 
@@ -163,12 +165,18 @@ void CQINSViewApp::BindCommands() {
     commands.Bind(ID_FILE_NEW, [this] { OnFileNew(); });
     commands.Bind(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
     commands.Bind(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    // The shortcuts list the features' keys too, so the application shows them, not the frame.
+    commands.Bind(ID_HELP_SHORTCUTS, [this] {
+        ShortcutsDialog shortcuts(Frame.get());
+        shortcuts.exec();
+    });
     for (int index = 0; index < RecentFileCount; ++index) {
         commands.Bind(ID_FILE_MRU_FILE1 + index, [this, index] { OnOpenRecentFile(index); });
     }
     BindViewCommands(commands, *ViewWidget, [this]() -> QPrinter& { return Printer(); });
-    BindDatasetCommands(*Frame, *ViewWidget);
-    BindReviewCommands(*Frame, *ViewWidget);
+    // Find lives as long as the view it searches, its parent.
+    BindDatasetCommands(*Frame, commands, *ViewWidget, *new CodeFind(*ViewWidget));
+    BindReviewCommands(*Frame, commands, *ViewWidget);
     BindSuspectsToReview(*Frame, *ViewWidget);
 }
 

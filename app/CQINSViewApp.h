@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/RecentFileList.h"
-#include "app/SettingsFile.h"
+#include "app/window/SettingsFile.h"
 
 #include <QByteArray>
 #include <QObject>

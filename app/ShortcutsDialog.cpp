@@ -1,10 +1,10 @@
 #include "app/ShortcutsDialog.h"
 
-#include "app/AcceleratorTable.h"
-#include "app/KeyMapping.h"
-#include "app/ViewKeys.h"
 #include "app/dataset/SuspectsDock.h"
 #include "app/inspect/InspectKeys.h"
+#include "app/window/AcceleratorTable.h"
+#include "app/window/KeyMapping.h"
+#include "app/window/ViewKeys.h"
 #include "res/ResourceIds.h"
 
 #include <QDialogButtonBox>

@@ -1,14 +1,16 @@
 #include "app/SuspectsReview.h"
 
-#include "app/CMainFrame.h"
-#include "app/CQINSViewView.h"
 #include "app/dataset/SuspectsDock.h"
 #include "app/review/ReviewCommands.h"
+#include "app/window/CMainFrame.h"
+#include "app/window/CQINSViewView.h"
 #include "dataset/review/ReviewState.h"
 #include "sample/PageStore.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
+#include <QPointer>
 
 namespace {
 
@@ -27,6 +29,15 @@ void Connect(SuspectsDock& dock, ReviewCommands* review, CQINSViewView& view) {
     };
     QObject::connect(&session, &ReviewSession::changed, &dock, show);
     show();
+    // While the list has the focus, the review's own commands decide on its current suspect.
+    review->DecideOnFocusedSample(
+        [watched = QPointer<SuspectsDock>(&dock)]() -> std::optional<qins::dataset::SampleRef> {
+            QWidget* focused = QApplication::focusWidget();
+            if (watched == nullptr || focused == nullptr ||
+                (focused != watched && !watched->isAncestorOf(focused)))
+                return std::nullopt;
+            return watched->CurrentPlace();
+        });
     dock.SetDecider([review, &view, &dock](const qins::dataset::SampleRef& place,
                                            qins::dataset::ReviewEntry decision) {
         if (!view.ShowCharacter(place.Path, static_cast<std::int32_t>(place.PagePosition),

@@ -5,8 +5,7 @@ of folders in the layer table itself.
 Every file belongs to the longest folder of LAYERS that holds it; a quoted include names a
 header from the top of the tree, and its folder must be the file's own or one the table
 allows. Includes without a folder (moc output) are the build's own and pass. The table may
-hold no cycle (a folder that reaches itself through the folders it may include) but those of
-KNOWN_CYCLES, which are named on stderr at each run until they are taken out.
+hold no cycle: no folder reaches itself through the folders it may include.
 Exit status: 0 clean, 1 a forbidden include or a cycle, 2 a file in no known folder.
 """
 import re
@@ -36,12 +35,18 @@ LAYERS = {
     "display/qt": {"display", "sample", "platform"},
     "version": set(),
     "res": {"version"},
-    "app/platform": {"app"},
+    # The window's rooms from the bottom: the platform services and the inspector over the page;
+    # the frame, the document and the view, which know no feature; the features, which reach
+    # the view as a PageView; the application, which alone composes them with the window. The
+    # review decides on the gallery's samples, so it may include app/dataset; the Dataset rooms
+    # know nothing of the review.
+    "app/platform": set(),
     "app/inspect": {"display/qt", "display", "sample", "platform"} | DATASET,
-    "app/dataset": {"res", "display/qt", "app", "app/inspect"} | CORE,
-    "app/review": {"res", "display/qt", "app", "app/inspect", "app/dataset"} | CORE,
-    "app": {"res", "version", "display/qt", "app/platform", "app/inspect", "app/dataset",
-            "app/review"} | CORE,
+    "app/window": {"res", "version", "display/qt", "app/platform", "app/inspect"} | CORE,
+    "app/dataset": {"res", "display/qt", "app/window", "app/inspect"} | CORE,
+    "app/review": {"res", "display/qt", "app/window", "app/inspect", "app/dataset"} | CORE,
+    "app": {"res", "version", "display/qt", "app/platform", "app/window", "app/inspect",
+            "app/dataset", "app/review"} | CORE,
     "tools/common": {"output", "sample", "display", "platform"} | DATASET,
     "tools/qinstool": {"tools/common", "version"} | CORE,
     "tools/draw": {"tools/common", "version", "display/qt"} | CORE,
@@ -55,28 +60,13 @@ LAYERS = {
     "tests/display/qt": {"tests/display", "tests/support", "display/qt"} | CORE,
     "tests/tools": {"tests/display", "tests/display/qt", "tests/support", "version",
                     "display/qt"} | CORE | TOOLS,
-    "tests/app": {"tests/support", "tests/display", "app", "app/inspect", "app/dataset",
-                  "app/review", "res", "version", "display/qt"} | CORE,
-    "bench": {"tests/support", "tests/display", "app", "app/inspect", "app/dataset", "app/review",
-              "version", "display/qt"}
+    "tests/app": {"tests/support", "tests/display", "app", "app/window", "app/inspect",
+                  "app/dataset", "app/review", "res", "version", "display/qt"} | CORE,
+    "bench": {"tests/support", "tests/display", "app", "app/window", "app/inspect", "app/dataset",
+              "app/review", "version", "display/qt"}
              | CORE | TOOLS,
     "fuzz": {"tests/support"} | CORE,
     "python": {"display", "sample", "platform"} | DATASET,
-}
-
-# The cycles the table still allows, each as the folders it passes through from its smallest
-# name on, each folder including the next and the last the first. The application's rooms
-# reach back into the view and the frame until the view gets a room of its own below them;
-# every other cycle fails the check, and so does an entry here that the table no longer has.
-KNOWN_CYCLES = {
-    # the Dataset commands, the gallery and the suspects dock reach the view and the frame
-    ("app", "app/dataset"),
-    # the platform services take the application's lock state
-    ("app", "app/platform"),
-    # the review commands reach the view, the frame and the dock contents
-    ("app", "app/review"),
-    # the review commands open the gallery and the suspects dock
-    ("app", "app/review", "app/dataset"),
 }
 
 # The core, the Qt-free tools and their tests never see Qt.
@@ -130,24 +120,17 @@ def shown(cycle):
     return " -> ".join(cycle + (cycle[0],))
 
 
-def cycle_faults(layers, known):
-    """The messages for the cycles of layers that known does not list, and for the entries of
-    known that layers no longer has."""
-    found = cycles_of(layers)
-    for cycle in sorted(found - known):
+def cycle_faults(layers):
+    """The messages for the cycles of layers."""
+    for cycle in sorted(cycles_of(layers)):
         yield f"the layer table has a cycle: {shown(cycle)}"
-    for cycle in sorted(known - found):
-        yield (f"the known cycle {shown(cycle)} is gone from the layer table: take it out of "
-               "KNOWN_CYCLES")
 
 
 def main():
     faults = 0
-    for fault in cycle_faults(LAYERS, KNOWN_CYCLES):
+    for fault in cycle_faults(LAYERS):
         print(fault)
         faults += 1
-    for cycle in sorted(KNOWN_CYCLES & cycles_of(LAYERS)):
-        print(f"known cycle, still to be taken out: {shown(cycle)}", file=sys.stderr)
     files = subprocess.run(["git", "ls-files", "*.h", "*.cpp"], check=True, capture_output=True,
                            text=True).stdout.split()
     for name in files:

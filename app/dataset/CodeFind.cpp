@@ -1,8 +1,8 @@
 #include "app/dataset/CodeFind.h"
 
-#include "app/CQINSViewView.h"
 #include "app/dataset/CodeName.h"
 #include "app/inspect/PageInspector.h"
+#include "app/window/CQINSViewView.h"
 #include "browse/PathParts.h"
 #include "dataset/codes/CodeQuery.h"
 #include "sample/PageStore.h"

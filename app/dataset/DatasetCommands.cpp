@@ -1,19 +1,21 @@
 #include "app/dataset/DatasetCommands.h"
 
-#include "app/CMainFrame.h"
-#include "app/CQINSViewView.h"
 #include "app/dataset/CodeFind.h"
 #include "app/dataset/CodeName.h"
 #include "app/dataset/GalleryWindow.h"
 #include "app/dataset/SuspectsDock.h"
 #include "app/inspect/PageInspector.h"
+#include "app/window/CommandActions.h"
+#include "app/window/PageView.h"
 #include "browse/PathParts.h"
 #include "dataset/engine/WorkerHeaps.h"
 #include "res/ResourceIds.h"
 #include "sample/PageStore.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFile>
+#include <QMainWindow>
 #include <QStatusTipEvent>
 #include <malloc.h>
 
@@ -21,35 +23,35 @@ using namespace qins::res;
 
 namespace {
 
-void Say(CMainFrame& frame, const QString& text) {
+void Say(QMainWindow& frame, const QString& text) {
     QStatusTipEvent tip(text);
     QApplication::sendEvent(&frame, &tip);
 }
 
 // The folder of the file shown, or empty.
-std::string FolderShown(CQINSViewView& view) {
+std::string FolderShown(const PageView& view) {
     return view.ShownFile().empty() ? std::string() : qins::FolderOfPath(view.ShownFile());
 }
 
-void OpenGallery(CMainFrame& frame, CQINSViewView& view) {
+void OpenGallery(QMainWindow& frame, PageView& view) {
     const std::optional<qins::CharRef> selected = view.Inspector().Selected();
     if (!selected || view.ShownFile().empty()) {
         Say(frame, QStringLiteral("Select a character (click it) to see every sample of its code"));
         return;
     }
-    const std::uint16_t code = CodeOfCharacter(view.Store(), selected->Line, selected->Char);
+    const std::uint16_t code = CodeOfCharacter(view.Page(), selected->Line, selected->Char);
     auto* gallery = new GalleryWindow(code, FolderShown(view), &frame);
-    QObject::connect(gallery, &GalleryWindow::sampleChosen, &view,
+    QObject::connect(gallery, &GalleryWindow::sampleChosen, &view.Widget(),
                      [&frame, &view](const qins::dataset::SampleRef& place) {
                          view.ShowCharacter(place.Path,
                                             static_cast<std::int32_t>(place.PagePosition),
                                             {place.Line, place.Char});
                          frame.activateWindow();
                          frame.raise();
-                         view.setFocus(Qt::OtherFocusReason);
+                         view.Widget().setFocus(Qt::OtherFocusReason);
                      });
     // Its scan is of no use once the view shows the files of another folder.
-    QObject::connect(&view, &CQINSViewView::fileShown, gallery, [gallery, &view] {
+    view.OnFileShown(*gallery, [gallery, &view] {
         if (FolderShown(view) != gallery->Folder())
             gallery->CancelScan();
     });
@@ -59,7 +61,7 @@ void OpenGallery(CMainFrame& frame, CQINSViewView& view) {
     gallery->Scan(false);
 }
 
-void ShowSuspects(CMainFrame& frame, CQINSViewView& view) {
+void ShowSuspects(QMainWindow& frame, PageView& view) {
     if (view.ShownFile().empty()) {
         Say(frame, QStringLiteral("Open a file to rank the characters of its folder"));
         return;
@@ -74,20 +76,20 @@ void ShowSuspects(CMainFrame& frame, CQINSViewView& view) {
                                {place.Line, place.Char});
         };
         // Walking the list keeps the focus there, though a file opened takes it to the view.
-        QObject::connect(dock, &SuspectsDock::sampleShown, &view,
+        QObject::connect(dock, &SuspectsDock::sampleShown, &view.Widget(),
                          [show](const qins::dataset::SampleRef& place) {
                              QWidget* focused = QApplication::focusWidget();
                              show(place);
                              if (focused != nullptr)
                                  focused->setFocus(Qt::OtherFocusReason);
                          });
-        QObject::connect(dock, &SuspectsDock::sampleChosen, &view,
+        QObject::connect(dock, &SuspectsDock::sampleChosen, &view.Widget(),
                          [&view, show](const qins::dataset::SampleRef& place) {
                              show(place);
-                             view.setFocus(Qt::OtherFocusReason);
+                             view.Widget().setFocus(Qt::OtherFocusReason);
                          });
         // Its ranking is of no use once the view shows the files of another folder.
-        QObject::connect(&view, &CQINSViewView::fileShown, dock, [dock, &view] {
+        view.OnFileShown(*dock, [dock, &view] {
             if (FolderShown(view) != dock->Folder())
                 dock->CancelScan();
         });
@@ -99,14 +101,14 @@ void ShowSuspects(CMainFrame& frame, CQINSViewView& view) {
 
 } // namespace
 
-void BindDatasetCommands(CMainFrame& frame, CQINSViewView& view) {
+void BindDatasetCommands(QMainWindow& frame, CommandActions& commands, PageView& view,
+                         CodeFind& find) {
     // The scans' workers are new threads each time: what a closed gallery or a finished scan
     // freed is given back instead of held for good.
     qins::dataset::ShareHeapsAmongWorkers();
-    auto* find = new CodeFind(view);
-    frame.Commands().Bind(ID_DATASET_FIND, [find] { find->OnFind(); });
-    frame.Commands().Bind(ID_DATASET_FIND_NEXT, [find] { find->OnFindNext(); });
-    frame.Commands().Bind(ID_DATASET_FIND_PREVIOUS, [find] { find->OnFindPrevious(); });
-    frame.Commands().Bind(ID_DATASET_GALLERY, [&frame, &view] { OpenGallery(frame, view); });
-    frame.Commands().Bind(ID_DATASET_SUSPECTS, [&frame, &view] { ShowSuspects(frame, view); });
+    commands.Bind(ID_DATASET_FIND, [&find] { find.OnFind(); });
+    commands.Bind(ID_DATASET_FIND_NEXT, [&find] { find.OnFindNext(); });
+    commands.Bind(ID_DATASET_FIND_PREVIOUS, [&find] { find.OnFindPrevious(); });
+    commands.Bind(ID_DATASET_GALLERY, [&frame, &view] { OpenGallery(frame, view); });
+    commands.Bind(ID_DATASET_SUSPECTS, [&frame, &view] { ShowSuspects(frame, view); });
 }

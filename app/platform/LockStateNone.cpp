@@ -1,4 +1,4 @@
-#include "app/LockState.h"
+#include "app/platform/LockState.h"
 
 // Where the build has no window system that reports the lock keys, all show as off.
 LockState ReadLockState() {

@@ -1,4 +1,4 @@
-#include "app/LockState.h"
+#include "app/platform/LockState.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>

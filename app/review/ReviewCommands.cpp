@@ -1,12 +1,11 @@
 #include "app/review/ReviewCommands.h"
 
-#include "app/CMainFrame.h"
-#include "app/CQINSViewView.h"
 #include "app/dataset/GalleryWindow.h"
-#include "app/dataset/SuspectsDock.h"
 #include "app/inspect/PageInspector.h"
 #include "app/review/ReviewDock.h"
 #include "app/review/ReviewOverlay.h"
+#include "app/window/CommandActions.h"
+#include "app/window/PageView.h"
 #include "browse/PathParts.h"
 #include "dataset/codes/CodeQuery.h"
 #include "dataset/review/ReviewGesture.h"
@@ -26,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QScrollBar>
@@ -59,30 +59,30 @@ QString Told(const std::string& text) {
 
 } // namespace
 
-ReviewCommands::ReviewCommands(CMainFrame& frame, CQINSViewView& view)
-    : QObject(&frame), Frame(frame), View(view), Viewport(view.viewport()), Review(this),
+ReviewCommands::ReviewCommands(QMainWindow& frame, PageView& view)
+    : QObject(&frame), Frame(frame), View(view), Viewport(view.Widget().viewport()), Review(this),
       Prompts(DialogPrompts(frame)), Pane(new QLabel(&frame)) {
     setObjectName(QStringLiteral("ReviewCommands"));
     Pane->setObjectName(QStringLiteral("ReviewPane"));
     Frame.statusBar()->addPermanentWidget(Pane);
     connect(&Review, &ReviewSession::changed, this, &ReviewCommands::Refresh);
     connect(&Review, &ReviewSession::changed, this, [this] { DecidedCurrent = false; });
-    connect(&View, &CQINSViewView::fileShown, this, [this] {
-        Review.NoteShown(View.ShownFile(), View.Store());
+    View.OnFileShown(*this, [this] {
+        Review.NoteShown(View.ShownFile(), View.Page());
         Refresh();
     });
-    connect(&View, &CQINSViewView::viewStateChanged, this, &ReviewCommands::Refresh);
+    View.OnViewStateChanged(*this, [this] { Refresh(); });
     Frame.installEventFilter(this);
     // After the inspector's, so that a Shift+drag reaches the review first.
     Viewport->installEventFilter(this);
-    View.installEventFilter(this);
+    View.Widget().installEventFilter(this);
 }
 
 bool ReviewCommands::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Viewport)
         return BandEvent(event);
     // Esc lets go of the strokes selected too, and goes on to clear the selection.
-    if (watched == &View && event->type() == QEvent::KeyPress &&
+    if (watched == &View.Widget() && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !SelectedStrokes().empty()) {
         Strokes.clear();
         UpdateStrokeSelection();
@@ -121,7 +121,7 @@ bool ReviewCommands::OpenReview(const QString& path) {
         Refuse(QStringLiteral("The review %1 cannot be opened: %2").arg(path, note));
         return false;
     }
-    Review.NoteShown(View.ShownFile(), View.Store());
+    Review.NoteShown(View.ShownFile(), View.Page());
     if (!note.isEmpty())
         Prompts.Tell(note);
     return true;
@@ -147,7 +147,7 @@ void ReviewCommands::Refuse(const QString& why) {
 }
 
 ReviewedPage& ReviewCommands::Reviewed() {
-    const qins::PageStore& store = View.Store();
+    const qins::PageStore& store = View.Page();
     const BuiltFrom now{View.ShownFile(), store.PageCounter,  store.SpacingApplied,
                         store.ViewScale,  store.DrawOrigin.x, store.DrawOrigin.y};
     if (!PageCurrent || !(now == Built)) {
@@ -160,23 +160,18 @@ ReviewedPage& ReviewCommands::Reviewed() {
 
 std::optional<qins::CharRef> ReviewCommands::SelectedOnReview() {
     const std::optional<qins::CharRef> selected = View.Inspector().Selected();
-    if (!selected || View.Store().FileKind != qins::QINS)
+    if (!selected || View.Page().FileKind != qins::QINS)
         return std::nullopt;
     // The inspector selects on the reviewed page (the page as read while it has no decisions).
     return selected;
 }
 
 std::optional<qins::CharRef> ReviewCommands::Target() {
-    // From the suspects list, its current sample is the one decided on.
-    for (QWidget* focused = QApplication::focusWidget(); focused != nullptr;
-         focused = focused->parentWidget()) {
-        if (auto* suspects = qobject_cast<SuspectsDock*>(focused)) {
-            if (const std::optional<qins::dataset::SampleRef> place = suspects->CurrentPlace())
-                View.ShowCharacter(place->Path, static_cast<std::int32_t>(place->PagePosition),
-                                   {place->Line, place->Char});
-            break;
-        }
-    }
+    // From a list of samples that holds the focus, its current sample is the one decided on.
+    if (FocusedSample)
+        if (const std::optional<qins::dataset::SampleRef> place = FocusedSample())
+            View.ShowCharacter(place->Path, static_cast<std::int32_t>(place->PagePosition),
+                               {place->Line, place->Char});
     const std::optional<qins::CharRef> target = SelectedOnReview();
     if (!target)
         Refuse(QStringLiteral("Select a character (click it) to decide on it."));
@@ -184,7 +179,7 @@ std::optional<qins::CharRef> ReviewCommands::Target() {
 }
 
 bool ReviewCommands::Decide(ReviewEntry decision) {
-    if (const qins::PageDamage& damage = View.Store().Damage;
+    if (const qins::PageDamage& damage = View.Page().Damage;
         damage.Fault != qins::ReadFault::None) {
         Refuse(QStringLiteral("The page is damaged (%1): decisions are made on whole pages only.")
                    .arg(QString::fromStdString(qins::DescribePageDamage(damage))));
@@ -198,7 +193,7 @@ bool ReviewCommands::Decide(ReviewEntry decision) {
         Refuse(error);
         return false;
     }
-    if (!Review.Decide(std::move(decision), View.ShownFile(), View.Store(), Reviewed(), error)) {
+    if (!Review.Decide(std::move(decision), View.ShownFile(), View.Page(), Reviewed(), error)) {
         Refuse(error);
         return false;
     }
@@ -326,7 +321,7 @@ void ReviewCommands::OnDeleteCharacter() {
 }
 
 const std::vector<std::int32_t>& ReviewCommands::SelectedStrokes() {
-    const std::pair<std::string, std::int32_t> shown{View.ShownFile(), View.Store().PageCounter};
+    const std::pair<std::string, std::int32_t> shown{View.ShownFile(), View.Page().PageCounter};
     if (shown != StrokesPage) {
         Strokes.clear();
         StrokesPage = shown;
@@ -335,7 +330,7 @@ const std::vector<std::int32_t>& ReviewCommands::SelectedStrokes() {
 }
 
 void ReviewCommands::UpdateStrokeSelection() {
-    View.viewport()->update();
+    View.Widget().viewport()->update();
 }
 
 void ReviewCommands::OnGiveStrokes(StrokesTo where) {
@@ -431,7 +426,7 @@ bool ReviewCommands::BandEvent(QEvent* event) {
             (at - *BandStart).manhattanLength() < QApplication::startDragDistance())
             return true;
         if (Band == nullptr)
-            Band = new QRubberBand(QRubberBand::Rectangle, View.viewport());
+            Band = new QRubberBand(QRubberBand::Rectangle, View.Widget().viewport());
         Band->setGeometry(QRect(*BandStart, at).normalized());
         Band->show();
         return true;
@@ -449,19 +444,20 @@ bool ReviewCommands::BandEvent(QEvent* event) {
     Replaying = true;
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(start), mouse->globalPosition(),
                       Qt::LeftButton, Qt::LeftButton, mouse->modifiers());
-    QApplication::sendEvent(View.viewport(), &press);
+    QApplication::sendEvent(View.Widget().viewport(), &press);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(start), mouse->globalPosition(),
                         Qt::LeftButton, Qt::NoButton, mouse->modifiers());
-    QApplication::sendEvent(View.viewport(), &release);
+    QApplication::sendEvent(View.Widget().viewport(), &release);
     Replaying = false;
     return true;
 }
 
 void ReviewCommands::SelectStrokesIn(const QRect& band) {
-    const qins::PageStore& store = View.Store();
+    const qins::PageStore& store = View.Page();
     SelectedStrokes();
     Strokes.clear();
-    const QPoint scroll(View.horizontalScrollBar()->value(), View.verticalScrollBar()->value());
+    const QPoint scroll(View.Widget().horizontalScrollBar()->value(),
+                        View.Widget().verticalScrollBar()->value());
     for (std::int32_t s = 0; s < store.StrokeCount; ++s) {
         const auto first =
             static_cast<std::size_t>(store.StrokeStarts[static_cast<std::size_t>(s)]);
@@ -496,7 +492,7 @@ void ReviewCommands::OnShowDock() {
                     continue;
                 View.ShowCharacter(Review.SamplePathOf(entry),
                                    static_cast<std::int32_t>(entry.Page), {entry.Line, entry.Char});
-                View.setFocus(Qt::OtherFocusReason);
+                View.Widget().setFocus(Qt::OtherFocusReason);
             }
         });
     }
@@ -608,7 +604,7 @@ void ReviewCommands::Refresh() {
     QString problems;
     if (Review.IsOpen() && !View.ShownFile().empty()) {
         const std::size_t count =
-            Review.DecisionsOn(View.ShownFile(), View.Store().PageCounter).size();
+            Review.DecisionsOn(View.ShownFile(), View.Page().PageCounter).size();
         text = count == 1 ? QStringLiteral("1 decision on this page")
                           : QStringLiteral("%1 decisions on this page").arg(count);
         // Decisions that no longer fit (the sample changed since) are named, not drawn.
@@ -627,12 +623,11 @@ void ReviewCommands::Refresh() {
     }
     Pane->setText(text);
     Pane->setToolTip(problems.trimmed());
-    View.viewport()->update();
+    View.Widget().viewport()->update();
 }
 
-void BindReviewCommands(CMainFrame& frame, CQINSViewView& view) {
+void BindReviewCommands(QMainWindow& frame, CommandActions& commands, PageView& view) {
     auto* review = new ReviewCommands(frame, view);
-    CommandActions& commands = frame.Commands();
     commands.Bind(ID_FILE_OPEN_REVIEW, [review] { review->OnOpenReview(); });
     commands.Bind(ID_REVIEW_RELABEL, [review] { review->OnRelabel(); });
     commands.Bind(ID_REVIEW_FLAG, [review] { review->OnFlag(); });
@@ -649,9 +644,9 @@ void BindReviewCommands(CMainFrame& frame, CQINSViewView& view) {
     PageInspector& inspector = view.Inspector();
     inspector.SetStrokeClick([review](std::int32_t stroke) { review->OnStrokeClicked(stroke); });
     inspector.SetReviewOverlay([review, &view](QPainter& painter) {
-        if (review->Session().IsOpen() && view.Store().FileKind == qins::QINS)
-            DrawReviewMarks(painter, review->Reviewed(), view.Store(), view.font());
-        DrawStrokeSelection(painter, view.Store(), review->SelectedStrokes());
+        if (review->Session().IsOpen() && view.Page().FileKind == qins::QINS)
+            DrawReviewMarks(painter, review->Reviewed(), view.Page(), view.Widget().font());
+        DrawStrokeSelection(painter, view.Page(), review->SelectedStrokes());
     });
     // The inspector works on the reviewed page while the page shown has decisions; whether it
     // has is asked again (once) when the review, the file or the page changes, not per event.
@@ -659,9 +654,9 @@ void BindReviewCommands(CMainFrame& frame, CQINSViewView& view) {
     inspector.SetInspectedPage(
         [review, &view, decided]() -> qins::PageStore* {
             if (!*decided)
-                *decided = review->Session().IsOpen() && view.Store().FileKind == qins::QINS &&
+                *decided = review->Session().IsOpen() && view.Page().FileKind == qins::QINS &&
                            !review->Session()
-                                .DecisionsOn(view.ShownFile(), view.Store().PageCounter)
+                                .DecisionsOn(view.ShownFile(), view.Page().PageCounter)
                                 .empty();
             return **decided ? &review->Reviewed().Page() : nullptr;
         },
@@ -672,6 +667,6 @@ void BindReviewCommands(CMainFrame& frame, CQINSViewView& view) {
         inspector.InspectedPageChanged();
     };
     QObject::connect(&review->Session(), &ReviewSession::changed, review, changed);
-    QObject::connect(&view, &CQINSViewView::fileShown, review, changed);
-    QObject::connect(&view, &CQINSViewView::viewStateChanged, review, changed);
+    view.OnFileShown(*review, changed);
+    view.OnViewStateChanged(*review, changed);
 }

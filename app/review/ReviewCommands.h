@@ -5,21 +5,24 @@
 #include "dataset/review/ReviewEntry.h"
 #include "dataset/review/ReviewGesture.h"
 #include "dataset/review/ReviewedPage.h"
+#include "dataset/suspects/SampleRef.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
-class CMainFrame;
-class CQINSViewView;
+class CommandActions;
 class GalleryWindow;
+class PageView;
 class QLabel;
 class QListWidgetItem;
+class QMainWindow;
 class QRubberBand;
 class ReviewDock;
 
@@ -34,7 +37,12 @@ class ReviewCommands : public QObject {
     Q_OBJECT
 
 public:
-    ReviewCommands(CMainFrame& frame, CQINSViewView& view);
+    ReviewCommands(QMainWindow& frame, PageView& view);
+
+    // The sample that a list holding the focus has current (the Suspects dock's suspect), which
+    // the decisions are then made on; none when no such list has the focus.
+    using FocusedSampleSource = std::function<std::optional<qins::dataset::SampleRef>()>;
+    void DecideOnFocusedSample(FocusedSampleSource source) { FocusedSample = std::move(source); }
 
     // Opens the review file at path; what is wrong with it is told (Refused), and a review
     // held by another program opens read-only. False when it cannot be read.
@@ -101,8 +109,9 @@ private:
     void Refresh();
     void Refuse(const QString& why);
 
-    CMainFrame& Frame;
-    CQINSViewView& View;
+    QMainWindow& Frame;
+    PageView& View;
+    FocusedSampleSource FocusedSample;
     // The view's viewport as it was made: events reach the filter while the view is taken down,
     // when asking the view for it is no longer sound.
     QObject* Viewport;
@@ -143,4 +152,4 @@ private:
 
 // Binds the review's commands of the frame and the Shift+click and overlay of the view's
 // inspector.
-void BindReviewCommands(CMainFrame& frame, CQINSViewView& view);
+void BindReviewCommands(QMainWindow& frame, CommandActions& commands, PageView& view);

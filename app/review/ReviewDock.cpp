@@ -1,7 +1,7 @@
 #include "app/review/ReviewDock.h"
 
-#include "app/ListDockContent.h"
 #include "app/review/ReviewSession.h"
+#include "app/window/ListDockContent.h"
 #include "dataset/review/ReviewState.h"
 #include "display/qt/DecodedCode.h"
 

@@ -92,7 +92,7 @@ void DrawReviewMarks(QPainter& painter, qins::dataset::ReviewedPage& reviewed,
     painter.restore();
 }
 
-void DrawStrokeSelection(QPainter& painter, qins::PageStore& shown,
+void DrawStrokeSelection(QPainter& painter, const qins::PageStore& shown,
                          const std::vector<std::int32_t>& strokes) {
     // Wider than the highlights of the selection and the hover, which are drawn over it, so
     // that it shows round them.

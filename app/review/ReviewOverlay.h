@@ -28,5 +28,5 @@ void DrawReviewMarks(QPainter& painter, qins::dataset::ReviewedPage& reviewed,
                      const qins::PageStore& shown, const QFont& font);
 
 // The strokes selected for a re-cut, outlined on the page shown.
-void DrawStrokeSelection(QPainter& painter, qins::PageStore& shown,
+void DrawStrokeSelection(QPainter& painter, const qins::PageStore& shown,
                          const std::vector<std::int32_t>& strokes);

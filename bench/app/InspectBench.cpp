@@ -5,8 +5,8 @@
 // - the mouse moving from one character to another, to its highlight repainted in the window,
 //   beside a full repaint of the window's page.
 #include "app/CQINSViewApp.h"
-#include "app/CQINSViewView.h"
 #include "app/inspect/PageInspector.h"
+#include "app/window/CQINSViewView.h"
 #include "bench/app/MedianTiming.h"
 #include "bench/app/WindowBenchmarks.h"
 #include "display/CharacterIndex.h"

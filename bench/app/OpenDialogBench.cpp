@@ -1,7 +1,7 @@
 // The Open dialog in a huge folder: how long until it answers, beside listing the same folder's
 // names with the same patterns. Usage: qins_open_dialog_bench [FILES] (default 100000); run it
 // on a real display (xvfb-run), where the dialog asks the desktop for icons.
-#include "app/OpenDialog.h"
+#include "app/window/OpenDialog.h"
 #include "tests/support/SampleFixture.h"
 
 #include <QAbstractItemView>

@@ -3,11 +3,11 @@
 // it, each figure beside its baselines from the same run: the drawing pass alone onto an image, and
 // the window's whole page repainted. A decision is appended and flushed to the disk before it
 // shows, so its figure holds that flush too.
-#include "app/CMainFrame.h"
 #include "app/CQINSViewApp.h"
-#include "app/CQINSViewView.h"
 #include "app/inspect/PageInspector.h"
 #include "app/review/ReviewCommands.h"
+#include "app/window/CMainFrame.h"
+#include "app/window/CQINSViewView.h"
 #include "bench/app/MedianTiming.h"
 #include "bench/app/WindowBenchmarks.h"
 #include "display/qt/PageDrawing.h"

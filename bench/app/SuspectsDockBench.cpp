@@ -3,12 +3,12 @@
 // repainted page (the decision appended and flushed to the review file on the way), for 100
 // decisions; the median and the slowest are to stay within 0.3 s. Beside it, the drawing pass
 // alone of a page of the same corpus onto an image of the viewport's size.
-#include "app/CMainFrame.h"
 #include "app/CQINSViewApp.h"
-#include "app/CQINSViewView.h"
 #include "app/dataset/SuspectsDock.h"
 #include "app/dataset/SuspectsModel.h"
 #include "app/review/ReviewCommands.h"
+#include "app/window/CMainFrame.h"
+#include "app/window/CQINSViewView.h"
 #include "bench/app/MedianTiming.h"
 #include "bench/app/WindowBenchmarks.h"
 #include "dataset/SuspectDecision.h"

@@ -5,9 +5,9 @@
 // - the view's paint at a device pixel ratio of 2 beside the same at 1;
 // - start-up to the first page shown, beside a bare main window shown and painted;
 // - the running viewer's resident memory with a capacity page, beside the viewer with no file.
-#include "app/CMainFrame.h"
 #include "app/CQINSViewApp.h"
-#include "app/CQINSViewView.h"
+#include "app/window/CMainFrame.h"
+#include "app/window/CQINSViewView.h"
 #include "bench/app/MedianTiming.h"
 #include "bench/app/WindowBenchmarks.h"
 #include "display/qt/PageDrawing.h"

@@ -5,11 +5,11 @@
 // - the gallery's first cells shown, from the start of its scan, beside the scan alone until
 //   it hands over the same first samples: the difference, the window's part, is to stay within
 //   100 ms.
-#include "app/CMainFrame.h"
 #include "app/CQINSViewApp.h"
-#include "app/CQINSViewView.h"
 #include "app/dataset/CodeFind.h"
 #include "app/dataset/GalleryWindow.h"
+#include "app/window/CMainFrame.h"
+#include "app/window/CQINSViewView.h"
 #include "bench/app/MedianTiming.h"
 #include "bench/app/WindowBenchmarks.h"
 #include "bench/gallery/GalleryCorpus.h"

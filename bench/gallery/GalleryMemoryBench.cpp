@@ -5,11 +5,11 @@
 // - closed: after Escape closes it; the target is nothing left: the heap in use back to the
 //   window's, and a second gallery taking what the first left rather than adding to it.
 // Each sample is a character of 8 strokes of 25 points, as handwriting is.
-#include "app/CMainFrame.h"
 #include "app/CQINSViewApp.h"
-#include "app/CQINSViewView.h"
 #include "app/dataset/GalleryWindow.h"
 #include "app/inspect/PageInspector.h"
+#include "app/window/CMainFrame.h"
+#include "app/window/CQINSViewView.h"
 #include "bench/app/WindowBenchmarks.h"
 #include "tests/support/SampleFixture.h"
 

@@ -2,9 +2,9 @@
 // four browsing keys, the mouse, fit, reload, the remembered placement, the shortcuts list
 // and Copy.
 
-#include "app/WindowNames.h"
-#include "app/WindowPlacement.h"
 #include "app/inspect/PageInspector.h"
+#include "app/window/WindowNames.h"
+#include "app/window/WindowPlacement.h"
 #include "res/AcceleratorResource.h"
 #include "res/ResourceIds.h"
 #include "sample/PageStore.h"

@@ -3,8 +3,8 @@
 
 #include "app/CommandLineInfo.h"
 
-#include "app/CMainFrame.h"
 #include "app/CQINSViewApp.h"
+#include "app/window/CMainFrame.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/EventWait.h"
 #include "tests/app/support/SampleFolder.h"

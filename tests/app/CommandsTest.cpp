@@ -1,6 +1,6 @@
 // Which commands answer, and what the keys, New, the bar toggles, Exit and About do.
 
-#include "app/WindowNames.h"
+#include "app/window/WindowNames.h"
 #include "sample/PageStore.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"

@@ -2,7 +2,7 @@
 // it holds at most four entries, and an entry opens its file as the Open command does.
 
 #include "app/RecentFileList.h"
-#include "app/WindowNames.h"
+#include "app/window/WindowNames.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
 #include "tests/app/support/ModalWatcher.h"

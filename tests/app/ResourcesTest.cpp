@@ -1,8 +1,8 @@
 // The menus, accelerators, toolbar, status bar and About box as the window shows them.
 
-#include "app/AppIcon.h"
 #include "app/CAboutDlg.h"
-#include "app/WindowNames.h"
+#include "app/window/AppIcon.h"
+#include "app/window/WindowNames.h"
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
 #include "tests/app/support/EventWait.h"

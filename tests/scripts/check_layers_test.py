@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """The layer check catches an include that points up, or Qt, in every folder of its table, and
-passes what each folder may include; it catches a cycle of folders in its table but the known
-ones, and a known one that is gone."""
+passes what each folder may include; it catches any cycle of folders in its table."""
 import copy
 import importlib.util
 import sys
@@ -26,6 +25,11 @@ CASES = {
     "tools/qinstool": ("tools/common/DatasetOptions.h", "tools/draw/RenderCommand.h"),
     "tools/draw": ("display/qt/PageDrawing.h", "tools/qinstool/CheckCommand.h"),
     "app/inspect": ("display/qt/PageOverlays.h", "tools/draw/PageFile.h"),
+    "app/platform": ("app/platform/LockState.h", "app/window/StatusBarPanes.h"),
+    "app/window": ("app/inspect/PageInspector.h", "app/dataset/CodeFind.h"),
+    "app/dataset": ("app/window/PageView.h", "app/review/ReviewCommands.h"),
+    "app/review": ("app/dataset/GalleryWindow.h", "app/CQINSViewApp.h"),
+    "app": ("app/review/ReviewCommands.h", "tools/draw/PageFile.h"),
     "tests/dataset": ("dataset/engine/FileSearch.h", "tests/app/support/AppWindow.h"),
     "tests/output": ("output/PngWriter.h", "app/CMainFrame.h"),
 }
@@ -39,9 +43,8 @@ def including(folder):
     return f'#include "{folder}/Injected.h"'
 
 
-def cycle_faults(layers, known=None):
-    return list(check_layers.cycle_faults(layers, check_layers.KNOWN_CYCLES if known is None
-                                          else known))
+def cycle_faults(layers):
+    return list(check_layers.cycle_faults(layers))
 
 
 class LayerCheckTest(unittest.TestCase):
@@ -86,7 +89,7 @@ class LayerCheckTest(unittest.TestCase):
 
 
 class LayerCycleTest(unittest.TestCase):
-    def test_the_table_has_no_cycle_but_the_known_ones(self):
+    def test_the_table_has_no_cycle(self):
         self.assertEqual(cycle_faults(check_layers.LAYERS), [])
 
     def test_a_cycle_injected_into_a_copy_of_the_table_is_caught(self):
@@ -96,7 +99,12 @@ class LayerCycleTest(unittest.TestCase):
             ("output", "dataset"),             # dataset includes output
             ("sample", "tests/support"),       # tests/support includes sample
             ("app/inspect", "app"),            # app includes app/inspect
-            ("app/platform", "app/dataset"),   # through a known back edge, a new cycle all the same
+            ("app/platform", "app/window"),    # the window's status bar takes the lock state
+            ("app/window", "app"),             # the application composes the window
+            ("app/window", "app/dataset"),     # the features reach the view below them
+            ("app/window", "app/review"),
+            ("app/inspect", "app/window"),     # the view holds the inspector
+            ("app/dataset", "app/review"),     # the review decides on the gallery's samples
             ("tools/common", "tools/qinstool"),
             ("dataset", "dataset"),            # a folder listed as its own
             ("dataset/engine", "dataset/codes"),  # codes include the engine
@@ -112,16 +120,6 @@ class LayerCycleTest(unittest.TestCase):
                     self.assertIn("has a cycle", fault)
                     self.assertIn(folder, fault)
                     self.assertIn(back, fault)
-
-    def test_the_known_cycles_pass_only_while_the_table_has_them(self):
-        layers = copy.deepcopy(check_layers.LAYERS)
-        self.assertEqual(len(cycle_faults(layers, set())), len(check_layers.KNOWN_CYCLES))
-        layers["app/platform"].discard("app")
-        self.assertEqual(cycle_faults(layers),
-                         ["the known cycle app -> app/platform -> app is gone from the layer "
-                          "table: take it out of KNOWN_CYCLES"])
-        still_known = check_layers.KNOWN_CYCLES - {("app", "app/platform")}
-        self.assertEqual(cycle_faults(layers, still_known), [])
 
     def test_a_cycle_is_found_whichever_folder_it_is_entered_from(self):
         layers = {"a": {"b"}, "b": {"c"}, "c": {"a", "d"}, "d": set(), "e": {"b"}}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CMainFrame.h"
 #include "app/CQINSViewApp.h"
-#include "app/CQINSViewView.h"
+#include "app/window/CMainFrame.h"
+#include "app/window/CQINSViewView.h"
 
 #include <QAction>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "app/ResourceText.h"
+#include "app/window/ResourceText.h"
 
 #include "res/StringTable.h"
 

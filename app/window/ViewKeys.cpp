@@ -1,4 +1,4 @@
-#include "app/ViewKeys.h"
+#include "app/window/ViewKeys.h"
 
 #include <QKeyEvent>
 

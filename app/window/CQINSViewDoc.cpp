@@ -1,6 +1,6 @@
-#include "app/CQINSViewDoc.h"
+#include "app/window/CQINSViewDoc.h"
 
-#include "app/ResourceText.h"
+#include "app/window/ResourceText.h"
 #include "res/ResourceIds.h"
 
 CQINSViewDoc::CQINSViewDoc(QObject* parent) : QObject(parent) {

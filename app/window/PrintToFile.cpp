@@ -1,4 +1,4 @@
-#include "app/PrintToFile.h"
+#include "app/window/PrintToFile.h"
 
 #include "dataset/engine/SampleFileProbe.h"
 #include "output/OutputFile.h"

@@ -1,13 +1,12 @@
-#include "app/CMainFrame.h"
+#include "app/window/CMainFrame.h"
 
-#include "app/AcceleratorTable.h"
-#include "app/AppIcon.h"
-#include "app/ResourceText.h"
-#include "app/Resources.h"
-#include "app/ShortcutsDialog.h"
-#include "app/StatusBarPanes.h"
-#include "app/WindowNames.h"
-#include "app/WindowPlacement.h"
+#include "app/window/AcceleratorTable.h"
+#include "app/window/AppIcon.h"
+#include "app/window/ResourceText.h"
+#include "app/window/Resources.h"
+#include "app/window/StatusBarPanes.h"
+#include "app/window/WindowNames.h"
+#include "app/window/WindowPlacement.h"
 #include "res/MenuResource.h"
 #include "res/ResourceIds.h"
 #include "res/ToolbarResource.h"
@@ -42,10 +41,6 @@ CMainFrame::CMainFrame() : Actions(*this) {
     OnCreate();
     ShowRecentFiles({});
     Actions.Bind(ID_APP_EXIT, [this] { close(); });
-    Actions.Bind(ID_HELP_SHORTCUTS, [this] {
-        ShortcutsDialog shortcuts(this);
-        shortcuts.exec();
-    });
 }
 
 void CMainFrame::SetView(QWidget* view) {

@@ -1,6 +1,6 @@
-#include "app/AppIcon.h"
+#include "app/window/AppIcon.h"
 
-#include "app/Resources.h"
+#include "app/window/Resources.h"
 
 #include <QImage>
 #include <QPainter>

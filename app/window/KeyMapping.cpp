@@ -1,4 +1,4 @@
-#include "app/KeyMapping.h"
+#include "app/window/KeyMapping.h"
 
 #include "platform/VirtualKeys.h"
 

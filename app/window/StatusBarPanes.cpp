@@ -1,7 +1,7 @@
-#include "app/StatusBarPanes.h"
+#include "app/window/StatusBarPanes.h"
 
-#include "app/LockState.h"
-#include "app/ResourceText.h"
+#include "app/platform/LockState.h"
+#include "app/window/ResourceText.h"
 #include "res/ResourceIds.h"
 
 #include <QApplication>

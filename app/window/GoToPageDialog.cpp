@@ -1,4 +1,4 @@
-#include "app/GoToPageDialog.h"
+#include "app/window/GoToPageDialog.h"
 
 #include <QInputDialog>
 

@@ -1,4 +1,4 @@
-#include "app/PageImage.h"
+#include "app/window/PageImage.h"
 
 #include "display/DrawingBounds.h"
 #include "display/qt/PageDrawing.h"

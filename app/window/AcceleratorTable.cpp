@@ -1,6 +1,6 @@
-#include "app/AcceleratorTable.h"
+#include "app/window/AcceleratorTable.h"
 
-#include "app/CommandActions.h"
+#include "app/window/CommandActions.h"
 #include "res/AcceleratorResource.h"
 #include "res/ResourceIds.h"
 

@@ -1,4 +1,4 @@
-#include "app/ListDockContent.h"
+#include "app/window/ListDockContent.h"
 
 #include <QDockWidget>
 #include <QHeaderView>

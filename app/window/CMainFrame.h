@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CommandActions.h"
-#include "app/ViewState.h"
+#include "app/window/CommandActions.h"
+#include "app/window/ViewState.h"
 
 #include <QMainWindow>
 

@@ -1,4 +1,4 @@
-#include "app/PageCountWorker.h"
+#include "app/window/PageCountWorker.h"
 
 #include "browse/PageCount.h"
 #include "sample/PageStore.h"

@@ -1,4 +1,4 @@
-#include "app/OpenDialog.h"
+#include "app/window/OpenDialog.h"
 
 #include <QFileDialog>
 #include <QFileIconProvider>

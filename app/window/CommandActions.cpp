@@ -1,6 +1,6 @@
-#include "app/CommandActions.h"
+#include "app/window/CommandActions.h"
 
-#include "app/ResourceText.h"
+#include "app/window/ResourceText.h"
 #include "res/AcceleratorResource.h"
 #include "res/MenuResource.h"
 #include "res/ResourceIds.h"

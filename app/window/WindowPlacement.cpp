@@ -1,6 +1,6 @@
-#include "app/WindowPlacement.h"
+#include "app/window/WindowPlacement.h"
 
-#include "app/SettingsFile.h"
+#include "app/window/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "app/ViewCommands.h"
+#include "app/window/ViewCommands.h"
 
-#include "app/CQINSViewView.h"
-#include "app/CommandActions.h"
 #include "app/inspect/PageInspector.h"
+#include "app/window/CQINSViewView.h"
+#include "app/window/CommandActions.h"
 #include "res/ResourceIds.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "app/FileWatch.h"
+#include "app/window/FileWatch.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/ViewKeys.h"
-#include "app/ViewState.h"
+#include "app/window/PageView.h"
+#include "app/window/ViewKeys.h"
+#include "app/window/ViewState.h"
 #include "browse/KeyNavigation.h"
 #include "display/CharacterIndex.h"
 #include "display/DrawingBounds.h"
@@ -28,7 +29,8 @@ struct PageStore;
 
 // The view: holds the PageStore, serves the core as its host, and turns the window's events
 // and the view's commands into the core's steps. Everything it shows comes from the store.
-class CQINSViewView : public QAbstractScrollArea, public qins::ViewHost {
+// The features reach it as a PageView.
+class CQINSViewView : public QAbstractScrollArea, public qins::ViewHost, public PageView {
     Q_OBJECT
 
 public:
@@ -41,15 +43,20 @@ public:
     std::optional<std::int32_t> PageCount() const;
     // What the frame shows of the view, as viewStateChanged tells it.
     ViewState State() const;
-    ::PageInspector& Inspector() { return *PageInspector; }
+    ::PageInspector& Inspector() override { return *PageInspector; }
 
     // The file shown, as its path's bytes; empty while none is.
-    const std::string& ShownFile() const { return ShownPath; }
+    const std::string& ShownFile() const override { return ShownPath; }
+    const qins::PageStore& Page() const override { return *PageStore; }
     // Shows page `page` (its position in the file) of the file at path, opening it as the
     // Open command does when it is not the one shown, with the character selected and scrolled
     // into view. The view takes the focus only when it opens the file, as every open does.
     // False when the file cannot be opened or has no such character now.
-    bool ShowCharacter(const std::string& path, std::int32_t page, qins::CharRef character);
+    bool ShowCharacter(const std::string& path, std::int32_t page,
+                       qins::CharRef character) override;
+    QAbstractScrollArea& Widget() override { return *this; }
+    void OnFileShown(QObject& context, std::function<void()> call) override;
+    void OnViewStateChanged(QObject& context, std::function<void()> call) override;
 
     void OnInitialUpdate();
     // Opens a path as the Open command does after its dialog (the command line, the
@@ -70,7 +77,7 @@ public:
     void OnFitWidth();
     void OnGoToPage();
     // Reads the file shown again, at the same page (the last, when it has fewer pages now).
-    void OnReload();
+    void OnReload() override;
     void OnCopyPage();
     // Whether a page is shown (Copy is offered only then).
     bool ShowsPage() const;

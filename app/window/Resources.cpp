@@ -1,4 +1,4 @@
-#include "app/Resources.h"
+#include "app/window/Resources.h"
 
 #include <QtGlobal>
 

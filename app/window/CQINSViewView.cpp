@@ -1,16 +1,16 @@
-#include "app/CQINSViewView.h"
+#include "app/window/CQINSViewView.h"
 
-#include "app/BusyCursor.h"
-#include "app/CQINSViewDoc.h"
-#include "app/FileWatch.h"
-#include "app/GoToPageDialog.h"
-#include "app/KeyMapping.h"
-#include "app/OpenDialog.h"
-#include "app/PageCountWorker.h"
-#include "app/PageImage.h"
-#include "app/PrintToFile.h"
-#include "app/ResourceText.h"
 #include "app/inspect/PageInspector.h"
+#include "app/window/BusyCursor.h"
+#include "app/window/CQINSViewDoc.h"
+#include "app/window/FileWatch.h"
+#include "app/window/GoToPageDialog.h"
+#include "app/window/KeyMapping.h"
+#include "app/window/OpenDialog.h"
+#include "app/window/PageCountWorker.h"
+#include "app/window/PageImage.h"
+#include "app/window/PrintToFile.h"
+#include "app/window/ResourceText.h"
 #include "browse/KeyNavigation.h"
 #include "browse/OpenCommand.h"
 #include "browse/PageJumps.h"
@@ -126,6 +126,14 @@ void CQINSViewView::NewFileShown(const std::string& path) {
     Watch->Watch(QFile::decodeName(QByteArray::fromStdString(path)));
     TellViewState();
     emit fileShown(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+void CQINSViewView::OnFileShown(QObject& context, std::function<void()> call) {
+    connect(this, &CQINSViewView::fileShown, &context, [call = std::move(call)] { call(); });
+}
+
+void CQINSViewView::OnViewStateChanged(QObject& context, std::function<void()> call) {
+    connect(this, &CQINSViewView::viewStateChanged, &context, [call = std::move(call)] { call(); });
 }
 
 bool CQINSViewView::ShowCharacter(const std::string& path, std::int32_t page,

@@ -1,4 +1,4 @@
-#include "app/SettingsFile.h"
+#include "app/window/SettingsFile.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -37,7 +37,7 @@ LAYERS = {
     "res": {"version"},
     # The window's rooms from the bottom: the platform services and the inspector over the page;
     # the frame, the document and the view, which know no feature; the features, which reach
-    # the view as a PageView; the application, which alone composes them with the window. The
+    # the view below them; the application, which alone composes them with the window. The
     # review decides on the gallery's samples, so it may include app/dataset; the Dataset rooms
     # know nothing of the review.
     "app/platform": set(),

@@ -27,8 +27,8 @@ public:
         std::atomic<bool>& Stop() const { return Stopped; }
         // Tells what this task posts from what a later one does.
         std::uint64_t Generation() const { return Number; }
-        // Runs deliver on the task's thread of origin, queued; dropped when the task was
-        // cancelled or replaced before it comes, or the BackgroundTask is gone.
+        // Runs deliver on the thread of the BackgroundTask (the window's), queued; dropped when
+        // the task was cancelled or replaced before it comes, or the BackgroundTask is gone.
         template <class Deliver> void Post(Deliver deliver) const {
             QMetaObject::invokeMethod(
                 &Task,

@@ -38,11 +38,7 @@ CodeFind::~CodeFind() {
 }
 
 void CodeFind::Cancel() {
-    ++Generation;
-    Stop = true;
-    if (Thread.joinable())
-        Thread.join();
-    Stop = false;
+    Task.Cancel();
     if (!Done) {
         Done = true;
         Say(QString());
@@ -142,59 +138,42 @@ std::vector<CodeFind::Part> CodeFind::PartsAfterPage(FindDirection direction) co
 void CodeFind::SearchInBackground(std::vector<Part> parts, FindDirection direction,
                                   std::optional<CharRef> from) {
     Done = false;
-    const std::uint64_t generation = Generation;
     const std::uint16_t code = *Code;
     const std::int32_t page = View.Store().PageCounter;
     const QString name = CodeName(code);
     Say(QStringLiteral("Finding %1 in the folder...").arg(name));
-    Thread = std::jthread(
-        [this, parts = std::move(parts), direction, from, generation, code, page, name] {
-            auto store = std::make_unique<qins::PageStore>();
-            auto said = std::chrono::steady_clock::now();
-            for (std::size_t k = 0; k < parts.size() && !Stop; ++k) {
-                if (std::chrono::steady_clock::now() - said > std::chrono::milliseconds(100)) {
-                    said = std::chrono::steady_clock::now();
-                    const QString progress = QStringLiteral("Finding %1: %2 (%3 of %4)...")
-                                                 .arg(name, FileNameOf(parts[k].Path))
-                                                 .arg(k + 1)
-                                                 .arg(parts.size());
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, generation, progress] {
-                            if (generation == Generation)
-                                Say(progress);
-                        },
-                        Qt::QueuedConnection);
-                }
-                std::string error;
-                const std::optional<qins::dataset::FoundCharacter> found =
-                    qins::dataset::FindCodeInFile(*store, parts[k].Path, qins::QINS, code,
-                                                  direction, parts[k].Pages, &Stop, error);
-                if (found) {
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, generation, path = parts[k].Path, found = *found] {
-                            if (generation == Generation) {
-                                Done = true;
-                                Found(path, found);
-                            }
-                        },
-                        Qt::QueuedConnection);
-                    return;
-                }
+    Task.Start([this, parts = std::move(parts), direction, from, code, page,
+                name](const BackgroundTask::Run& run) {
+        auto store = std::make_unique<qins::PageStore>();
+        auto said = std::chrono::steady_clock::now();
+        for (std::size_t k = 0; k < parts.size() && !run.Stop(); ++k) {
+            if (std::chrono::steady_clock::now() - said > std::chrono::milliseconds(100)) {
+                said = std::chrono::steady_clock::now();
+                const QString progress = QStringLiteral("Finding %1: %2 (%3 of %4)...")
+                                             .arg(name, FileNameOf(parts[k].Path))
+                                             .arg(k + 1)
+                                             .arg(parts.size());
+                run.Post([this, progress] { Say(progress); });
             }
-            if (Stop)
+            std::string error;
+            const std::optional<qins::dataset::FoundCharacter> found =
+                qins::dataset::FindCodeInFile(*store, parts[k].Path, qins::QINS, code, direction,
+                                              parts[k].Pages, &run.Stop(), error);
+            if (found) {
+                run.Post([this, path = parts[k].Path, found = *found] {
+                    Done = true;
+                    Found(path, found);
+                });
                 return;
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, direction, from, page] {
-                    if (generation == Generation) {
-                        Done = true;
-                        FinishOnPageShown(direction, from, page);
-                    }
-                },
-                Qt::QueuedConnection);
+            }
+        }
+        if (run.Stop())
+            return;
+        run.Post([this, direction, from, page] {
+            Done = true;
+            FinishOnPageShown(direction, from, page);
         });
+    });
 }
 
 void CodeFind::FinishOnPageShown(FindDirection direction, std::optional<CharRef> from,

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "app/window/BackgroundTask.h"
 #include "dataset/codes/FindCode.h"
 
 #include <QObject>
 #include <QString>
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 class CQINSViewView;
@@ -32,7 +31,7 @@ public:
     void OnFindPrevious();
     // Finds the code that typed names from the place shown; false when it names none.
     bool Find(const QString& typed, qins::dataset::FindDirection direction);
-    bool Searching() const { return Thread.joinable() && !Done; }
+    bool Searching() const { return !Done; }
     void Cancel();
 
 signals:
@@ -58,8 +57,6 @@ private:
 
     CQINSViewView& View;
     std::optional<std::uint16_t> Code;
-    std::jthread Thread;
-    std::atomic<bool> Stop{false};
+    BackgroundTask Task;
     bool Done = true;
-    std::uint64_t Generation = 0;
 };

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/window/BackgroundTask.h"
+
 #include <QObject>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 
 // Counts the pages of the file shown in a thread of its own, with a page store of its own, so
 // that the window never waits for it. Start cancels the count that runs; only the count of the
@@ -14,7 +15,6 @@ class PageCountWorker : public QObject {
 
 public:
     explicit PageCountWorker(QObject* parent = nullptr);
-    ~PageCountWorker() override;
 
     void Start(const std::string& path, std::int32_t kind);
     void Cancel();
@@ -25,7 +25,6 @@ signals:
     void counted(std::int32_t pages);
 
 private:
-    std::jthread Thread;
-    std::uint64_t Generation = 0;
+    BackgroundTask Task;
     std::optional<std::int32_t> Counted;
 };

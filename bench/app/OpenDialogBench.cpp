@@ -2,6 +2,7 @@
 // names with the same patterns. Usage: qins_open_dialog_bench [FILES] (default 100000); run it
 // on a real display (xvfb-run), where the dialog asks the desktop for icons.
 #include "app/OpenDialog.h"
+#include "bench/BenchFolder.h"
 #include "tests/support/SampleFixture.h"
 
 #include <QAbstractItemView>
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileSystemModel>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cctype>
 #include <cstdio>
@@ -74,18 +74,19 @@ int main(int argc, char** argv) {
     const int files = argc > 1 && std::isdigit(static_cast<unsigned char>(argv[1][0])) != 0
                           ? std::atoi(argv[1])
                           : 100000;
-    const QTemporaryDir folder;
+    const QString folder = QString::fromStdString(qins::bench::BenchSubfolder("listed").string());
     const std::vector<unsigned char> bytes =
         qins::fixture::Encode({qins::QINS, 54, {qins::fixture::MakePage({1, 2, 2, 10}, 1)}});
     for (int index = 0; index < files; ++index) {
         qins::fixture::WriteFile(
-            folder.filePath(QStringLiteral("sample-%1.qins").arg(index, 6, 10, QLatin1Char('0')))
+            QDir(folder)
+                .filePath(QStringLiteral("sample-%1.qins").arg(index, 6, 10, QLatin1Char('0')))
                 .toStdString(),
             bytes);
     }
     qsizetype listed = 0;
-    const qint64 baseline = ListNamesMs(folder.path(), &listed);
-    const DialogFigures dialog = TimeDialog(folder.path(), files);
+    const qint64 baseline = ListNamesMs(folder, &listed);
+    const DialogFigures dialog = TimeDialog(folder, files);
     std::printf("files: %d\n", files);
     std::printf("baseline, names listed with both patterns: %lld ms (%lld names)\n",
                 static_cast<long long>(baseline), static_cast<long long>(listed));

@@ -6,6 +6,7 @@
 // the whole tree) beside cp -r --reflink=auto of the same tree, and --link beside cp -rl.
 //
 //   qins_corrections_bench [FILES]   FILES sample files of 20 pages in the corpus (default 1000)
+#include "bench/BenchFolder.h"
 #include "bench/ProgramRun.h"
 #include "bench/sample/BenchFiles.h"
 #include "dataset/engine/OrderedRun.h"
@@ -320,15 +321,11 @@ int main(int argc, char** argv) {
                           ? std::atoi(argv[1])
                           : 1000;
     const std::string qinstool = (OwnFolder() / "qinstool").string();
-    char pattern[] = "/tmp/qins-corrections-bench-XXXXXX";
-    if (!::mkdtemp(pattern))
-        return 1;
-    const fs::path scratch = pattern;
+    const fs::path& scratch = BenchFolder();
     CompareWriter(scratch);
     WriteCorpus(scratch / "corpus", files);
     CompareApply(scratch, qinstool, files);
     CompareTree(scratch, qinstool, files);
     CompareDiff(scratch, qinstool, files);
-    fs::remove_all(scratch);
     return 0;
 }

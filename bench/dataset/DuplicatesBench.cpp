@@ -6,6 +6,7 @@
 //
 //   qins_duplicates_bench [COPIES]   COPIES copies of the 20 writers, and 20 x COPIES distinct
 //                                    writers (default 50: 1 million characters each)
+#include "bench/BenchFolder.h"
 #include "bench/ProgramRun.h"
 #include "dataset/engine/OrderedRun.h"
 #include "tests/support/HandwritingCorpus.h"
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <malloc.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace qins::bench {
@@ -88,10 +88,7 @@ int main(int argc, char** argv) {
     using namespace qins::bench;
     const int copies = argc > 1 ? std::atoi(argv[1]) : 50;
     const std::string qinstool = (OwnFolder() / "qinstool").string();
-    char pattern[] = "/tmp/qins-duplicates-bench-XXXXXX";
-    if (!::mkdtemp(pattern))
-        return 1;
-    const fs::path folder = pattern;
+    const fs::path& folder = BenchFolder();
     // The suspects benchmark's faults too.
     qins::fixture::FaultPlan plan;
     plan.CodesChanged = plan.LabelSwaps = plan.StrokesMoved = plan.Splits = 20;
@@ -100,6 +97,5 @@ int main(int argc, char** argv) {
             WriteWriters(folder / "copied", 19, copies, plan));
     Measure(qinstool, folder / "distinct", "distinct writers",
             WriteDistinct(folder / "distinct", copies));
-    fs::remove_all(folder);
     return 0;
 }

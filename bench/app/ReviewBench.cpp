@@ -126,7 +126,10 @@ void RelabelToRepaint(benchmark::State& state) {
 // back.
 void MoveStrokeToRepaint(benchmark::State& state) {
     Window window(qins::bench::InBenchFolder(QStringLiteral("move.jsonl")), OwnStrokesFile());
-    window.Quiet({});
+    // The merge asks which code to keep where a and b differ: a's.
+    ReviewPrompts prompts;
+    prompts.Choose = [](const QString&, const QStringList&) { return std::optional<int>(0); };
+    window.Quiet(prompts);
     const qins::PageStore& store = window.View().Store();
     const std::optional<qins::CharRef> a = ThreeInkedCharacters(store);
     if (!a) {

@@ -2,6 +2,7 @@
 // names with the same patterns. Usage: qins_open_dialog_bench [FILES] (default 100000); run it
 // on a real display (xvfb-run), where the dialog asks the desktop for icons.
 #include "app/OpenDialog.h"
+#include "bench/BenchArguments.h"
 #include "bench/BenchFolder.h"
 #include "tests/support/SampleFixture.h"
 
@@ -11,9 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QTimer>
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -70,10 +69,7 @@ qint64 ListNamesMs(const QString& folder, qsizetype* count) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // Options meant for the Google Benchmark programs (scripts/run-benchmarks.sh) are ignored.
-    const int files = argc > 1 && std::isdigit(static_cast<unsigned char>(argv[1][0])) != 0
-                          ? std::atoi(argv[1])
-                          : 100000;
+    const int files = qins::bench::CountArgument(argc, argv, 100000);
     const QString folder = QString::fromStdString(qins::bench::BenchSubfolder("listed").string());
     const std::vector<unsigned char> bytes =
         qins::fixture::Encode({qins::QINS, 54, {qins::fixture::MakePage({1, 2, 2, 10}, 1)}});

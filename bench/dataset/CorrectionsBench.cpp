@@ -6,6 +6,7 @@
 // the whole tree) beside cp -r --reflink=auto of the same tree, and --link beside cp -rl.
 //
 //   qins_corrections_bench [FILES]   FILES sample files of 20 pages in the corpus (default 1000)
+#include "bench/BenchArguments.h"
 #include "bench/BenchFolder.h"
 #include "bench/ProgramRun.h"
 #include "bench/sample/BenchFiles.h"
@@ -20,7 +21,6 @@
 #include "tests/support/SampleFixture.h"
 
 #include <atomic>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -316,10 +316,7 @@ void CompareDiff(const fs::path& scratch, const std::string& qinstool, int files
 
 int main(int argc, char** argv) {
     using namespace qins::bench;
-    // run-benchmarks.sh passes options meant for Google Benchmark programs: only a number counts.
-    const int files = argc > 1 && std::isdigit(static_cast<unsigned char>(argv[1][0]))
-                          ? std::atoi(argv[1])
-                          : 1000;
+    const int files = CountArgument(argc, argv, 1000);
     const std::string qinstool = (OwnFolder() / "qinstool").string();
     const fs::path& scratch = BenchFolder();
     CompareWriter(scratch);

@@ -6,13 +6,13 @@
 //
 //   qins_duplicates_bench [COPIES]   COPIES copies of the 20 writers, and 20 x COPIES distinct
 //                                    writers (default 50: 1 million characters each)
+#include "bench/BenchArguments.h"
 #include "bench/BenchFolder.h"
 #include "bench/ProgramRun.h"
 #include "dataset/engine/OrderedRun.h"
 #include "tests/support/HandwritingCorpus.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <malloc.h>
 #include <string>
@@ -86,7 +86,7 @@ void Measure(const std::string& qinstool, const fs::path& corpus, const char* na
 
 int main(int argc, char** argv) {
     using namespace qins::bench;
-    const int copies = argc > 1 ? std::atoi(argv[1]) : 50;
+    const int copies = CountArgument(argc, argv, 50);
     const std::string qinstool = (OwnFolder() / "qinstool").string();
     const fs::path& folder = BenchFolder();
     // The suspects benchmark's faults too.

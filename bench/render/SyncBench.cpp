@@ -6,6 +6,7 @@
 //   qins_sync_bench [FOLDER]    FOLDER: where the benchmark's temporary folder, and so the
 //                               outputs, go (default: TMPDIR, else /tmp), so that the disk
 //                               measured is the one outputs go to
+#include "bench/BenchArguments.h"
 #include "bench/BenchFolder.h"
 #include "bench/ProgramRun.h"
 #include "tests/support/SampleFixture.h"
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -68,8 +70,8 @@ double WriteAll(const std::vector<fs::path>& files, const std::vector<std::strin
 
 int main(int argc, char** argv) {
     using namespace qins::fixture;
-    if (argc > 1)
-        setenv("TMPDIR", argv[1], 1);
+    if (const std::optional<std::string> root = qins::bench::OwnArgument(argc, argv))
+        setenv("TMPDIR", root->c_str(), 1);
     const fs::path& folder = qins::bench::BenchFolder();
     setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
     Sample sample{qins::QINS, 54, {}};

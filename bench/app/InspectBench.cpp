@@ -23,18 +23,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <vector>
 
 namespace {
 
-QTemporaryDir* Scratch = nullptr;
-
 QString CapacityFile() {
     static const QString path = [] {
-        QString file = Scratch->filePath(QStringLiteral("capacity.qins"));
+        QString file = qins::bench::InBenchFolder(QStringLiteral("capacity.qins"));
         qins::fixture::WriteFile(
             file.toStdString(),
             qins::fixture::Encode(
@@ -168,7 +165,5 @@ BENCHMARK(HoverToHighlight)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRepaint)->Iterations(Times)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QTemporaryDir scratch;
-    Scratch = &scratch;
-    return qins::bench::RunWindowBenchmarks(argc, argv, scratch);
+    return qins::bench::RunWindowBenchmarks(argc, argv);
 }

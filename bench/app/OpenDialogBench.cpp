@@ -2,6 +2,8 @@
 // names with the same patterns. Usage: qins_open_dialog_bench [FILES] (default 100000); run it
 // on a real display (xvfb-run), where the dialog asks the desktop for icons.
 #include "app/window/OpenDialog.h"
+#include "bench/BenchArguments.h"
+#include "bench/BenchFolder.h"
 #include "tests/support/SampleFixture.h"
 
 #include <QAbstractItemView>
@@ -9,11 +11,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileSystemModel>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -70,22 +69,20 @@ qint64 ListNamesMs(const QString& folder, qsizetype* count) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // Options meant for the Google Benchmark programs (scripts/run-benchmarks.sh) are ignored.
-    const int files = argc > 1 && std::isdigit(static_cast<unsigned char>(argv[1][0])) != 0
-                          ? std::atoi(argv[1])
-                          : 100000;
-    const QTemporaryDir folder;
+    const int files = qins::bench::CountArgument(argc, argv, 100000);
+    const QString folder = QString::fromStdString(qins::bench::BenchSubfolder("listed").string());
     const std::vector<unsigned char> bytes =
         qins::fixture::Encode({qins::QINS, 54, {qins::fixture::MakePage({1, 2, 2, 10}, 1)}});
     for (int index = 0; index < files; ++index) {
         qins::fixture::WriteFile(
-            folder.filePath(QStringLiteral("sample-%1.qins").arg(index, 6, 10, QLatin1Char('0')))
+            QDir(folder)
+                .filePath(QStringLiteral("sample-%1.qins").arg(index, 6, 10, QLatin1Char('0')))
                 .toStdString(),
             bytes);
     }
     qsizetype listed = 0;
-    const qint64 baseline = ListNamesMs(folder.path(), &listed);
-    const DialogFigures dialog = TimeDialog(folder.path(), files);
+    const qint64 baseline = ListNamesMs(folder, &listed);
+    const DialogFigures dialog = TimeDialog(folder, files);
     std::printf("files: %d\n", files);
     std::printf("baseline, names listed with both patterns: %lld ms (%lld names)\n",
                 static_cast<long long>(baseline), static_cast<long long>(listed));

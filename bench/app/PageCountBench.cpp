@@ -1,5 +1,6 @@
 // The window's page count in the background, beside `qinstool info` of the same file with its
 // output thrown away, in the same run: a file of 5,000 small pages.
+#include "bench/BenchFolder.h"
 #include "browse/PageCount.h"
 #include "sample/PageStore.h"
 #include "tests/support/SampleFixture.h"
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -20,8 +20,7 @@ constexpr qins::fixture::PageShape SmallPage{2, 5, 20, 400};
 
 const std::filesystem::path& ManyPagesFile() {
     static const std::filesystem::path path = [] {
-        std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                     ("qins-bench-count-" + std::to_string(getpid()) + ".qins");
+        std::filesystem::path file = qins::bench::BenchFolder() / "many-pages.qins";
         std::vector<qins::fixture::Page> pages;
         for (int page = 1; page <= Pages; ++page) {
             pages.push_back(qins::fixture::MakePage(SmallPage, page));

@@ -15,17 +15,15 @@
 #include "tests/support/SampleFixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QTemporaryDir* Scratch = nullptr;
-
 QString PageFile(const QString& name, const qins::fixture::PageShape& shape) {
-    QString file = Scratch->filePath(name);
+    QString file = qins::bench::InBenchFolder(name);
     if (!QFile::exists(file))
         qins::fixture::WriteFile(
             file.toStdString(),
@@ -71,7 +69,7 @@ using qins::bench::Timed;
 
 // Baseline: the drawing pass alone on the same page, onto an image of the viewport's size.
 void DrawingPass(benchmark::State& state) {
-    Window window(Scratch->filePath(QStringLiteral("drawing.jsonl")));
+    Window window(qins::bench::InBenchFolder(QStringLiteral("drawing.jsonl")));
     QImage image(window.View().viewport()->size(), QImage::Format_RGB32);
     Timed(state, [&] {
         image.fill(Qt::white);
@@ -82,7 +80,7 @@ void DrawingPass(benchmark::State& state) {
 
 // Baseline: the window's whole page repainted from the store, as after a page step.
 void FullRepaint(benchmark::State& state) {
-    Window window(Scratch->filePath(QStringLiteral("repaint.jsonl")));
+    Window window(qins::bench::InBenchFolder(QStringLiteral("repaint.jsonl")));
     Timed(state, [&] {
         window.View().Inspector().PageChanged();
         window.View().viewport()->repaint();
@@ -104,7 +102,7 @@ std::optional<qins::CharRef> ThreeInkedCharacters(const qins::PageStore& store) 
 
 // Relabel by turns to one code and back, each to the viewport repainted.
 void RelabelToRepaint(benchmark::State& state) {
-    Window window(Scratch->filePath(QStringLiteral("relabel.jsonl")));
+    Window window(qins::bench::InBenchFolder(QStringLiteral("relabel.jsonl")));
     bool away = true;
     ReviewPrompts prompts;
     prompts.Code = [&away](const QString&) {
@@ -127,8 +125,11 @@ void RelabelToRepaint(benchmark::State& state) {
 // characters a, b and c merged into ab and c first, b's stroke then moves from ab to c and
 // back.
 void MoveStrokeToRepaint(benchmark::State& state) {
-    Window window(Scratch->filePath(QStringLiteral("move.jsonl")), OwnStrokesFile());
-    window.Quiet({});
+    Window window(qins::bench::InBenchFolder(QStringLiteral("move.jsonl")), OwnStrokesFile());
+    // The merge asks which code to keep where a and b differ: a's.
+    ReviewPrompts prompts;
+    prompts.Choose = [](const QString&, const QStringList&) { return std::optional<int>(0); };
+    window.Quiet(prompts);
     const qins::PageStore& store = window.View().Store();
     const std::optional<qins::CharRef> a = ThreeInkedCharacters(store);
     if (!a) {
@@ -167,7 +168,5 @@ BENCHMARK(RelabelToRepaint)->Iterations(Times)->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveStrokeToRepaint)->Iterations(Times)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QTemporaryDir scratch;
-    Scratch = &scratch;
-    return qins::bench::RunWindowBenchmarks(argc, argv, scratch);
+    return qins::bench::RunWindowBenchmarks(argc, argv);
 }

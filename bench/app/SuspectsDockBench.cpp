@@ -19,23 +19,23 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QTemporaryDir* Scratch = nullptr;
 constexpr int Decisions = 100;
 
 // 60 codes by 30 writers, 4 pages of 10 lines of 20 characters each (24,000 characters), with
 // more planted faults that have a fix than the walk decides.
 QString CorpusFolder() {
-    QString folder = Scratch->filePath(QStringLiteral("corpus"));
+    QString folder = qins::bench::InBenchFolder(QStringLiteral("corpus"));
     if (QDir(folder).exists())
         return folder;
     QDir().mkpath(folder);
@@ -52,7 +52,7 @@ QString FirstFile() {
 }
 
 void AcceptFixToNextShown(benchmark::State& state) {
-    const QString review = Scratch->filePath(QStringLiteral("review.jsonl"));
+    const QString review = qins::bench::InBenchFolder(QStringLiteral("review.jsonl"));
     QFile::remove(review);
     CQINSViewApp app;
     app.InitInstance({QStringLiteral("qinsview"), QStringLiteral("--review"), review, FirstFile()});
@@ -113,7 +113,5 @@ BENCHMARK(DrawingPass)->Iterations(Decisions)->Unit(benchmark::kMillisecond);
 BENCHMARK(AcceptFixToNextShown)->Iterations(Decisions)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QTemporaryDir scratch;
-    Scratch = &scratch;
-    return qins::bench::RunWindowBenchmarks(argc, argv, scratch);
+    return qins::bench::RunWindowBenchmarks(argc, argv);
 }

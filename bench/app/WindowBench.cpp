@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QWindow>
 #include <algorithm>
@@ -38,15 +37,13 @@ extern char** environ;
 
 namespace {
 
-QTemporaryDir* Scratch = nullptr;
-
 // A two-page file of the shape, so that Down always has a page to read after an Up.
 QString WrittenFile(const char* name, const qins::fixture::PageShape& shape) {
     static std::map<std::string, QString> written;
     if (const auto found = written.find(name); found != written.end()) {
         return found->second;
     }
-    const QString path = Scratch->filePath(QString::fromLatin1(name));
+    const QString path = qins::bench::InBenchFolder(QString::fromLatin1(name));
     qins::fixture::WriteFile(path.toStdString(),
                              qins::fixture::Encode({qins::QINS,
                                                     54,
@@ -232,13 +229,11 @@ BENCHMARK(BareWindowShown)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(ViewerResidentMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QTemporaryDir scratch;
-    Scratch = &scratch;
-    qins::bench::KeepSettingsIn(scratch);
+    qins::bench::KeepSettingsInBenchFolder();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         // A screen large enough for the window's usual size at a scale factor of 2 too, so that
         // a run at each ratio measures the same viewport.
-        const QString screens = scratch.filePath(QStringLiteral("screens.json"));
+        const QString screens = qins::bench::InBenchFolder(QStringLiteral("screens.json"));
         std::ofstream(screens.toStdString())
             << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 3200, "height": 2400}]})";
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toLocal8Bit());

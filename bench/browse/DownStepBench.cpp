@@ -1,13 +1,13 @@
 // One Down step on a typical page (read, spread, title, and a repaint that runs the drawing
 // pass onto an image), beside its baseline in the same run: the drawing pass alone on the same
 // page.
+#include "bench/BenchFolder.h"
 #include "browse/KeyNavigation.h"
 #include "browse/OpenCommand.h"
 #include "display/qt/PageDrawing.h"
 #include "platform/VirtualKeys.h"
 #include "sample/SampleReader.h"
 #include "tests/support/SampleFixture.h"
-#include "tests/support/TempFolder.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -64,12 +64,11 @@ public:
 class OpenTypicalPage {
 public:
     OpenTypicalPage() : Store(std::make_unique<PageStore>()), Host(*Store) {
-        const std::filesystem::path path = Folder.Path() / "typical.qins";
+        const std::filesystem::path path = BenchSubfolder("alone") / "typical.qins";
         fixture::WriteFile(path,
                            fixture::Encode({QINS, 54, {fixture::MakePage(fixture::TypicalPage)}}));
         OpenChosenPath(*Store, Host, path.string());
     }
-    testkit::TempFolder Folder;
     std::unique_ptr<PageStore> Store;
     DrawingHost Host;
 };

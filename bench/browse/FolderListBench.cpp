@@ -1,7 +1,7 @@
 // Listing and sorting a folder of 20,000 sample files, beside its baseline in the same run: a
 // bare readdir loop that keeps the same names and sorts them with strcasecmp.
+#include "bench/BenchFolder.h"
 #include "browse/FolderList.h"
-#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -19,27 +19,26 @@ constexpr int FolderFiles = 20000;
 
 // The folder, made once per run: names as a collection names its files, in mixed case, plus a
 // few files of other kinds that the listing skips.
-class BenchFolder {
+class ListedFolder {
 public:
-    BenchFolder() {
-        const std::filesystem::path& root = Root.Path();
+    ListedFolder() {
         char name[64];
         for (int i = 0; i < FolderFiles; ++i) {
             std::snprintf(name, sizeof name, "%s%04d-session%02d.%s", i % 3 ? "writer" : "Writer",
                           (i * 7919) % 10000, i % 17, i % 5 ? "qins" : "QINS");
-            std::ofstream(root / name).put('\0');
+            std::ofstream(Root / name).put('\0');
         }
         for (int i = 0; i < 100; ++i)
-            std::ofstream(root / ("notes" + std::to_string(i) + ".txt")).put('\0');
+            std::ofstream(Root / ("notes" + std::to_string(i) + ".txt")).put('\0');
     }
-    std::string Path() const { return Root.Path().string(); }
+    std::string Path() const { return Root.string(); }
 
 private:
-    testkit::TempFolder Root;
+    const std::filesystem::path Root = BenchSubfolder("listed");
 };
 
-const BenchFolder& Folder() {
-    static const BenchFolder folder;
+const ListedFolder& Folder() {
+    static const ListedFolder folder;
     return folder;
 }
 

@@ -6,6 +6,8 @@
 // the whole tree) beside cp -r --reflink=auto of the same tree, and --link beside cp -rl.
 //
 //   qins_corrections_bench [FILES]   FILES sample files of 20 pages in the corpus (default 1000)
+#include "bench/BenchArguments.h"
+#include "bench/BenchFolder.h"
 #include "bench/ProgramRun.h"
 #include "bench/sample/BenchFiles.h"
 #include "dataset/engine/OrderedRun.h"
@@ -19,7 +21,6 @@
 #include "tests/support/SampleFixture.h"
 
 #include <atomic>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -315,20 +316,13 @@ void CompareDiff(const fs::path& scratch, const std::string& qinstool, int files
 
 int main(int argc, char** argv) {
     using namespace qins::bench;
-    // run-benchmarks.sh passes options meant for Google Benchmark programs: only a number counts.
-    const int files = argc > 1 && std::isdigit(static_cast<unsigned char>(argv[1][0]))
-                          ? std::atoi(argv[1])
-                          : 1000;
+    const int files = CountArgument(argc, argv, 1000);
     const std::string qinstool = (OwnFolder() / "qinstool").string();
-    char pattern[] = "/tmp/qins-corrections-bench-XXXXXX";
-    if (!::mkdtemp(pattern))
-        return 1;
-    const fs::path scratch = pattern;
+    const fs::path& scratch = BenchFolder();
     CompareWriter(scratch);
     WriteCorpus(scratch / "corpus", files);
     CompareApply(scratch, qinstool, files);
     CompareTree(scratch, qinstool, files);
     CompareDiff(scratch, qinstool, files);
-    fs::remove_all(scratch);
     return 0;
 }

@@ -6,6 +6,7 @@
 //   qins_dataset_bench                      all figures
 //   qins_dataset_bench --tiny-folder DIR N  writes N tiny sample files into DIR (for measuring
 //                                           the memory of qinstool check on them)
+#include "bench/BenchFolder.h"
 #include "bench/ProgramRun.h"
 #include "bench/sample/BenchFiles.h"
 #include "dataset/engine/FileSearch.h"
@@ -161,10 +162,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string qinstool = (OwnFolder() / "qinstool").string();
-    char pattern[] = "/tmp/qins-dataset-bench-XXXXXX";
-    if (!::mkdtemp(pattern))
-        return 1;
-    const fs::path scratch = pattern;
+    const fs::path& scratch = BenchFolder();
     WriteFolder(scratch / "one-page", ".qins", 20000, OnePageFile());
     // About 1 GB.
     WriteFolder(scratch / "long", ".qinl", 48, LongFileBytes());
@@ -172,6 +170,5 @@ int main(int argc, char** argv) {
     CompareCheck("48 files of 5000 pages", scratch / "long", qinstool);
     CompareStart(scratch, qinstool);
     CompareInfo(scratch, qinstool);
-    fs::remove_all(scratch);
     return 0;
 }

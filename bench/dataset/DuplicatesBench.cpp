@@ -6,16 +6,16 @@
 //
 //   qins_duplicates_bench [COPIES]   COPIES copies of the 20 writers, and 20 x COPIES distinct
 //                                    writers (default 50: 1 million characters each)
+#include "bench/BenchArguments.h"
+#include "bench/BenchFolder.h"
 #include "bench/ProgramRun.h"
 #include "dataset/engine/OrderedRun.h"
 #include "tests/support/HandwritingCorpus.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <malloc.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace qins::bench {
@@ -86,12 +86,9 @@ void Measure(const std::string& qinstool, const fs::path& corpus, const char* na
 
 int main(int argc, char** argv) {
     using namespace qins::bench;
-    const int copies = argc > 1 ? std::atoi(argv[1]) : 50;
+    const int copies = CountArgument(argc, argv, 50);
     const std::string qinstool = (OwnFolder() / "qinstool").string();
-    char pattern[] = "/tmp/qins-duplicates-bench-XXXXXX";
-    if (!::mkdtemp(pattern))
-        return 1;
-    const fs::path folder = pattern;
+    const fs::path& folder = BenchFolder();
     // The suspects benchmark's faults too.
     qins::fixture::FaultPlan plan;
     plan.CodesChanged = plan.LabelSwaps = plan.StrokesMoved = plan.Splits = 20;
@@ -100,6 +97,5 @@ int main(int argc, char** argv) {
             WriteWriters(folder / "copied", 19, copies, plan));
     Measure(qinstool, folder / "distinct", "distinct writers",
             WriteDistinct(folder / "distinct", copies));
-    fs::remove_all(folder);
     return 0;
 }

@@ -7,15 +7,15 @@
 //   qins_suspects_bench [FILES [EARLIER]]   FILES copies of the corpus's 20 writers (default 50:
 //                                           1 million characters of 3000 codes); EARLIER, the
 //                                           path of an earlier qinstool to time beside
+#include "bench/BenchArguments.h"
+#include "bench/BenchFolder.h"
 #include "bench/ProgramRun.h"
 #include "dataset/engine/OrderedRun.h"
 #include "tests/support/HandwritingCorpus.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace qins::bench {
@@ -53,13 +53,10 @@ std::int64_t WriteCorpus(const fs::path& folder, int copies) {
 
 int main(int argc, char** argv) {
     using namespace qins::bench;
-    const int copies = argc > 1 ? std::atoi(argv[1]) : 50;
+    const int copies = CountArgument(argc, argv, 50);
     const std::string qinstool = (OwnFolder() / "qinstool").string();
     const std::string earlier = argc > 2 ? argv[2] : "";
-    char pattern[] = "/tmp/qins-suspects-bench-XXXXXX";
-    if (!::mkdtemp(pattern))
-        return 1;
-    const fs::path folder = pattern;
+    const fs::path& folder = BenchFolder();
     const std::int64_t characters = WriteCorpus(folder / "corpus", copies);
     std::uintmax_t bytes = 0;
     for (const auto& entry : fs::directory_iterator(folder / "corpus"))
@@ -90,6 +87,5 @@ int main(int argc, char** argv) {
                     "", "", before.Seconds, suspects.Seconds / before.Seconds, "", before.PeakMB,
                     suspects.PeakMB / before.PeakMB);
     }
-    fs::remove_all(folder);
     return 0;
 }

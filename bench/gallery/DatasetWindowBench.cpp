@@ -20,22 +20,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
 namespace {
 
-QTemporaryDir* Scratch = nullptr;
 constexpr int Presses = 50;
 
 // A page of 20 lines of 25 characters, the rare code at two places of it.
 QString FindFile() {
-    QString path = Scratch->filePath(QStringLiteral("find.qins"));
+    QString path = qins::bench::InBenchFolder(QStringLiteral("find.qins"));
     if (QFile::exists(path))
         return path;
     qins::fixture::Page page = qins::fixture::MakePage({20, 25, 500, 12000});
@@ -53,7 +52,7 @@ QString FindFile() {
 }
 
 QString GalleryFolder() {
-    QString folder = Scratch->filePath(QStringLiteral("corpus"));
+    QString folder = qins::bench::InBenchFolder(QStringLiteral("corpus"));
     if (!QFile::exists(folder))
         qins::bench::WriteGalleryCorpus(folder.toStdString(), 200, 100);
     return folder;
@@ -133,7 +132,5 @@ BENCHMARK(GalleryFirstCellsShown)->Iterations(20)->Unit(benchmark::kMillisecond)
 BENCHMARK(ScanToFirstSamples)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QTemporaryDir scratch;
-    Scratch = &scratch;
-    return qins::bench::RunWindowBenchmarks(argc, argv, scratch);
+    return qins::bench::RunWindowBenchmarks(argc, argv);
 }

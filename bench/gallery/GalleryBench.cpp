@@ -1,6 +1,7 @@
 // qinstool gallery --code of a code with 2,000 samples in a corpus of 100,000 pages, beside
 // qinstool stats of the same corpus with the same workers (the target: at most twice as long).
 // Every figure is the best of a few runs, each measured in this one run of the program.
+#include "bench/BenchFolder.h"
 #include "bench/ProgramRun.h"
 #include "bench/gallery/GalleryCorpus.h"
 #include "dataset/engine/OrderedRun.h"
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,10 +28,7 @@ double BestSeconds(const std::vector<std::string>& args) {
 
 int main() {
     const std::string qinstool = (qins::bench::OwnFolder() / "qinstool").string();
-    char pattern[] = "/tmp/qins-gallery-bench-XXXXXX";
-    if (!::mkdtemp(pattern))
-        return 1;
-    const fs::path scratch = pattern;
+    const fs::path& scratch = qins::bench::BenchFolder();
     constexpr int Files = 1000, Pages = 100;
     qins::bench::WriteGalleryCorpus(scratch / "corpus", Files, Pages);
     const std::string corpus = (scratch / "corpus").string();
@@ -59,6 +56,5 @@ int main() {
         std::printf("  %-8zu %10.3f %10.3f %8.2f %14.3f %8.2f\n", jobs, stats, byPath,
                     byPath / stats, bySuspicion, bySuspicion / stats);
     }
-    fs::remove_all(scratch);
     return 0;
 }

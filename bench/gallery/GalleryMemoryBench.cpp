@@ -56,12 +56,11 @@ void Settle() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir scratch;
-    qins::bench::KeepSettingsIn(scratch);
+    qins::bench::KeepSettingsInBenchFolder();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
-    const QString folder = scratch.filePath(QStringLiteral("corpus"));
+    const QString folder = qins::bench::InBenchFolder(QStringLiteral("corpus"));
     QDir().mkpath(folder);
     qins::fixture::Page page = qins::fixture::MakePage(
         {Lines, CharsPerLine, Lines * CharsPerLine * 8, Lines * CharsPerLine * 8 * 25});

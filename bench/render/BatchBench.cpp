@@ -2,10 +2,10 @@
 // points a page): batch render at scale 1.5 and thumbnails, on one worker and on all (the
 // speed-up is the figure), and export --format jsonl on one worker beside the plain read of
 // the same pages.
+#include "bench/BenchFolder.h"
 #include "bench/OffscreenBenchmarks.h"
 #include "dataset/engine/Dataset.h"
 #include "tests/support/SampleFixture.h"
-#include "tests/support/TempFolder.h"
 #include "tools/draw/ExportCommand.h"
 #include "tools/draw/RenderCommand.h"
 
@@ -24,18 +24,12 @@ constexpr fixture::PageShape Shape{2, 10, 100, 1000};
 // Rendered pages a run: a tenth of the file, so that one worker takes seconds, not minutes.
 constexpr int RenderedPages = 500;
 
-// The benchmark's own temporary folder, removed at exit.
-const fs::path& Folder() {
-    static const testkit::TempFolder folder;
-    return folder.Path();
-}
-
 const std::string& LongFile() {
     static const std::string path = [] {
         fixture::Sample sample{QINS, 54, {}};
         for (int k = 0; k < FilePages; ++k)
             sample.pages.push_back(fixture::MakePage(Shape, k + 1));
-        const fs::path file = Folder() / "long.qins";
+        const fs::path file = BenchFolder() / "long.qins";
         fixture::WriteFile(file, fixture::Encode(sample));
         return file.string();
     }();
@@ -50,8 +44,8 @@ void RenderPages(benchmark::State& state, bool fit) {
     options.Dataset.Quiet = true;
     options.Page = 1;
     options.LastPage = RenderedPages;
-    fs::create_directories(Folder() / "out");
-    options.Output = (Folder() / "out" / "{page}.png").string();
+    fs::create_directories(BenchFolder() / "out");
+    options.Output = (BenchFolder() / "out" / "{page}.png").string();
     if (fit) {
         options.FitWidth = 300;
         options.FitHeight = 400;
@@ -76,7 +70,7 @@ void RenderFit300x400(benchmark::State& state) {
 }
 
 void ExportJsonLines(benchmark::State& state) {
-    const std::string out = (Folder() / "long.jsonl").string();
+    const std::string out = (BenchFolder() / "long.jsonl").string();
     for (auto _ : state)
         if (RunExportCommand({LongFile(), "--format", "jsonl", "-j", "1", "-q", "-o", out}) != 0)
             state.SkipWithError("not exported");

@@ -2,6 +2,7 @@
 // timed on the same drawn image (and on the same page on the palette canvas); the whole render
 // (read, draw, encode, write) beside its baseline in the same run: the same read and drawing pass,
 // then a plain libpng write of the RGB image with filter NONE and zlib level 1.
+#include "bench/BenchFolder.h"
 #include "bench/OffscreenBenchmarks.h"
 #include "browse/PageRead.h"
 #include "display/LabelCellCache.h"
@@ -11,7 +12,6 @@
 #include "output/PngWriter.h"
 #include "sample/SampleReader.h"
 #include "tests/support/SampleFixture.h"
-#include "tests/support/TempFolder.h"
 #include "tools/common/PageRender.h"
 #include "tools/draw/RenderCommand.h"
 #include "version/Version.h"
@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <png.h>
 #include <sstream>
+#include <stdexcept>
 
 namespace qins::bench {
 namespace {
@@ -32,14 +33,8 @@ namespace fs = std::filesystem;
 
 constexpr double Scale = 1.5;
 
-// The benchmark's own temporary folder, removed at exit.
-const fs::path& Folder() {
-    static const testkit::TempFolder folder;
-    return folder.Path();
-}
-
 std::string TypicalFile(std::int32_t kind) {
-    const fs::path path = Folder() / (kind == QINS ? "typical.qins" : "typical.qinl");
+    const fs::path path = BenchFolder() / (kind == QINS ? "typical.qins" : "typical.qinl");
     if (!fs::exists(path))
         fixture::WriteFile(path,
                            fixture::Encode({kind, 54, {fixture::MakePage(fixture::TypicalPage)}}));
@@ -50,7 +45,7 @@ QImage DrawnPage(const std::string& file, std::int32_t kind) {
     auto store = std::make_unique<PageStore>();
     store->FileKind = kind;
     if (!OpenSampleFile(*store, file))
-        std::abort();
+        throw std::runtime_error("cannot open " + file);
     ReadPage(*store);
     store->ViewScale = Scale;
     const ScrollSizes size = ScrollExtents(Scale);
@@ -101,7 +96,7 @@ void Report(benchmark::State& state, const std::string& path) {
 
 void EncodeQt(benchmark::State& state, std::int32_t kind, int level) {
     const QImage& image = Page(kind);
-    const std::string path = (Folder() / "qt.png").string();
+    const std::string path = (BenchFolder() / "qt.png").string();
     for (auto _ : state) {
         QImageWriter writer(QString::fromStdString(path), "PNG");
         // Qt takes the zlib level as a quality: (100 - quality) * 9 / 91.
@@ -115,7 +110,7 @@ void EncodeQt(benchmark::State& state, std::int32_t kind, int level) {
 
 void EncodeLibpng(benchmark::State& state, std::int32_t kind) {
     const QImage& image = Page(kind);
-    const std::string path = (Folder() / "libpng.png").string();
+    const std::string path = (BenchFolder() / "libpng.png").string();
     for (auto _ : state)
         if (!PlainLibpng(image, path))
             state.SkipWithError("not written");
@@ -124,7 +119,7 @@ void EncodeLibpng(benchmark::State& state, std::int32_t kind) {
 
 void EncodeOurs(benchmark::State& state, std::int32_t kind) {
     const QImage& image = Page(kind);
-    const std::string path = (Folder() / "ours.png").string();
+    const std::string path = (BenchFolder() / "ours.png").string();
     PngWriter png;
     for (auto _ : state) {
         OutputFile out;
@@ -142,17 +137,21 @@ void EncodeOurs(benchmark::State& state, std::int32_t kind) {
 void EncodeQinsPalette(benchmark::State& state) {
     auto store = std::make_unique<PageStore>();
     store->FileKind = QINS;
-    if (!OpenSampleFile(*store, TypicalFile(QINS)))
-        std::abort();
+    if (!OpenSampleFile(*store, TypicalFile(QINS))) {
+        state.SkipWithError("not opened");
+        return;
+    }
     ReadPage(*store);
     store->ViewScale = Scale;
     LabelCellCache cache("", ProgramVersion);
     CanvasLabelCells cells(cache);
     PageGeometryCache geometry;
     PaletteCanvas canvas;
-    if (!DrawOnPalette(*store, ScrollExtents(Scale), canvas, cells, geometry))
-        std::abort();
-    const std::string path = (Folder() / "palette.png").string();
+    if (!DrawOnPalette(*store, ScrollExtents(Scale), canvas, cells, geometry)) {
+        state.SkipWithError("not drawn");
+        return;
+    }
+    const std::string path = (BenchFolder() / "palette.png").string();
     PngWriter png;
     for (auto _ : state)
         if (!WritePalettePng(canvas, path, png).empty())
@@ -182,7 +181,7 @@ void EncodeQinlOurs(benchmark::State& state) {
 // The whole render, as qinstool render runs it.
 void RenderTypicalPage(benchmark::State& state, std::int32_t kind) {
     const std::string file = TypicalFile(kind);
-    const std::string path = (Folder() / "render.png").string();
+    const std::string path = (BenchFolder() / "render.png").string();
     std::ostringstream errors;
     RenderOptions options;
     options.File = file;
@@ -196,7 +195,7 @@ void RenderTypicalPage(benchmark::State& state, std::int32_t kind) {
 // The same read and pass, then the plain libpng write.
 void BaselineRenderTypicalPage(benchmark::State& state, std::int32_t kind) {
     const std::string file = TypicalFile(kind);
-    const std::string path = (Folder() / "baseline.png").string();
+    const std::string path = (BenchFolder() / "baseline.png").string();
     for (auto _ : state)
         if (!PlainLibpng(DrawnPage(file, kind), path))
             state.SkipWithError("not written");
@@ -233,6 +232,6 @@ BENCHMARK(BaselineRenderQinlPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // Label cells kept by the renders go to the benchmark's folder, never the user's.
-    setenv("XDG_CACHE_HOME", (qins::bench::Folder() / "cache").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (qins::bench::BenchFolder() / "cache").c_str(), 1);
     return qins::bench::RunOffscreenBenchmarks(argc, argv);
 }

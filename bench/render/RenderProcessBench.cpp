@@ -6,6 +6,7 @@
 //
 //   qins_render_process_bench                      the figures
 //   qins_render_process_bench --write-pages DIR    only writes the two pages into DIR
+#include "bench/BenchFolder.h"
 #include "bench/ProgramRun.h"
 #include "tests/support/SampleFixture.h"
 
@@ -54,11 +55,8 @@ void Compare(const char* name, const fs::path& file, const fs::path& folder) {
 // With --write-pages DIR, only writes the two pages into DIR (for profiling a render of them).
 int main(int argc, char** argv) {
     using namespace qins::fixture;
-    char pattern[] = "/tmp/qins-render-process-bench-XXXXXX";
     const bool writeOnly = argc == 3 && std::string(argv[1]) == "--write-pages";
-    if (!writeOnly && !::mkdtemp(pattern))
-        return 1;
-    const fs::path folder = writeOnly ? fs::path(argv[2]) : fs::path(pattern);
+    const fs::path folder = writeOnly ? fs::path(argv[2]) : qins::bench::BenchFolder();
     const fs::path typical = folder / "typical.qins";
     const fs::path dense = folder / "dense.qins";
     WriteFile(typical, Encode({qins::QINS, 54, {MakePage(TypicalPage)}}));
@@ -69,6 +67,5 @@ int main(int argc, char** argv) {
     setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
     Compare("typical page (500 codes)", typical, folder);
     Compare("dense page (20,000 codes)", dense, folder);
-    fs::remove_all(folder);
     return 0;
 }

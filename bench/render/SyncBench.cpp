@@ -3,8 +3,11 @@
 // temporary file and a rename, once with an fsync before each rename (as every output is
 // written today) and once without, in this one run.
 //
-//   qins_sync_bench [FOLDER]    FOLDER: where the outputs go (default: the temporary folder),
-//                               so that the disk measured is the one outputs go to
+//   qins_sync_bench [FOLDER]    FOLDER: where the benchmark's temporary folder, and so the
+//                               outputs, go (default: TMPDIR, else /tmp), so that the disk
+//                               measured is the one outputs go to
+#include "bench/BenchArguments.h"
+#include "bench/BenchFolder.h"
 #include "bench/ProgramRun.h"
 #include "tests/support/SampleFixture.h"
 
@@ -12,9 +15,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -65,11 +70,9 @@ double WriteAll(const std::vector<fs::path>& files, const std::vector<std::strin
 
 int main(int argc, char** argv) {
     using namespace qins::fixture;
-    const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
-    std::string pattern = (base / "qins-sync-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        return 1;
-    const fs::path folder(pattern);
+    if (const std::optional<std::string> root = qins::bench::OwnArgument(argc, argv))
+        setenv("TMPDIR", root->c_str(), 1);
+    const fs::path& folder = qins::bench::BenchFolder();
     setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
     Sample sample{qins::QINS, 54, {}};
     for (int page = 1; page <= Pages; ++page)
@@ -102,6 +105,5 @@ int main(int argc, char** argv) {
                     (synced - unsynced) / static_cast<double>(files.size()),
                     100 * (synced - unsynced) / batch);
     }
-    fs::remove_all(folder);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "bench/sample/BenchFiles.h"
 
+#include "bench/BenchFolder.h"
+
 #include <unistd.h>
 
 namespace qins::bench {
@@ -13,7 +15,7 @@ std::vector<unsigned char> LongFileBytes() {
 
 std::filesystem::path WrittenFile(const std::string& name,
                                   const std::vector<unsigned char>& bytes) {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    std::filesystem::path path = BenchFolder() / name;
     fixture::WriteFile(path, bytes);
     return path;
 }

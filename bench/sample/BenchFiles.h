@@ -12,7 +12,7 @@ inline constexpr fixture::PageShape LongFilePage{2, 10, 100, 1000};
 
 std::vector<unsigned char> LongFileBytes();
 
-// A file of one page of the shape, written once into the temporary folder.
+// The bytes written as the file name in the benchmark's temporary folder.
 std::filesystem::path WrittenFile(const std::string& name, const std::vector<unsigned char>& bytes);
 
 // The baseline of reading: one read of the whole open file fd into bytes (as large as the file),

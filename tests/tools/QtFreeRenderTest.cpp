@@ -40,6 +40,19 @@ std::string Contents(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
+// Two pictures that must be byte for byte the same; when they differ both are kept to be
+// looked at (a dump of their bytes would tell nothing).
+void ExpectSamePicture(const std::string& expected, const std::string& actual,
+                       const std::string& name) {
+    if (Contents(expected) == Contents(actual))
+        return;
+    const fs::path kept = fs::temp_directory_path() / "qins-render-mismatch";
+    fs::create_directories(kept);
+    fs::copy_file(expected, kept / (name + "-expected.png"), fs::copy_options::overwrite_existing);
+    fs::copy_file(actual, kept / (name + "-actual.png"), fs::copy_options::overwrite_existing);
+    ADD_FAILURE() << name << ": the pictures differ; both are kept in " << kept;
+}
+
 // Qt cannot start on this platform: a run that succeeds under it drew without Qt.
 const char* const NoQt = "qins-test-no-such-platform";
 
@@ -93,7 +106,8 @@ TEST(QtFreeRenderTest, EveryDemoPageIsTheSameFileWithAndWithoutQt) {
             without.push_back(own);
             const ToolRun second = Render(cache, without, true);
             ASSERT_EQ(second.Status, 0) << file << " page " << page << ": " << second.Err;
-            EXPECT_EQ(Contents(own), Contents(companion)) << file << " page " << page;
+            ExpectSamePicture(companion, own,
+                              fs::path(file).stem().string() + "-" + std::to_string(page));
             ++pages;
         }
     }
@@ -128,10 +142,12 @@ TEST_P(DamagedCacheTest, IsDrawnRightAndTheCacheRewritten) {
     const ToolRun after = Render(cache, {demo, "-o", scratch / "after.png"});
     ASSERT_EQ(after.Status, 0) << after.Err;
     EXPECT_EQ(after.Err, "");
-    EXPECT_EQ(Contents(scratch / "after.png"), Contents(scratch / "before.png"));
+    ExpectSamePicture(scratch / "before.png", scratch / "after.png",
+                      std::string(GetParam().name) + "-after");
     const ToolRun again = Render(cache, {demo, "-o", scratch / "again.png"}, true);
     ASSERT_EQ(again.Status, 0) << "the cache was not written again: " << again.Err;
-    EXPECT_EQ(Contents(scratch / "again.png"), Contents(scratch / "before.png"));
+    ExpectSamePicture(scratch / "before.png", scratch / "again.png",
+                      std::string(GetParam().name) + "-again");
 }
 
 void Overwrite(const std::string& path, std::size_t at, const std::string& bytes) {
@@ -162,14 +178,14 @@ TEST(QtFreeRenderTest, ACacheFolderThatCannotBeWrittenOnlyWarnsOnce) {
     const std::string notAFolder = scratch.Bytes("not-a-folder", {'x'});
     const ToolRun one = Render(notAFolder, {demo, "-o", scratch / "one.png"});
     ASSERT_EQ(one.Status, 0) << one.Err;
-    EXPECT_EQ(Contents(scratch / "one.png"), Contents(scratch / "cached.png"));
+    ExpectSamePicture(scratch / "cached.png", scratch / "one.png", "unwritable-one");
     ASSERT_EQ(LinesOf(one.Err).size(), 1u) << one.Err;
     EXPECT_NE(one.Err.find("warning"), std::string::npos) << one.Err;
     const ToolRun batch =
         Render(notAFolder, {demo, "--pages", "1-3", "-o", scratch / "p{page}.png"});
     ASSERT_EQ(batch.Status, 0) << batch.Err;
     EXPECT_EQ(LinesOf(batch.Err).size(), 1u) << batch.Err;
-    EXPECT_EQ(Contents(scratch / "p1.png"), Contents(scratch / "cached.png"));
+    ExpectSamePicture(scratch / "cached.png", scratch / "p1.png", "unwritable-p1");
 }
 
 #endif

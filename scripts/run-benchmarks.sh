@@ -4,6 +4,10 @@
 set -euo pipefail
 build="${1:-build}"
 cd "$(dirname "$0")/.."
+# The window's benchmarks draw offscreen where there is no display.
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+fi
 for program in "$build"/bin/qins_*_bench; do
     echo "== $(basename "$program")"
     "$program" --benchmark_counters_tabular=true

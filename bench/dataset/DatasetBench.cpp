@@ -4,6 +4,8 @@
 // Every figure is the best of several runs, each measured in this one run of the program.
 //
 //   qins_dataset_bench                      all figures
+//   qins_dataset_bench --few-large [EARLIER] only check of 24 files of 42 MB on 15 workers,
+//                                           beside its plain read (and an EARLIER qinstool)
 //   qins_dataset_bench --tiny-folder DIR N  writes N tiny sample files into DIR (for measuring
 //                                           the memory of qinstool check on them)
 #include "bench/ProgramRun.h"
@@ -110,6 +112,35 @@ void CompareCheck(const char* name, const fs::path& folder, const std::string& q
     }
 }
 
+// qinstool check of a few files each as large as a file may be (10,000 pages), beside the plain
+// read of the same files by as many threads. With earlier, another qinstool's check of the same
+// files in the same run.
+void CompareFewLargeFiles(const fs::path& scratch, const std::string& qinstool,
+                          const std::string& earlier) {
+    constexpr std::size_t Jobs = 15;
+    const fs::path folder = scratch / "few-large";
+    std::vector<unsigned char> bytes = LongFileBytes();
+    bytes.insert(bytes.end(), bytes.begin() + 54, bytes.end()); // twice the pages
+    WriteFolder(folder, ".qinl", 24, bytes);
+    const std::vector<std::string> files = FilesOf(folder);
+    const std::vector<std::string> check{qinstool,       "check", "-q", "-j", std::to_string(Jobs),
+                                         folder.string()};
+    Baseline(files, Jobs); // the page cache holds every file from here on
+    if (RunProgram(check).Status != 0)
+        std::printf("  qinstool check did not find every file sound\n");
+    const double checked = BestSeconds([&] { RunProgram(check); });
+    const double baseline = BestSeconds([&] { Baseline(files, Jobs); });
+    std::printf("24 files of %.1f MB on %zu workers: check %.4f s, plain read %.4f s, ratio %.2f\n",
+                static_cast<double>(bytes.size()) / 1e6, Jobs, checked, baseline,
+                checked / baseline);
+    if (!earlier.empty()) {
+        std::vector<std::string> before = check;
+        before[0] = earlier;
+        const double was = BestSeconds([&] { RunProgram(before); });
+        std::printf("  %s: check %.4f s, ratio %.2f\n", earlier.c_str(), was, was / baseline);
+    }
+}
+
 void CompareStart(const fs::path& scratch, const std::string& qinstool) {
     const std::string file = (scratch / "one.qins").string();
     fixture::WriteFile(file, fixture::Encode({QINS, 54, {fixture::MakePage(LongFilePage)}}));
@@ -165,11 +196,17 @@ int main(int argc, char** argv) {
     if (!::mkdtemp(pattern))
         return 1;
     const fs::path scratch = pattern;
+    if (argc >= 2 && std::string(argv[1]) == "--few-large") {
+        CompareFewLargeFiles(scratch, qinstool, argc >= 3 ? argv[2] : "");
+        fs::remove_all(scratch);
+        return 0;
+    }
     WriteFolder(scratch / "one-page", ".qins", 20000, OnePageFile());
     // About 1 GB.
     WriteFolder(scratch / "long", ".qinl", 48, LongFileBytes());
     CompareCheck("20000 one-page files", scratch / "one-page", qinstool);
     CompareCheck("48 files of 5000 pages", scratch / "long", qinstool);
+    CompareFewLargeFiles(scratch, qinstool, "");
     CompareStart(scratch, qinstool);
     CompareInfo(scratch, qinstool);
     fs::remove_all(scratch);

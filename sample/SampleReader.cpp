@@ -3,6 +3,7 @@
 #include "sample/PointWidening.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -333,16 +334,32 @@ private:
         auto* raw = reinterpret_cast<unsigned char*>(list->get());
         if (!Take(raw, 2 * static_cast<std::size_t>(count)))
             return false;
-        std::int16_t valid = 0;
-        for (std::int16_t e = 0; e < count; ++e) {
-            const std::int16_t index = DecodeInt16(raw + 2 * e);
-            if (index >= 0 && index < Store.StrokeCount)
-                (*list)[static_cast<std::size_t>(valid++)] = index;
-        }
-        if (valid < count)
+        std::int16_t* indices = list->get();
+        if constexpr (std::endian::native != std::endian::little)
+            for (std::int16_t e = 0; e < count; ++e)
+                indices[e] = DecodeInt16(raw + 2 * e);
+        *kept = SiftStrokeIndices(indices, count);
+        if (*kept < count)
             Note(ReadFault::BadStrokeIndex, File.GetPosition());
-        *kept = valid;
         return true;
+    }
+
+    // Keeps, from the first on and in their order, the count indices that name a stroke of the
+    // page; how many. Every index is checked at once first, so that a sound list, the common
+    // case, is kept as read and only one with an index that names no stroke is sifted.
+    std::int16_t SiftStrokeIndices(std::int16_t* indices, std::int16_t count) const {
+        // As unsigned, a negative index is past every stroke too.
+        const auto strokes = static_cast<std::uint16_t>(Store.StrokeCount);
+        bool sound = true;
+        for (std::int16_t e = 0; e < count; ++e)
+            sound &= static_cast<std::uint16_t>(indices[e]) < strokes;
+        if (sound)
+            return count;
+        std::int16_t valid = 0;
+        for (std::int16_t e = 0; e < count; ++e)
+            if (static_cast<std::uint16_t>(indices[e]) < strokes)
+                indices[valid++] = indices[e];
+        return valid;
     }
 
     PageStore& Store;

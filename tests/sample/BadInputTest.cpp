@@ -190,13 +190,15 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"StrokeIndicesThatNameNoStroke", QINS,
                     [](ByteWriter& out) {
                         Strokes(PageStart(out, 2), 2, 2).Int16(1);
-                        out.Int16(4).Int16(1).Int16(2).Int16(-1).Int16(32767);
+                        out.Int16(5).Int16(1).Int16(2).Int16(0).Int16(-1).Int16(32767);
                         out.Int16(1).Bytes({0xB0, 0xA1}).Int16(2).Int16(5).Int16(0);
                     },
-                    ReadFault::BadStrokeIndex, FirstStroke + 20 + 2 + 2 + 8, 2, 1,
+                    ReadFault::BadStrokeIndex, FirstStroke + 20 + 2 + 2 + 10, 2, 1,
                     [](const PageStore& s, PointReading) {
-                        ASSERT_EQ(s.TextLines[0].StrokeCount, 1);
+                        // The indices that name a stroke are kept in their order.
+                        ASSERT_EQ(s.TextLines[0].StrokeCount, 2);
                         EXPECT_EQ(s.TextLines[0].StrokeIndices[0], 1);
+                        EXPECT_EQ(s.TextLines[0].StrokeIndices[1], 0);
                         ASSERT_EQ(s.TextLines[0].Chars[0].StrokeCount, 1);
                         EXPECT_EQ(s.TextLines[0].Chars[0].StrokeIndices[0], 0);
                     }}),

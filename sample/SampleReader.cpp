@@ -21,6 +21,25 @@ std::int32_t DecodeInt32(const unsigned char* bytes) {
                                      (static_cast<std::uint32_t>(bytes[3]) << 24));
 }
 
+// Whether every index names one of a page's strokes: the least and the greatest are found a
+// block of 16 at a time, which the compiler does in vector instructions.
+bool AllNameStrokes(std::span<const std::int16_t> indices, std::int32_t strokes) {
+    constexpr std::size_t Block = 16;
+    std::int16_t least = 0;
+    std::int16_t greatest = 0;
+    std::size_t e = 0;
+    for (; e + Block <= indices.size(); e += Block)
+        for (std::size_t b = 0; b < Block; ++b) {
+            least = std::min(least, indices[e + b]);
+            greatest = std::max(greatest, indices[e + b]);
+        }
+    for (; e < indices.size(); ++e) {
+        least = std::min(least, indices[e]);
+        greatest = std::max(greatest, indices[e]);
+    }
+    return least >= 0 && greatest < strokes;
+}
+
 // Reads one page record into the store, keeping what is whole when the record is damaged.
 class PageRecordReader {
 public:
@@ -345,19 +364,13 @@ private:
     }
 
     // Keeps, from the first on and in their order, the count indices that name a stroke of the
-    // page; how many. Every index is checked at once first, so that a sound list, the common
-    // case, is kept as read and only one with an index that names no stroke is sifted.
+    // page; how many. A sound list, the common case, is kept as read.
     std::int16_t SiftStrokeIndices(std::int16_t* indices, std::int16_t count) const {
-        // As unsigned, a negative index is past every stroke too.
-        const auto strokes = static_cast<std::uint16_t>(Store.StrokeCount);
-        bool sound = true;
-        for (std::int16_t e = 0; e < count; ++e)
-            sound &= static_cast<std::uint16_t>(indices[e]) < strokes;
-        if (sound)
+        if (AllNameStrokes({indices, static_cast<std::size_t>(count)}, Store.StrokeCount))
             return count;
         std::int16_t valid = 0;
         for (std::int16_t e = 0; e < count; ++e)
-            if (static_cast<std::uint16_t>(indices[e]) < strokes)
+            if (indices[e] >= 0 && indices[e] < Store.StrokeCount)
                 indices[valid++] = indices[e];
         return valid;
     }

@@ -113,8 +113,9 @@ void CompareCheck(const char* name, const fs::path& folder, const std::string& q
 }
 
 // qinstool check of a few files each as large as a file may be (10,000 pages), beside the plain
-// read of the same files by as many threads. With earlier, another qinstool's check of the same
-// files in the same run.
+// read of the same files by as many threads; then what of it is the run's start (the same run
+// over files of a header only) and what is reading (one file, one worker, beside one thread's
+// plain read). With earlier, another qinstool's check of the same files in the same run.
 void CompareFewLargeFiles(const fs::path& scratch, const std::string& qinstool,
                           const std::string& earlier) {
     constexpr std::size_t Jobs = 15;
@@ -133,6 +134,19 @@ void CompareFewLargeFiles(const fs::path& scratch, const std::string& qinstool,
     std::printf("24 files of %.1f MB on %zu workers: check %.4f s, plain read %.4f s, ratio %.2f\n",
                 static_cast<double>(bytes.size()) / 1e6, Jobs, checked, baseline,
                 checked / baseline);
+    // What the figure holds beside the reading: the same run over files of a header only.
+    const fs::path headers = scratch / "few-large-headers";
+    WriteFolder(headers, ".qinl", 24, {bytes.begin(), bytes.begin() + 54});
+    std::vector<std::string> started = check;
+    started.back() = headers.string();
+    const double start = BestSeconds([&] { RunProgram(started); });
+    // The reading alone: one of the files on one worker, beside one thread's plain read of it.
+    const std::vector<std::string> one{qinstool, "check", "-q", "-j", "1", files[0]};
+    const double oneChecked = BestSeconds([&] { RunProgram(one); });
+    const double onePlain = BestSeconds([&] { Baseline({files[0]}, 1); });
+    std::printf("  the same run over files of a header only %.4f s; one file on one worker: check "
+                "%.4f s, plain read %.4f s, ratio %.2f\n",
+                start, oneChecked, onePlain, oneChecked / onePlain);
     if (!earlier.empty()) {
         std::vector<std::string> before = check;
         before[0] = earlier;

@@ -14,9 +14,11 @@
 #include "dataset/engine/OrderedRun.h"
 #include "tests/support/SampleFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -58,6 +60,76 @@ void Baseline(const std::vector<std::string>& files, std::size_t threads) {
                 }
                 ::close(fd);
             }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+// Reads the file as Baseline does, in reads of 64 KiB, and walks its page records as check must:
+// each stroke's point count, and each line's stroke indices checked against the page's strokes
+// (QINL pages, whole records of at most 64 KiB). How many pages and indices naming no stroke.
+// The plainest loop that does check's work on these files.
+std::int64_t WalkFile(const std::string& path, std::vector<unsigned char>& buffer) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t at = 0;
+    std::size_t filled = 0;
+    // Whether count bytes from at on are in the buffer, after reading on when they are not.
+    const auto have = [&](std::size_t count) {
+        if (filled - at >= count)
+            return true;
+        std::memmove(buffer.data(), buffer.data() + at, filled - at);
+        filled -= at;
+        at = 0;
+        while (fd >= 0 && filled < count && count <= buffer.size()) {
+            const ssize_t got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+            if (got <= 0)
+                break;
+            filled += static_cast<std::size_t>(got);
+        }
+        return filled >= count;
+    };
+    const auto i16 = [&](std::size_t offset) {
+        return static_cast<std::int16_t>(buffer[at + offset] | buffer[at + offset + 1] << 8);
+    };
+    std::int64_t found = 0;
+    at = have(54) ? 54 : 0;
+    while (have(12)) {
+        const std::int32_t strokes = i16(8) | i16(10) << 16;
+        at += 12;
+        for (std::int32_t s = 0; s < strokes && have(2); ++s) {
+            const std::size_t size = 2 + 4 * static_cast<std::size_t>(std::max<int>(i16(0), 0));
+            if (!have(size))
+                break;
+            at += size;
+        }
+        if (!have(2))
+            break;
+        std::int16_t lines = i16(0);
+        at += 2;
+        for (; lines > 0 && have(2); --lines) {
+            const std::size_t count = static_cast<std::size_t>(std::max<int>(i16(0), 0));
+            if (!have(2 + 2 * count))
+                break;
+            for (std::size_t e = 0; e < count; ++e)
+                found += i16(2 + 2 * e) < 0 || i16(2 + 2 * e) >= strokes;
+            at += 2 + 2 * count;
+        }
+        ++found;
+    }
+    ::close(fd);
+    return found;
+}
+
+// WalkFile of each file, the files shared among the threads as Baseline shares them.
+void PlainWalk(const std::vector<std::string>& files, std::size_t threads) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::int64_t> found{0};
+    std::vector<std::thread> workers;
+    for (std::size_t t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            std::vector<unsigned char> buffer(64 * 1024);
+            for (std::size_t i; (i = next++) < files.size();)
+                found += WalkFile(files[i], buffer);
         });
     for (std::thread& worker : workers)
         worker.join();
@@ -147,6 +219,11 @@ void CompareFewLargeFiles(const fs::path& scratch, const std::string& qinstool,
     std::printf("  the same run over files of a header only %.4f s; one file on one worker: check "
                 "%.4f s, plain read %.4f s, ratio %.2f\n",
                 start, oneChecked, onePlain, oneChecked / onePlain);
+    const double walked = BestSeconds([&] { PlainWalk(files, Jobs); });
+    std::printf(
+        "  a plain walk of the same files by as many threads, reading as the plain read does "
+        "(each stroke's count, each line's indices) %.4f s, ratio %.2f\n",
+        walked, walked / baseline);
     if (!earlier.empty()) {
         std::vector<std::string> before = check;
         before[0] = earlier;

@@ -159,6 +159,23 @@ private:
     // count, points past the store's capacity, a record cut by the buffer's end) is left to
     // the field-by-field path, which notes what is wrong with it.
     std::int32_t ReadBufferedStrokes(std::int32_t first, std::int32_t end, std::int32_t& next) {
+        // One loop for each mode, so that the loop over strokes, the reader's busiest, holds
+        // only what its mode does.
+        switch (Points) {
+        case PointReading::Widened:
+            return ReadBufferedStrokesAs<PointReading::Widened>(first, end, next);
+        case PointReading::Extremes:
+            return ReadBufferedStrokesAs<PointReading::Extremes>(first, end, next);
+        case PointReading::Counted:
+            return ReadBufferedStrokesAs<PointReading::Counted>(first, end, next);
+        case PointReading::Stored:
+            return ReadBufferedStrokesAs<PointReading::Stored>(first, end, next);
+        }
+        return 0;
+    }
+
+    template <PointReading Mode>
+    std::int32_t ReadBufferedStrokesAs(std::int32_t first, std::int32_t end, std::int32_t& next) {
         const std::span<const unsigned char> bytes = File.Buffered();
         std::size_t used = 0;
         std::int32_t i = first;
@@ -170,11 +187,11 @@ private:
                 break;
             const unsigned char* raw = bytes.data() + used + 2;
             const auto stroke = static_cast<std::size_t>(i);
-            if (Points == PointReading::Widened)
+            if constexpr (Mode == PointReading::Widened)
                 WidenPoints(raw, Store.InkPoints.data() + next, static_cast<std::size_t>(points));
-            else if (Points == PointReading::Extremes)
+            else if constexpr (Mode == PointReading::Extremes)
                 Store.StrokeExtents[stroke] = ExtentOfPoints(raw, static_cast<std::size_t>(points));
-            else if (Points == PointReading::Stored)
+            else if constexpr (Mode == PointReading::Stored)
                 StorePoints(raw, Store.StoredPoints.data() + 2 * next,
                             static_cast<std::size_t>(points));
             Store.StrokePointCounts[stroke] = points;

@@ -3,6 +3,7 @@
 #include "sample/PointWidening.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -18,6 +19,25 @@ std::int32_t DecodeInt32(const unsigned char* bytes) {
                                      (static_cast<std::uint32_t>(bytes[1]) << 8) |
                                      (static_cast<std::uint32_t>(bytes[2]) << 16) |
                                      (static_cast<std::uint32_t>(bytes[3]) << 24));
+}
+
+// Whether every index names one of a page's strokes: the least and the greatest are found a
+// block of 16 at a time, which the compiler does in vector instructions.
+bool AllNameStrokes(std::span<const std::int16_t> indices, std::int32_t strokes) {
+    constexpr std::size_t Block = 16;
+    std::int16_t least = 0;
+    std::int16_t greatest = 0;
+    std::size_t e = 0;
+    for (; e + Block <= indices.size(); e += Block)
+        for (std::size_t b = 0; b < Block; ++b) {
+            least = std::min(least, indices[e + b]);
+            greatest = std::max(greatest, indices[e + b]);
+        }
+    for (; e < indices.size(); ++e) {
+        least = std::min(least, indices[e]);
+        greatest = std::max(greatest, indices[e]);
+    }
+    return least >= 0 && greatest < strokes;
 }
 
 // Reads one page record into the store, keeping what is whole when the record is damaged.
@@ -139,6 +159,23 @@ private:
     // count, points past the store's capacity, a record cut by the buffer's end) is left to
     // the field-by-field path, which notes what is wrong with it.
     std::int32_t ReadBufferedStrokes(std::int32_t first, std::int32_t end, std::int32_t& next) {
+        // One loop for each mode, so that the loop over strokes, the reader's busiest, holds
+        // only what its mode does.
+        switch (Points) {
+        case PointReading::Widened:
+            return ReadBufferedStrokesAs<PointReading::Widened>(first, end, next);
+        case PointReading::Extremes:
+            return ReadBufferedStrokesAs<PointReading::Extremes>(first, end, next);
+        case PointReading::Counted:
+            return ReadBufferedStrokesAs<PointReading::Counted>(first, end, next);
+        case PointReading::Stored:
+            return ReadBufferedStrokesAs<PointReading::Stored>(first, end, next);
+        }
+        return 0;
+    }
+
+    template <PointReading Mode>
+    std::int32_t ReadBufferedStrokesAs(std::int32_t first, std::int32_t end, std::int32_t& next) {
         const std::span<const unsigned char> bytes = File.Buffered();
         std::size_t used = 0;
         std::int32_t i = first;
@@ -150,11 +187,11 @@ private:
                 break;
             const unsigned char* raw = bytes.data() + used + 2;
             const auto stroke = static_cast<std::size_t>(i);
-            if (Points == PointReading::Widened)
+            if constexpr (Mode == PointReading::Widened)
                 WidenPoints(raw, Store.InkPoints.data() + next, static_cast<std::size_t>(points));
-            else if (Points == PointReading::Extremes)
+            else if constexpr (Mode == PointReading::Extremes)
                 Store.StrokeExtents[stroke] = ExtentOfPoints(raw, static_cast<std::size_t>(points));
-            else if (Points == PointReading::Stored)
+            else if constexpr (Mode == PointReading::Stored)
                 StorePoints(raw, Store.StoredPoints.data() + 2 * next,
                             static_cast<std::size_t>(points));
             Store.StrokePointCounts[stroke] = points;
@@ -333,16 +370,26 @@ private:
         auto* raw = reinterpret_cast<unsigned char*>(list->get());
         if (!Take(raw, 2 * static_cast<std::size_t>(count)))
             return false;
-        std::int16_t valid = 0;
-        for (std::int16_t e = 0; e < count; ++e) {
-            const std::int16_t index = DecodeInt16(raw + 2 * e);
-            if (index >= 0 && index < Store.StrokeCount)
-                (*list)[static_cast<std::size_t>(valid++)] = index;
-        }
-        if (valid < count)
+        std::int16_t* indices = list->get();
+        if constexpr (std::endian::native != std::endian::little)
+            for (std::int16_t e = 0; e < count; ++e)
+                indices[e] = DecodeInt16(raw + 2 * e);
+        *kept = SiftStrokeIndices(indices, count);
+        if (*kept < count)
             Note(ReadFault::BadStrokeIndex, File.GetPosition());
-        *kept = valid;
         return true;
+    }
+
+    // Keeps, from the first on and in their order, the count indices that name a stroke of the
+    // page; how many. A sound list, the common case, is kept as read.
+    std::int16_t SiftStrokeIndices(std::int16_t* indices, std::int16_t count) const {
+        if (AllNameStrokes({indices, static_cast<std::size_t>(count)}, Store.StrokeCount))
+            return count;
+        std::int16_t valid = 0;
+        for (std::int16_t e = 0; e < count; ++e)
+            if (indices[e] >= 0 && indices[e] < Store.StrokeCount)
+                indices[valid++] = indices[e];
+        return valid;
     }
 
     PageStore& Store;

@@ -4,6 +4,8 @@
 // Every figure is the best of several runs, each measured in this one run of the program.
 //
 //   qins_dataset_bench                      all figures
+//   qins_dataset_bench --few-large [EARLIER] only check of 24 files of 42 MB on 15 workers,
+//                                           beside its plain read (and an EARLIER qinstool)
 //   qins_dataset_bench --tiny-folder DIR N  writes N tiny sample files into DIR (for measuring
 //                                           the memory of qinstool check on them)
 #include "bench/BenchFolder.h"
@@ -13,9 +15,11 @@
 #include "dataset/engine/OrderedRun.h"
 #include "tests/support/SampleFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -57,6 +61,76 @@ void Baseline(const std::vector<std::string>& files, std::size_t threads) {
                 }
                 ::close(fd);
             }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+// Reads the file as Baseline does, in reads of 64 KiB, and walks its page records as check must:
+// each stroke's point count, and each line's stroke indices checked against the page's strokes
+// (QINL pages, whole records of at most 64 KiB). How many pages and indices naming no stroke.
+// The plainest loop that does check's work on these files.
+std::int64_t WalkFile(const std::string& path, std::vector<unsigned char>& buffer) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t at = 0;
+    std::size_t filled = 0;
+    // Whether count bytes from at on are in the buffer, after reading on when they are not.
+    const auto have = [&](std::size_t count) {
+        if (filled - at >= count)
+            return true;
+        std::memmove(buffer.data(), buffer.data() + at, filled - at);
+        filled -= at;
+        at = 0;
+        while (fd >= 0 && filled < count && count <= buffer.size()) {
+            const ssize_t got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+            if (got <= 0)
+                break;
+            filled += static_cast<std::size_t>(got);
+        }
+        return filled >= count;
+    };
+    const auto i16 = [&](std::size_t offset) {
+        return static_cast<std::int16_t>(buffer[at + offset] | buffer[at + offset + 1] << 8);
+    };
+    std::int64_t found = 0;
+    at = have(54) ? 54 : 0;
+    while (have(12)) {
+        const std::int32_t strokes = i16(8) | i16(10) << 16;
+        at += 12;
+        for (std::int32_t s = 0; s < strokes && have(2); ++s) {
+            const std::size_t size = 2 + 4 * static_cast<std::size_t>(std::max<int>(i16(0), 0));
+            if (!have(size))
+                break;
+            at += size;
+        }
+        if (!have(2))
+            break;
+        std::int16_t lines = i16(0);
+        at += 2;
+        for (; lines > 0 && have(2); --lines) {
+            const std::size_t count = static_cast<std::size_t>(std::max<int>(i16(0), 0));
+            if (!have(2 + 2 * count))
+                break;
+            for (std::size_t e = 0; e < count; ++e)
+                found += i16(2 + 2 * e) < 0 || i16(2 + 2 * e) >= strokes;
+            at += 2 + 2 * count;
+        }
+        ++found;
+    }
+    ::close(fd);
+    return found;
+}
+
+// WalkFile of each file, the files shared among the threads as Baseline shares them.
+void PlainWalk(const std::vector<std::string>& files, std::size_t threads) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::int64_t> found{0};
+    std::vector<std::thread> workers;
+    for (std::size_t t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            std::vector<unsigned char> buffer(64 * 1024);
+            for (std::size_t i; (i = next++) < files.size();)
+                found += WalkFile(files[i], buffer);
         });
     for (std::thread& worker : workers)
         worker.join();
@@ -108,6 +182,54 @@ void CompareCheck(const char* name, const fs::path& folder, const std::string& q
             single = check;
         else
             std::printf("  speed-up of check from 1 to %zu workers: %.2f\n", jobs, single / check);
+    }
+}
+
+// qinstool check of a few files each as large as a file may be (10,000 pages), beside the plain
+// read of the same files by as many threads; then what of it is the run's start (the same run
+// over files of a header only) and what is reading (one file, one worker, beside one thread's
+// plain read). With earlier, another qinstool's check of the same files in the same run.
+void CompareFewLargeFiles(const fs::path& scratch, const std::string& qinstool,
+                          const std::string& earlier) {
+    constexpr std::size_t Jobs = 15;
+    const fs::path folder = scratch / "few-large";
+    std::vector<unsigned char> bytes = LongFileBytes();
+    bytes.insert(bytes.end(), bytes.begin() + 54, bytes.end()); // twice the pages
+    WriteFolder(folder, ".qinl", 24, bytes);
+    const std::vector<std::string> files = FilesOf(folder);
+    const std::vector<std::string> check{qinstool,       "check", "-q", "-j", std::to_string(Jobs),
+                                         folder.string()};
+    Baseline(files, Jobs); // the page cache holds every file from here on
+    if (RunProgram(check).Status != 0)
+        std::printf("  qinstool check did not find every file sound\n");
+    const double checked = BestSeconds([&] { RunProgram(check); });
+    const double baseline = BestSeconds([&] { Baseline(files, Jobs); });
+    std::printf("24 files of %.1f MB on %zu workers: check %.4f s, plain read %.4f s, ratio %.2f\n",
+                static_cast<double>(bytes.size()) / 1e6, Jobs, checked, baseline,
+                checked / baseline);
+    // What the figure holds beside the reading: the same run over files of a header only.
+    const fs::path headers = scratch / "few-large-headers";
+    WriteFolder(headers, ".qinl", 24, {bytes.begin(), bytes.begin() + 54});
+    std::vector<std::string> started = check;
+    started.back() = headers.string();
+    const double start = BestSeconds([&] { RunProgram(started); });
+    // The reading alone: one of the files on one worker, beside one thread's plain read of it.
+    const std::vector<std::string> one{qinstool, "check", "-q", "-j", "1", files[0]};
+    const double oneChecked = BestSeconds([&] { RunProgram(one); });
+    const double onePlain = BestSeconds([&] { Baseline({files[0]}, 1); });
+    std::printf("  the same run over files of a header only %.4f s; one file on one worker: check "
+                "%.4f s, plain read %.4f s, ratio %.2f\n",
+                start, oneChecked, onePlain, oneChecked / onePlain);
+    const double walked = BestSeconds([&] { PlainWalk(files, Jobs); });
+    std::printf(
+        "  a plain walk of the same files by as many threads, reading as the plain read does "
+        "(each stroke's count, each line's indices) %.4f s, ratio %.2f\n",
+        walked, walked / baseline);
+    if (!earlier.empty()) {
+        std::vector<std::string> before = check;
+        before[0] = earlier;
+        const double was = BestSeconds([&] { RunProgram(before); });
+        std::printf("  %s: check %.4f s, ratio %.2f\n", earlier.c_str(), was, was / baseline);
     }
 }
 
@@ -163,11 +285,16 @@ int main(int argc, char** argv) {
     }
     const std::string qinstool = (OwnFolder() / "qinstool").string();
     const fs::path& scratch = BenchFolder();
+    if (argc >= 2 && std::string(argv[1]) == "--few-large") {
+        CompareFewLargeFiles(scratch, qinstool, argc >= 3 ? argv[2] : "");
+        return 0;
+    }
     WriteFolder(scratch / "one-page", ".qins", 20000, OnePageFile());
     // About 1 GB.
     WriteFolder(scratch / "long", ".qinl", 48, LongFileBytes());
     CompareCheck("20000 one-page files", scratch / "one-page", qinstool);
     CompareCheck("48 files of 5000 pages", scratch / "long", qinstool);
+    CompareFewLargeFiles(scratch, qinstool, "");
     CompareStart(scratch, qinstool);
     CompareInfo(scratch, qinstool);
     return 0;

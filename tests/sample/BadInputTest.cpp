@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace qins {
 namespace {
@@ -190,17 +191,48 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"StrokeIndicesThatNameNoStroke", QINS,
                     [](ByteWriter& out) {
                         Strokes(PageStart(out, 2), 2, 2).Int16(1);
-                        out.Int16(4).Int16(1).Int16(2).Int16(-1).Int16(32767);
+                        out.Int16(5).Int16(1).Int16(2).Int16(0).Int16(-1).Int16(32767);
                         out.Int16(1).Bytes({0xB0, 0xA1}).Int16(2).Int16(5).Int16(0);
                     },
-                    ReadFault::BadStrokeIndex, FirstStroke + 20 + 2 + 2 + 8, 2, 1,
+                    ReadFault::BadStrokeIndex, FirstStroke + 20 + 2 + 2 + 10, 2, 1,
                     [](const PageStore& s, PointReading) {
-                        ASSERT_EQ(s.TextLines[0].StrokeCount, 1);
+                        // The indices that name a stroke are kept in their order.
+                        ASSERT_EQ(s.TextLines[0].StrokeCount, 2);
                         EXPECT_EQ(s.TextLines[0].StrokeIndices[0], 1);
+                        EXPECT_EQ(s.TextLines[0].StrokeIndices[1], 0);
                         ASSERT_EQ(s.TextLines[0].Chars[0].StrokeCount, 1);
                         EXPECT_EQ(s.TextLines[0].Chars[0].StrokeIndices[0], 0);
                     }}),
     CaseName{});
+
+// A list long enough to be checked a block at a time: an index that names no stroke is dropped
+// wherever it lies (in the first block, at a block's edge, in the tail after the blocks), and
+// the rest are kept in their order.
+TEST(BadInputTest, ALongStrokeIndexListLosesOnlyItsIndexThatNamesNoStroke) {
+    constexpr int Listed = 40;
+    for (const int bad : {-1, 0, 15, 16, 31, 32, 39}) {
+        SCOPED_TRACE(bad);
+        ByteWriter out;
+        out.Bytes(EncodeHeader(54));
+        Strokes(PageStart(out, 3), 3, 1).Int16(1).Int16(Listed);
+        std::vector<std::int16_t> kept;
+        for (int e = 0; e < Listed; ++e) {
+            const auto index = static_cast<std::int16_t>(e % 3);
+            // Past the strokes on one side or the other.
+            out.Int16(e == bad ? (e % 2 == 0 ? -1 : 3) : index);
+            if (e != bad)
+                kept.push_back(index);
+        }
+        auto store = StoreWithFile(out.Data(), QINL);
+        ReadNextRecord(*store, PointReading::Counted);
+        EXPECT_EQ(store->Damage.Fault, bad < 0 ? ReadFault::None : ReadFault::BadStrokeIndex);
+        const TextLine& line = store->TextLines[0];
+        ASSERT_EQ(line.StrokeCount, static_cast<std::int16_t>(kept.size()));
+        EXPECT_EQ(std::vector<std::int16_t>(line.StrokeIndices.get(),
+                                            line.StrokeIndices.get() + line.StrokeCount),
+                  kept);
+    }
+}
 
 TEST(BadInputTest, EveryCutShortFileKeepsWholeStrokesAndLinesOnly) {
     const std::vector<unsigned char> sound = Encode({QINS, 54, {SoundPage(1), SoundPage(2)}});

@@ -16,6 +16,7 @@
 #include <iostream>
 #include <optional>
 #include <sys/stat.h>
+#include <utility>
 
 namespace qins {
 
@@ -119,6 +120,22 @@ std::optional<std::vector<std::string>> InkmlOutputs(const std::vector<dataset::
     return outputs;
 }
 
+// The size of the pieces of text handed over: small beside the run's budget, large beside a
+// hand-over's cost; and the parts of one file that may wait, in pieces, hold a file of a couple
+// of megabytes, so that its worker is free to take another.
+constexpr std::size_t PieceBytes = std::size_t{256} << 10;
+// The text waiting to be written: room for each of 15 workers to have such a file made while
+// the one in order is written, or they wait on its writing one by one.
+constexpr std::size_t HeldBytes = std::size_t{32} << 20;
+
+// Emptied, in the memory of a part written before: no allocation, and no heap of each worker's
+// freed text.
+std::string ReusedText(dataset::PartSink<Exported>& sink) {
+    std::string text = std::move(sink.Reused().Text);
+    text.clear();
+    return text;
+}
+
 int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
                     const dataset::DatasetOptions& options, const std::string& out) {
     if (!out.empty() &&
@@ -133,22 +150,24 @@ int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
     }
     StatusCounts counts;
     bool writing = true;
-    // Each page's text is handed over as it is made, so that a file of any size is held a few
-    // pages at a time; a file's status comes with its last part.
+    // The pages' text is handed over in pieces as it is made, so that a file or a page of any
+    // size is held a piece at a time; a file's status comes with its last part.
+    dataset::RunOptions run = options.Run();
+    run.HeldBytes = HeldBytes;
     dataset::RunPartsInPathOrder<Exported>(
-        files, options.Run(),
+        files, run,
         [](dataset::Worker& worker, const dataset::FoundFile& found,
            dataset::PartSink<Exported>& sink) {
             Exported whole;
+            PageText text{ReusedText(sink), PieceBytes, [&](std::string& full) {
+                              Exported piece;
+                              piece.Text = std::exchange(full, ReusedText(sink));
+                              sink.Send(std::move(piece));
+                          }};
             ReadFile(worker, found, whole, [&](PageStore& store) {
-                // In the memory of a page written before: no allocation, and no heap of
-                // each worker's freed pages.
-                Exported page;
-                page.Text = std::move(sink.Reused().Text);
-                page.Text.clear();
-                AppendPageJson(page.Text, found.Path, store, store.PageCounter);
-                sink.Send(std::move(page));
+                AppendPageJson(text, found.Path, store, store.PageCounter);
             });
+            whole.Text = std::move(text.Text);
             whole.Last = true;
             sink.Send(std::move(whole));
         },

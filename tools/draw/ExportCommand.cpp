@@ -71,7 +71,7 @@ void NoteDamage(const dataset::FoundFile& file, const PageStore& store, Exported
 }
 
 void ReadFile(dataset::Worker& worker, const dataset::FoundFile& file, Exported& result,
-              const std::function<void(PageStore&)>& onPage) {
+              PointReading points, const std::function<void(PageStore&)>& onPage) {
     std::string error;
     const bool opened = dataset::ReadWholeFile(
         worker, file,
@@ -81,7 +81,7 @@ void ReadFile(dataset::Worker& worker, const dataset::FoundFile& file, Exported&
             NoteDamage(file, store, result);
             return true;
         },
-        error);
+        error, points);
     if (!opened) {
         result.Status = FileStatus::Unreadable;
         result.Messages += file.Path + ": cannot be opened: " + error + "\n";
@@ -164,7 +164,7 @@ int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
                               piece.Text = std::exchange(full, ReusedText(sink));
                               sink.Send(std::move(piece));
                           }};
-            ReadFile(worker, found, whole, [&](PageStore& store) {
+            ReadFile(worker, found, whole, PointReading::Stored, [&](PageStore& store) {
                 AppendPageJson(text, found.Path, store, store.PageCounter);
             });
             whole.Text = std::move(text.Text);
@@ -199,7 +199,7 @@ int ExportInkml(const std::vector<dataset::FoundFile>& files,
         [&](dataset::Worker& worker, const dataset::FoundFile& found) {
             Exported result;
             InkmlDocument document(layout);
-            ReadFile(worker, found, result,
+            ReadFile(worker, found, result, PointReading::Widened,
                      [&](PageStore& store) { document.AddPage(store, store.PageCounter); });
             if (result.Status == FileStatus::Unreadable)
                 return result;

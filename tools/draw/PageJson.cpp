@@ -3,7 +3,6 @@
 #include "dataset/codes/CodeText.h"
 #include "dataset/engine/FaultNames.h"
 #include "output/JsonText.h"
-#include "tools/draw/ExportedPage.h"
 
 #include <algorithm>
 #include <charconv>
@@ -51,10 +50,10 @@ void AppendPoints(std::string& out, const PageStore& store, std::int32_t first, 
     for (std::int32_t p = first; p < end; ++p) {
         if (p > first || after)
             *at++ = ',';
-        const InkPoint& point = store.InkPoints[static_cast<std::size_t>(p)];
-        at = std::to_chars(at, at + 6, FileX(point)).ptr;
+        const std::int16_t* point = store.StoredPoints.data() + 2 * static_cast<std::size_t>(p);
+        at = std::to_chars(at, at + 6, point[0]).ptr;
         *at++ = ',';
-        at = std::to_chars(at, at + 6, FileY(point)).ptr;
+        at = std::to_chars(at, at + 6, point[1]).ptr;
     }
     out.resize(static_cast<std::size_t>(at - out.data()));
 }

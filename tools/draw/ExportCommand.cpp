@@ -70,8 +70,9 @@ void NoteDamage(const dataset::FoundFile& file, const PageStore& store, Exported
                        DescribePageDamage(store.Damage) + "\n";
 }
 
+// Each page read for its points as the file stores them, which both formats write.
 void ReadFile(dataset::Worker& worker, const dataset::FoundFile& file, Exported& result,
-              PointReading points, const std::function<void(PageStore&)>& onPage) {
+              const std::function<void(PageStore&)>& onPage) {
     std::string error;
     const bool opened = dataset::ReadWholeFile(
         worker, file,
@@ -81,7 +82,7 @@ void ReadFile(dataset::Worker& worker, const dataset::FoundFile& file, Exported&
             NoteDamage(file, store, result);
             return true;
         },
-        error, points);
+        error, PointReading::Stored);
     if (!opened) {
         result.Status = FileStatus::Unreadable;
         result.Messages += file.Path + ": cannot be opened: " + error + "\n";
@@ -164,7 +165,7 @@ int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
                               piece.Text = std::exchange(full, ReusedText(sink));
                               sink.Send(std::move(piece));
                           }};
-            ReadFile(worker, found, whole, PointReading::Stored, [&](PageStore& store) {
+            ReadFile(worker, found, whole, [&](PageStore& store) {
                 AppendPageJson(text, found.Path, store, store.PageCounter);
             });
             whole.Text = std::move(text.Text);
@@ -174,11 +175,12 @@ int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
         [&](const dataset::FoundFile&, Exported& part) {
             if (part.Last)
                 counts.Add(part.Status);
-            std::cerr << part.Messages;
+            // A file's messages after its last page, as they are found.
             if (out.empty())
                 std::cout << part.Text;
             else if (writing)
                 writing = file.Write(part.Text.data(), part.Text.size());
+            std::cerr << part.Messages;
         });
     if (!out.empty() && !(writing && file.Commit())) {
         std::cerr << out << ": cannot be written: " << file.Problem() << '\n';
@@ -199,7 +201,7 @@ int ExportInkml(const std::vector<dataset::FoundFile>& files,
         [&](dataset::Worker& worker, const dataset::FoundFile& found) {
             Exported result;
             InkmlDocument document(layout);
-            ReadFile(worker, found, result, PointReading::Widened,
+            ReadFile(worker, found, result,
                      [&](PageStore& store) { document.AddPage(store, store.PageCounter); });
             if (result.Status == FileStatus::Unreadable)
                 return result;

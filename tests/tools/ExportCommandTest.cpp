@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -106,8 +107,9 @@ void ExpectPage(const json& record, const fixture::Page& page, std::int32_t kind
     }
 }
 
-// However small the pieces, they join into the text made whole, each at most a piece and a
-// step: a page's strokes are cut between points, and pieces run on from page to page.
+// However small the pieces, they join into the text made whole, each in the memory of a piece
+// and a step at most: a page's strokes are cut between points, and pieces run on from page to
+// page.
 TEST(PageTextTest, PiecesJoinIntoTheWholeText) {
     const fixture::Sample sample{QINS, 54, {LongPage(4), SoundPage(5), LongPage(6)}};
     const auto whole = [&](std::size_t pieceBytes, std::vector<std::string>& pieces) {
@@ -122,7 +124,7 @@ TEST(PageTextTest, PiecesJoinIntoTheWholeText) {
         pieces.push_back(text.Text);
     };
     std::vector<std::string> one;
-    whole(static_cast<std::size_t>(-1), one);
+    whole(std::numeric_limits<std::size_t>::max(), one);
     ASSERT_EQ(one.size(), 1u);
     std::istringstream lines(one[0]);
     std::size_t page = 0;
@@ -139,7 +141,7 @@ TEST(PageTextTest, PiecesJoinIntoTheWholeText) {
         EXPECT_GT(pieces.size(), one[0].size() / (pieceBytes + PageText::StepBytes));
         std::string joined;
         for (const std::string& piece : pieces) {
-            EXPECT_LT(piece.size(), pieceBytes + PageText::StepBytes);
+            EXPECT_LE(piece.capacity(), pieceBytes + PageText::StepBytes);
             joined += piece;
         }
         EXPECT_EQ(joined, one[0]);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace qins {
@@ -105,11 +106,14 @@ void PageText::MakeRoom(std::size_t bytes) {
     const std::size_t needed = Text.size() + bytes;
     if (needed <= Text.capacity())
         return;
-    // A text of more than a step is taken for a piece's: every such string the same size, that
-    // one freed serves for the next.
-    const std::size_t piece = PieceBytes + StepBytes;
-    Text.reserve(needed > StepBytes ? std::max(needed, piece)
-                                    : std::max(needed, std::min(2 * Text.capacity(), piece)));
+    std::size_t room = std::max(needed, 2 * Text.capacity()); // as a string grows
+    if (PieceBytes <= std::numeric_limits<std::size_t>::max() - StepBytes) {
+        // A text of more than a step takes a piece's memory at once: every such string the same
+        // size, so that one freed serves for the next.
+        const std::size_t piece = std::max(needed, PieceBytes + StepBytes);
+        room = needed > StepBytes ? piece : std::min(room, piece);
+    }
+    Text.reserve(room);
 }
 
 void AppendPageJson(PageText& pieces, const std::string& path, const PageStore& store,

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace qins {
@@ -12,13 +13,14 @@ namespace qins {
 // The text of pages as it is made, handed on in pieces, so that a page of any size is held a
 // piece at a time. Hand is called between two values once Text holds PieceBytes or more; it
 // takes the text and leaves Text empty to go on in (in the memory of a piece handed before,
-// say). Text's memory grows as a string's does, but to a piece and a step at most.
+// say). Text's memory grows as a string's does, to a piece and a step at most; beyond a step,
+// to that at once.
 struct PageText {
     // The most that is appended between two such calls, long index lists aside.
     static constexpr std::size_t StepBytes = std::size_t{64} << 10;
 
     std::string Text;
-    std::size_t PieceBytes = static_cast<std::size_t>(-1);
+    std::size_t PieceBytes = std::numeric_limits<std::size_t>::max(); // no pieces
     std::function<void(std::string& text)> Hand = {};
 
     void HandIfFull() {

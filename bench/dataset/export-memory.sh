@@ -52,13 +52,15 @@ report() {
 for input in long.qinl corpus; do
     echo "$input: $(( $("$build/bin/qinstool" export "$work/$input" --format jsonl -q | wc -c) \
         / 1048576 )) MB of JSON Lines"
-    for jobs in 1 $(nproc); do
-        report "$input check  -j $jobs" "$build/bin/qinstool" check "$work/$input" -j "$jobs"
-        report "$input export -j $jobs" "$build/bin/qinstool" export "$work/$input" \
-            --format jsonl -j "$jobs"
+    # One worker, one for each core, and no -j: as many as the cores the process may run on.
+    for jobs in "-j 1" "-j $(nproc)" ""; do
+        label=${jobs:-"all cores"}
+        report "$input check  $label" "$build/bin/qinstool" check "$work/$input" $jobs
+        report "$input export $label" "$build/bin/qinstool" export "$work/$input" \
+            --format jsonl $jobs
         if [ -n "$earlier" ]; then
-            report "$input export -j $jobs, earlier" "$earlier" export "$work/$input" \
-                --format jsonl -j "$jobs"
+            report "$input export $label, earlier" "$earlier" export "$work/$input" \
+                --format jsonl $jobs
         fi
     done
 done

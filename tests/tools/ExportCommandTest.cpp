@@ -2,13 +2,19 @@
 
 #include "tests/support/SampleFixture.h"
 #include "tests/support/ScratchFolder.h"
+#include "tools/draw/PageJson.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <utility>
 
 namespace qins {
 namespace {
@@ -34,6 +40,16 @@ fixture::Page SoundPage(std::int32_t number) {
         line.chars.push_back(
             {{Codes[c].bytes[0], Codes[c].bytes[1]}, {static_cast<std::int16_t>(c % 3), 1}});
     page.lines = {line, {{1}, {}}};
+    return page;
+}
+
+// A page of strokes long beside a step of text, of the widest numbers, with lines and characters.
+fixture::Page LongPage(std::int32_t number) {
+    fixture::Page page = SoundPage(number);
+    fixture::Stroke stroke;
+    for (std::int16_t p = 0; p < 12000; ++p)
+        stroke.points.push_back({-32768, static_cast<std::int16_t>(-32768 + p)});
+    page.strokes.insert(page.strokes.begin() + 1, 3, stroke);
     return page;
 }
 
@@ -88,6 +104,47 @@ void ExpectPage(const json& record, const fixture::Page& page, std::int32_t kind
             EXPECT_EQ(line["chars"][c]["strokes"].get<std::vector<std::int16_t>>(),
                       expected.strokes);
         }
+    }
+}
+
+// However small the pieces, they join into the text made whole, each in the memory of a piece
+// and a step at most: a page's strokes are cut between points, and pieces run on from page to
+// page.
+TEST(PageTextTest, PiecesJoinIntoTheWholeText) {
+    const fixture::Sample sample{QINS, 54, {LongPage(4), SoundPage(5), LongPage(6)}};
+    const auto whole = [&](std::size_t pieceBytes, std::vector<std::string>& pieces) {
+        const auto store = fixture::StoreWithFile(fixture::Encode(sample), QINS);
+        PageText text{{}, pieceBytes, [&](std::string& full) {
+                          pieces.push_back(std::exchange(full, std::string()));
+                      }};
+        for (std::int32_t position = 1; position <= 3; ++position) {
+            fixture::ReadNextRecord(*store, PointReading::Stored);
+            AppendPageJson(text, "in/a.qins", *store, position);
+        }
+        pieces.push_back(text.Text);
+    };
+    std::vector<std::string> one;
+    whole(std::numeric_limits<std::size_t>::max(), one);
+    ASSERT_EQ(one.size(), 1u);
+    std::istringstream lines(one[0]);
+    std::size_t page = 0;
+    for (std::string line; std::getline(lines, line); ++page) {
+        ASSERT_LT(page, sample.pages.size());
+        ExpectPage(json::parse(line), sample.pages[page], QINS);
+    }
+    EXPECT_EQ(page, sample.pages.size());
+    for (const std::size_t pieceBytes :
+         {std::size_t{1}, std::size_t{1000}, PageText::StepBytes, std::size_t{256} << 10}) {
+        SCOPED_TRACE(pieceBytes);
+        std::vector<std::string> pieces;
+        whole(pieceBytes, pieces);
+        EXPECT_GT(pieces.size(), one[0].size() / (pieceBytes + PageText::StepBytes));
+        std::string joined;
+        for (const std::string& piece : pieces) {
+            EXPECT_LE(piece.capacity(), pieceBytes + PageText::StepBytes);
+            joined += piece;
+        }
+        EXPECT_EQ(joined, one[0]);
     }
 }
 
@@ -247,6 +304,44 @@ TEST_F(ExportCommandTest, RefusesOutputsThatWouldHarmOrClash) {
         EXPECT_NE(said.find(message), std::string::npos) << said;
         EXPECT_EQ(Scratch.Snapshot(), before) << args[4];
     }
+}
+
+// The bytes written are the same whatever the number of workers, in either format: pages in
+// many pieces, short pages run together, a damaged file and its message.
+TEST_F(ExportCommandTest, WorkersChangeNoByte) {
+    fixture::WriteFile(Folder / "in/d-long.qins",
+                       fixture::Encode({QINS, 54, {LongPage(1), SoundPage(2), LongPage(3)}}));
+    for (int copy = 0; copy < 20; ++copy)
+        fixture::WriteFile(
+            Folder / ("in/e" + std::to_string(copy) + ".qinl"),
+            fixture::Encode({QINL, 54, {copy % 3 ? SoundPage(copy) : LongPage(copy)}}));
+    const auto bytes = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::map<std::string, std::string> first;
+    for (const char* jobs : {"1", "3", "15"}) {
+        SCOPED_TRACE(jobs);
+        const std::string ink = Path(std::string("ink") + jobs);
+        fs::create_directory(ink);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunExportCommand({Path("in"), "--format", "jsonl", "-o",
+                                    Path(std::string("out") + jobs + ".jsonl"), "-j", jobs, "-q"}),
+                  1);
+        EXPECT_EQ(RunExportCommand({Path("in"), "--format", "inkml", "-o", ink, "-j", jobs, "-q"}),
+                  1);
+        std::map<std::string, std::string> written{
+            {"stderr", testing::internal::GetCapturedStderr()},
+            {"jsonl", bytes(Path(std::string("out") + jobs + ".jsonl"))}};
+        for (const fs::directory_entry& entry : fs::directory_iterator(ink))
+            written[entry.path().filename().string()] = bytes(entry.path());
+        ASSERT_EQ(written.size(), 2u + 24u);
+        if (first.empty())
+            first = written;
+        for (const auto& [name, text] : written)
+            EXPECT_TRUE(text == first[name]) << name;
+    }
+    EXPECT_NE(first["stderr"].find("c-cut.qins: page 2"), std::string::npos) << first["stderr"];
 }
 
 // A file that cannot be opened is reported; the others are still exported.

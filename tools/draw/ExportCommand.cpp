@@ -16,6 +16,7 @@
 #include <iostream>
 #include <optional>
 #include <sys/stat.h>
+#include <utility>
 
 namespace qins {
 
@@ -69,6 +70,7 @@ void NoteDamage(const dataset::FoundFile& file, const PageStore& store, Exported
                        DescribePageDamage(store.Damage) + "\n";
 }
 
+// Each page read for its points as the file stores them, which both formats write.
 void ReadFile(dataset::Worker& worker, const dataset::FoundFile& file, Exported& result,
               const std::function<void(PageStore&)>& onPage) {
     std::string error;
@@ -80,7 +82,7 @@ void ReadFile(dataset::Worker& worker, const dataset::FoundFile& file, Exported&
             NoteDamage(file, store, result);
             return true;
         },
-        error);
+        error, PointReading::Stored);
     if (!opened) {
         result.Status = FileStatus::Unreadable;
         result.Messages += file.Path + ": cannot be opened: " + error + "\n";
@@ -119,6 +121,22 @@ std::optional<std::vector<std::string>> InkmlOutputs(const std::vector<dataset::
     return outputs;
 }
 
+// The size of the pieces of text handed over: small beside the run's budget, large beside a
+// hand-over's cost; and the parts of one file that may wait, in pieces, hold a file of a couple
+// of megabytes, so that its worker is free to take another.
+constexpr std::size_t PieceBytes = std::size_t{256} << 10;
+// The text waiting to be written: room for each of 15 workers to have such a file made while
+// the one in order is written, or they wait on its writing one by one.
+constexpr std::size_t HeldBytes = std::size_t{32} << 20;
+
+// Emptied, in the memory of a part written before: no allocation, and no heap of each worker's
+// freed text.
+std::string ReusedText(dataset::PartSink<Exported>& sink) {
+    std::string text = std::move(sink.Reused().Text);
+    text.clear();
+    return text;
+}
+
 int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
                     const dataset::DatasetOptions& options, const std::string& out) {
     if (!out.empty() &&
@@ -133,33 +151,36 @@ int ExportJsonLines(const std::vector<dataset::FoundFile>& files,
     }
     StatusCounts counts;
     bool writing = true;
-    // Each page's text is handed over as it is made, so that a file of any size is held a few
-    // pages at a time; a file's status comes with its last part.
+    // The pages' text is handed over in pieces as it is made, so that a file or a page of any
+    // size is held a piece at a time; a file's status comes with its last part.
+    dataset::RunOptions run = options.Run();
+    run.HeldBytes = HeldBytes;
     dataset::RunPartsInPathOrder<Exported>(
-        files, options.Run(),
+        files, run,
         [](dataset::Worker& worker, const dataset::FoundFile& found,
            dataset::PartSink<Exported>& sink) {
             Exported whole;
+            PageText text{ReusedText(sink), PieceBytes, [&](std::string& full) {
+                              Exported piece;
+                              piece.Text = std::exchange(full, ReusedText(sink));
+                              sink.Send(std::move(piece));
+                          }};
             ReadFile(worker, found, whole, [&](PageStore& store) {
-                // In the memory of a page written before: no allocation, and no heap of
-                // each worker's freed pages.
-                Exported page;
-                page.Text = std::move(sink.Reused().Text);
-                page.Text.clear();
-                AppendPageJson(page.Text, found.Path, store, store.PageCounter);
-                sink.Send(std::move(page));
+                AppendPageJson(text, found.Path, store, store.PageCounter);
             });
+            whole.Text = std::move(text.Text);
             whole.Last = true;
             sink.Send(std::move(whole));
         },
         [&](const dataset::FoundFile&, Exported& part) {
             if (part.Last)
                 counts.Add(part.Status);
-            std::cerr << part.Messages;
+            // A file's messages after its last page, as they are found.
             if (out.empty())
                 std::cout << part.Text;
             else if (writing)
                 writing = file.Write(part.Text.data(), part.Text.size());
+            std::cerr << part.Messages;
         });
     if (!out.empty() && !(writing && file.Commit())) {
         std::cerr << out << ": cannot be written: " << file.Problem() << '\n';

@@ -2,7 +2,6 @@
 
 #include "dataset/codes/CodeText.h"
 #include "dataset/engine/FaultNames.h"
-#include "tools/draw/ExportedPage.h"
 
 #include <algorithm>
 
@@ -86,12 +85,12 @@ void InkmlDocument::AddTraces(const PageStore& store, const QString& page) {
         const std::int32_t count = store.StrokePointCounts[static_cast<std::size_t>(s)];
         points.clear();
         for (std::int32_t p = first; p < first + count; ++p) {
-            const InkPoint& point = store.InkPoints[static_cast<std::size_t>(p)];
+            const std::int16_t* point = store.StoredPoints.data() + 2 * static_cast<std::size_t>(p);
             if (p > first)
                 points += QLatin1String(", ");
-            points += QString::number(FileX(point));
+            points += QString::number(point[0]);
             points += QLatin1Char(' ');
-            points += QString::number(FileY(point));
+            points += QString::number(point[1]);
         }
         Xml.writeStartElement("trace");
         Xml.writeAttribute("xml:id", page + ".s" + QString::number(s));

@@ -23,7 +23,8 @@ class InkmlDocument {
 public:
     explicit InkmlDocument(InkmlLayout layout = InkmlLayout::Nested);
 
-    // The page held, at its position from 1 in the file.
+    // The page held, read for its stored points (PointReading::Stored), at its position from 1
+    // in the file.
     void AddPage(const PageStore& store, std::int32_t position);
 
     // Closes the document; its bytes.

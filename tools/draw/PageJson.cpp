@@ -3,9 +3,10 @@
 #include "dataset/codes/CodeText.h"
 #include "dataset/engine/FaultNames.h"
 #include "output/JsonText.h"
-#include "tools/draw/ExportedPage.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace qins {
@@ -37,33 +38,48 @@ void AppendIndices(std::string& out, const std::int16_t* indices, std::int16_t c
     out += ']';
 }
 
-void AppendStrokes(std::string& out, const PageStore& store) {
+// Points are written in place: at most ",-32768" twice a point.
+constexpr std::size_t MaxPointBytes = 14;
+constexpr std::int32_t RunPoints = PageText::StepBytes / MaxPointBytes;
+
+// The points from first to end, after the one before them if any.
+void AppendPoints(std::string& out, const PageStore& store, std::int32_t first, std::int32_t end,
+                  bool after) {
+    const std::size_t start = out.size();
+    out.resize(start + MaxPointBytes * static_cast<std::size_t>(end - first));
+    char* at = out.data() + start;
+    for (std::int32_t p = first; p < end; ++p) {
+        if (p > first || after)
+            *at++ = ',';
+        const std::int16_t* point = store.StoredPoints.data() + 2 * static_cast<std::size_t>(p);
+        at = std::to_chars(at, at + 6, point[0]).ptr;
+        *at++ = ',';
+        at = std::to_chars(at, at + 6, point[1]).ptr;
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
+void AppendStrokes(PageText& pieces, const PageStore& store) {
+    std::string& out = pieces.Text;
     out += "\"strokes\":[";
     for (std::int32_t s = 0; s < store.StrokeCount; ++s) {
         const std::int32_t first = store.StrokeStarts[static_cast<std::size_t>(s)];
-        const std::int32_t count = store.StrokePointCounts[static_cast<std::size_t>(s)];
-        // Written in place: at most "-32768," twice a point, and the brackets and a comma.
-        const std::size_t start = out.size();
-        out.resize(start + 14 * static_cast<std::size_t>(count) + 3);
-        char* at = out.data() + start;
-        if (s > 0)
-            *at++ = ',';
-        *at++ = '[';
-        for (std::int32_t p = first; p < first + count; ++p) {
-            if (p > first)
-                *at++ = ',';
-            const InkPoint& point = store.InkPoints[static_cast<std::size_t>(p)];
-            at = std::to_chars(at, at + 6, FileX(point)).ptr;
-            *at++ = ',';
-            at = std::to_chars(at, at + 6, FileY(point)).ptr;
+        const std::int32_t end = first + store.StrokePointCounts[static_cast<std::size_t>(s)];
+        out += s > 0 ? ",[" : "[";
+        // A stroke of any length in runs of points, each a step.
+        for (std::int32_t run = first; run < end; run += RunPoints) {
+            const std::int32_t runEnd = std::min(end, run + RunPoints);
+            pieces.MakeRoom(MaxPointBytes * static_cast<std::size_t>(runEnd - run));
+            AppendPoints(out, store, run, runEnd, run > first);
+            pieces.HandIfFull();
         }
-        *at++ = ']';
-        out.resize(static_cast<std::size_t>(at - out.data()));
+        out += ']';
     }
     out += ']';
 }
 
-void AppendChars(std::string& out, const TextLine& line) {
+void AppendChars(PageText& pieces, const TextLine& line) {
+    std::string& out = pieces.Text;
     out += ",\"chars\":[";
     for (std::int16_t c = 0; c < line.CharCount; ++c) {
         const CharRecord& record = line.Chars[static_cast<std::size_t>(c)];
@@ -79,14 +95,30 @@ void AppendChars(std::string& out, const TextLine& line) {
         out += ",\"strokes\":";
         AppendIndices(out, record.StrokeIndices.get(), record.StrokeCount);
         out += '}';
+        pieces.HandIfFull();
     }
     out += ']';
 }
 
 } // namespace
 
-void AppendPageJson(std::string& out, const std::string& path, const PageStore& store,
+void PageText::MakeRoom(std::size_t bytes) {
+    const std::size_t needed = Text.size() + bytes;
+    if (needed <= Text.capacity())
+        return;
+    std::size_t room = std::max(needed, 2 * Text.capacity()); // as a string grows
+    if (PieceBytes <= std::numeric_limits<std::size_t>::max() - StepBytes) {
+        // A text of more than a step takes a piece's memory at once: every such string the same
+        // size, so that one freed serves for the next.
+        const std::size_t piece = std::max(needed, PieceBytes + StepBytes);
+        room = needed > StepBytes ? piece : std::min(room, piece);
+    }
+    Text.reserve(room);
+}
+
+void AppendPageJson(PageText& pieces, const std::string& path, const PageStore& store,
                     std::int32_t position) {
+    std::string& out = pieces.Text;
     bool valid = true;
     out += "{\"file\":";
     AppendString(out, Utf8OrReplaced(path, valid));
@@ -97,7 +129,7 @@ void AppendPageJson(std::string& out, const std::string& path, const PageStore& 
     out += ",\"page_number\":";
     AppendNumber(out, store.PageNumber);
     out += ',';
-    AppendStrokes(out, store);
+    AppendStrokes(pieces, store);
     out += ",\"lines\":[";
     for (std::int32_t l = 0; l < store.LineCount; ++l) {
         const TextLine& line = store.TextLines[static_cast<std::size_t>(l)];
@@ -106,8 +138,9 @@ void AppendPageJson(std::string& out, const std::string& path, const PageStore& 
         out += "{\"strokes\":";
         AppendIndices(out, line.StrokeIndices.get(), line.StrokeCount);
         if (store.FileKind == QINS)
-            AppendChars(out, line);
+            AppendChars(pieces, line);
         out += '}';
+        pieces.HandIfFull();
     }
     out += ']';
     if (store.Damage.Fault != ReadFault::None) {
@@ -121,6 +154,7 @@ void AppendPageJson(std::string& out, const std::string& path, const PageStore& 
         out += '}';
     }
     out += "}\n";
+    pieces.HandIfFull();
 }
 
 } // namespace qins

@@ -2,16 +2,17 @@
 
 #include "app/dataset/CodeName.h"
 #include "app/inspect/PageInspector.h"
-#include "app/window/CQINSViewView.h"
-#include "browse/PathParts.h"
+#include "app/window/PageView.h"
 #include "dataset/codes/CodeQuery.h"
 #include "sample/PageStore.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QStatusTipEvent>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -26,8 +27,8 @@ QString FileNameOf(const std::string& path) {
 
 } // namespace
 
-CodeFind::CodeFind(CQINSViewView& view) : QObject(&view), View(view) {
-    connect(&view, &CQINSViewView::fileShown, this, [this] {
+CodeFind::CodeFind(PageView& view) : QObject(&view.Widget()), View(view) {
+    view.OnFileShown(*this, [this] {
         if (Searching())
             Cancel();
     });
@@ -48,7 +49,7 @@ void CodeFind::Cancel() {
 void CodeFind::OnFind() {
     bool accepted = false;
     const QString typed =
-        QInputDialog::getText(View.window(), QStringLiteral("Find"),
+        QInputDialog::getText(View.Widget().window(), QStringLiteral("Find"),
                               QStringLiteral("A character, or its code as four hex digits:"),
                               QLineEdit::Normal, Code ? CodeCellText(*Code) : QString(), &accepted);
     if (accepted && !Find(typed.trimmed(), FindDirection::Forward))
@@ -74,7 +75,7 @@ bool CodeFind::Find(const QString& typed, FindDirection direction) {
 
 void CodeFind::Search(FindDirection direction) {
     Cancel();
-    const qins::PageStore& store = View.Store();
+    const qins::PageStore& store = View.Page();
     if (store.FileOpen == 0 || View.ShownFile().empty()) {
         Say(QStringLiteral("Open a file to find %1 in its folder").arg(CodeName(*Code)));
         emit finished(false);
@@ -98,20 +99,12 @@ void CodeFind::Search(FindDirection direction) {
 }
 
 std::vector<CodeFind::Part> CodeFind::PartsAfterPage(FindDirection direction) const {
-    const qins::PageStore& store = View.Store();
     const std::string& shown = View.ShownFile();
-    const std::int32_t page = store.PageCounter;
-    std::vector<std::string> listed;
-    std::size_t at = 0;
-    bool inList = false;
-    for (std::int32_t k = 0; k < store.FileCount; ++k) {
-        listed.push_back(
-            qins::PathInFolder(store.FileFolder, store.FileList[static_cast<std::size_t>(k)]));
-        if (listed.back() == shown) {
-            at = listed.size() - 1;
-            inList = true;
-        }
-    }
+    const std::int32_t page = View.Page().PageCounter;
+    const std::vector<std::string> listed = View.ListedFiles();
+    const auto shownAt = std::find(listed.begin(), listed.end(), shown);
+    const bool inList = shownAt != listed.end();
+    const auto at = static_cast<std::size_t>(shownAt - listed.begin());
     std::vector<Part> parts;
     const bool forward = direction == FindDirection::Forward;
     const Part afterShown{shown, {page + 1, 0}};
@@ -139,7 +132,7 @@ void CodeFind::SearchInBackground(std::vector<Part> parts, FindDirection directi
                                   std::optional<CharRef> from) {
     Done = false;
     const std::uint16_t code = *Code;
-    const std::int32_t page = View.Store().PageCounter;
+    const std::int32_t page = View.Page().PageCounter;
     const QString name = CodeName(code);
     Say(QStringLiteral("Finding %1 in the folder...").arg(name));
     Task.Start([this, parts = std::move(parts), direction, from, code, page,
@@ -178,7 +171,7 @@ void CodeFind::SearchInBackground(std::vector<Part> parts, FindDirection directi
 
 void CodeFind::FinishOnPageShown(FindDirection direction, std::optional<CharRef> from,
                                  std::int32_t page) {
-    const qins::PageStore& store = View.Store();
+    const qins::PageStore& store = View.Page();
     // Round to where it began: the page shown was looked through from the selection on only,
     // so what it holds of the code now lies before the selection (or is the selection).
     if (from && store.PageCounter == page) {
@@ -209,5 +202,5 @@ void CodeFind::Found(const std::string& path, const qins::dataset::FoundCharacte
 
 void CodeFind::Say(const QString& text) {
     QStatusTipEvent tip(text);
-    QApplication::sendEvent(View.window(), &tip);
+    QApplication::sendEvent(View.Widget().window(), &tip);
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class CQINSViewView;
+class PageView;
 
 // Dataset > Find (Ctrl+F), Find next (F3) and Find previous (Shift+F3): the next character of
 // a code in reading order from the selected one (or the page's start), through the page shown,
@@ -22,7 +22,7 @@ class CodeFind : public QObject {
     Q_OBJECT
 
 public:
-    explicit CodeFind(CQINSViewView& view);
+    explicit CodeFind(PageView& view);
     ~CodeFind() override;
 
     // Asks for a character or four hex digits, then finds forward.
@@ -55,7 +55,7 @@ private:
     void Found(const std::string& path, const qins::dataset::FoundCharacter& found);
     void Say(const QString& text);
 
-    CQINSViewView& View;
+    PageView& View;
     std::optional<std::uint16_t> Code;
     BackgroundTask Task;
     bool Done = true;

@@ -229,39 +229,26 @@ void GalleryWindow::Scan(bool subFolders) {
     Finished = false;
     ShowCount();
     const std::uint16_t code = CodeShown;
-    Background.Start(
-        [this, files = std::move(files), code](std::atomic<bool>& stop, std::uint64_t generation) {
-            // One worker fewer than the cores, so that the window stays quick.
-            const int jobs = std::max<int>(1, static_cast<int>(qins::dataset::JobCount(0)) - 1);
-            qins::dataset::ScanCodeSamples(
-                files, code, {jobs, false}, &stop,
-                [&](const qins::dataset::FoundFile&, qins::dataset::FileSamples& found) {
-                    auto samples = std::make_shared<std::vector<qins::dataset::CodeSample>>(
-                        std::move(found.Samples));
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, generation, samples] {
-                            if (Background.Current(generation))
-                                Add(*samples);
-                        },
-                        Qt::QueuedConnection);
-                });
-            if (stop)
-                return;
-            // The models of every code of the folder, for the order of suspicion.
-            qins::dataset::SuspectOptions options;
-            options.Run.Jobs = jobs;
-            options.Cancel = &stop;
-            auto models = std::make_shared<qins::dataset::CodeModels>(
-                qins::dataset::BuildCodeModels(files, options));
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, models] {
-                    if (Background.Current(generation))
-                        ScanEnded(*models);
-                },
-                Qt::QueuedConnection);
-        });
+    Background.Start([this, files = std::move(files), code](const BackgroundTask::Run& run) {
+        // One worker fewer than the cores, so that the window stays quick.
+        const int jobs = std::max<int>(1, static_cast<int>(qins::dataset::JobCount(0)) - 1);
+        qins::dataset::ScanCodeSamples(
+            files, code, {jobs, false}, &run.Stop(),
+            [&](const qins::dataset::FoundFile&, qins::dataset::FileSamples& found) {
+                auto samples = std::make_shared<std::vector<qins::dataset::CodeSample>>(
+                    std::move(found.Samples));
+                run.Post([this, samples] { Add(*samples); });
+            });
+        if (run.Stop())
+            return;
+        // The models of every code of the folder, for the order of suspicion.
+        qins::dataset::SuspectOptions options;
+        options.Run.Jobs = jobs;
+        options.Cancel = &run.Stop();
+        auto models = std::make_shared<qins::dataset::CodeModels>(
+            qins::dataset::BuildCodeModels(files, options));
+        run.Post([this, models] { ScanEnded(*models); });
+    });
 }
 
 void GalleryWindow::Add(std::vector<qins::dataset::CodeSample>& samples) {

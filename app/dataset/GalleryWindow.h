@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dataset/BackgroundScan.h"
+#include "app/window/BackgroundTask.h"
 #include "dataset/suspects/CodeSamples.h"
 #include "dataset/suspects/GallerySamples.h"
 
@@ -74,5 +74,5 @@ private:
     std::size_t FilesDone = 0;
     std::size_t FilesToScan = 0;
     // Last, so that the scans end before what they post to goes.
-    BackgroundScan Background;
+    BackgroundTask Background;
 };

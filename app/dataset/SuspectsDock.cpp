@@ -205,7 +205,7 @@ void SuspectsDock::Scan(const std::string& folder) {
     Finished = false;
     Status->setText(QStringLiteral("Ranking the characters of %1...")
                         .arg(QFile::decodeName(QByteArray::fromStdString(folder))));
-    Background.Start([this, folder](std::atomic<bool>& stop, std::uint64_t generation) {
+    Background.Start([this, folder](const BackgroundTask::Run& task) {
         qins::dataset::FileSearch search;
         search.Paths = {folder};
         std::vector<qins::dataset::FoundFile> files;
@@ -214,19 +214,13 @@ void SuspectsDock::Scan(const std::string& folder) {
         qins::dataset::SuspectOptions options;
         // One worker fewer than the cores, so that the window stays quick.
         options.Run.Jobs = std::max<int>(1, static_cast<int>(qins::dataset::JobCount(0)) - 1);
-        options.Cancel = &stop;
+        options.Cancel = &task.Stop();
         options.Top = 0; // every suspect over the threshold: the list ends
         auto run = std::make_shared<qins::dataset::SuspectRun>(
             qins::dataset::FindSuspects(files, options));
         if (run->Cancelled)
             return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, run] {
-                if (Background.Current(generation))
-                    Show(std::move(*run));
-            },
-            Qt::QueuedConnection);
+        task.Post([this, run] { Show(std::move(*run)); });
     });
 }
 

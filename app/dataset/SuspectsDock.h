@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dataset/BackgroundScan.h"
+#include "app/window/BackgroundTask.h"
 #include "dataset/review/ReviewEntry.h"
 #include "dataset/suspects/Suspects.h"
 
@@ -89,5 +89,5 @@ private:
     std::string FolderShown;
     bool Finished = true;
     // Last, so that the scans end before what they post to goes.
-    BackgroundScan Background;
+    BackgroundTask Background;
 };

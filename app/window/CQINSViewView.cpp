@@ -38,6 +38,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -126,6 +127,17 @@ void CQINSViewView::NewFileShown(const std::string& path) {
     Watch->Watch(QFile::decodeName(QByteArray::fromStdString(path)));
     TellViewState();
     emit fileShown(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+std::vector<std::string> CQINSViewView::ListedFiles() const {
+    std::vector<std::string> listed;
+    if (PageStore->FileOpen == 0)
+        return listed;
+    listed.reserve(static_cast<std::size_t>(std::max(PageStore->FileCount, 0)));
+    for (std::int32_t k = 0; k < PageStore->FileCount; ++k)
+        listed.push_back(qins::PathInFolder(PageStore->FileFolder,
+                                            PageStore->FileList[static_cast<std::size_t>(k)]));
+    return listed;
 }
 
 void CQINSViewView::OnFileShown(QObject& context, std::function<void()> call) {

@@ -47,6 +47,7 @@ public:
 
     // The file shown, as its path's bytes; empty while none is.
     const std::string& ShownFile() const override { return ShownPath; }
+    std::vector<std::string> ListedFiles() const override;
     const qins::PageStore& Page() const override { return *PageStore; }
     // Shows page `page` (its position in the file) of the file at path, opening it as the
     // Open command does when it is not the one shown, with the character selected and scrolled

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class PageInspector;
 class QAbstractScrollArea;
@@ -14,9 +15,10 @@ namespace qins {
 struct PageStore;
 }
 
-// The view as the features (the Dataset commands, the review) reach it: the page shown, read
-// only, the file it comes from, showing a character, and the inspector whose selection and
-// overlay they use. The view implements it; the features never see its store or its class.
+// The view as the features (the Dataset commands, Find, the review) reach it: the page shown,
+// read only, the file it comes from and the folder's list it belongs to, showing a character,
+// and the inspector whose selection and overlay they use. The view implements it; the features
+// never see its store or its class.
 class PageView {
 public:
     PageView() = default;
@@ -25,6 +27,9 @@ public:
 
     // The file shown, as its path's bytes; empty while none is.
     virtual const std::string& ShownFile() const = 0;
+    // The files of the folder's list the file shown belongs to, as their paths' bytes, in the
+    // list's order; empty while no file is shown.
+    virtual std::vector<std::string> ListedFiles() const = 0;
     // The page shown as the view draws it (its scale, origin and spacing with it).
     virtual const qins::PageStore& Page() const = 0;
     // Shows page `page` (its position in the file) of the file at path with the character

@@ -123,15 +123,15 @@ bool FindPalette(const PixelRows& image, ColourTable& table) {
 
 } // namespace
 
+// Level 0: at levels 1 and 2 the compressor's choice among equal matches depends on where its
+// stream lies in memory, so that one image came out as other (valid) bytes now and then from one
+// process to the next. A picture must be the same file each time it is drawn.
 struct PngWriter::Compressor {
     isal_zstream Stream{};
-    std::vector<unsigned char> LevelBuffer = std::vector<unsigned char>(ISAL_DEF_LVL1_DEFAULT);
 
     void Start() {
         isal_deflate_init(&Stream);
-        Stream.level = 1;
-        Stream.level_buf = LevelBuffer.data();
-        Stream.level_buf_size = static_cast<std::uint32_t>(LevelBuffer.size());
+        Stream.level = 0;
         Stream.gzip_flag = IGZIP_ZLIB;
     }
 };

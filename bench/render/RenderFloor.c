@@ -1,6 +1,6 @@
 /* The least a render of page 1 can cost, as a process of its own: read the page, draw its ink
  * segments (and, in a QINS file, its box outlines) one pixel wide into a one-byte-a-pixel image,
- * and write that as a palette PNG deflated by ISA-L at level 1, rows unfiltered. No labels, no
+ * and write that as a palette PNG deflated by ISA-L at level 0, rows unfiltered. No labels, no
  * antialiasing, no checks beyond what keeps it inside its buffers: a floor to measure against.
  *
  *   qins_render_floor FILE.qins|FILE.qinl OUT.png [SCALE]
@@ -168,10 +168,7 @@ int main(int argc, char** argv) {
     unsigned char* compressed = malloc(room);
     struct isal_zstream stream;
     isal_deflate_init(&stream);
-    unsigned char* levelBuffer = malloc(ISAL_DEF_LVL1_DEFAULT);
-    stream.level = 1;
-    stream.level_buf = levelBuffer;
-    stream.level_buf_size = ISAL_DEF_LVL1_DEFAULT;
+    stream.level = 0;
     stream.gzip_flag = IGZIP_ZLIB;
     stream.end_of_stream = 1;
     stream.flush = NO_FLUSH;

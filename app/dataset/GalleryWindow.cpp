@@ -207,9 +207,7 @@ void GalleryWindow::CancelScan() {
     Background.Cancel();
     if (!Finished) {
         Finished = true;
-        Status->setText(QStringLiteral("%1 samples of %2 (the scan stopped)")
-                            .arg(Kept.Size())
-                            .arg(CodeName(CodeShown)));
+        Status->setText(SamplesOf() + QStringLiteral(" (the scan stopped)"));
     }
 }
 
@@ -277,8 +275,15 @@ void GalleryWindow::ScanEnded(const qins::dataset::CodeModels& models) {
     emit scanFinished();
 }
 
+QString GalleryWindow::SamplesOf() const {
+    return QStringLiteral("%1 %2 of %3")
+        .arg(Kept.Size())
+        .arg(Kept.Size() == 1 ? QStringLiteral("sample") : QStringLiteral("samples"))
+        .arg(CodeName(CodeShown));
+}
+
 void GalleryWindow::ShowCount() {
-    QString count = QStringLiteral("%1 samples of %2").arg(Kept.Size()).arg(CodeName(CodeShown));
+    QString count = SamplesOf();
     if (const int shown = CellsShown(); shown != static_cast<int>(Kept.Size()))
         count += QStringLiteral(" (%1 shown)").arg(shown);
     if (Finished)

@@ -59,6 +59,8 @@ signals:
 private:
     void Add(std::vector<qins::dataset::CodeSample>& samples);
     void ScanEnded(const qins::dataset::CodeModels& models);
+    // "N samples of CODE", with one sample said as one.
+    QString SamplesOf() const;
     void ShowCount();
     void ShowDecidedOnly(bool undecidedOnly);
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "dataset/engine/OrderedRun.h"
 #include "dataset/engine/OutOfMemory.h"
-#include "dataset/engine/Progress.h"
+#include "dataset/engine/RunOptions.h"
+#include "dataset/engine/RunProgress.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -11,7 +12,9 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 namespace qins::dataset {
@@ -32,13 +35,46 @@ protected:
 
 namespace detail {
 
+// How many files may be taken ahead of the next one delivered: the bookkeeping's bound; the
+// bytes they hold are bounded by the budget.
+inline std::size_t WindowSize(std::size_t jobs) {
+    return std::max<std::size_t>(64, 16 * jobs);
+}
 // How many parts of one file may wait to be delivered.
 constexpr std::size_t PartsAhead = 8;
-// How many files may be taken ahead of the file delivered: as many as for whole results, each
-// holding at most PartsAhead parts, all of them within the run's budget of bytes.
-inline std::size_t PagedWindow(std::size_t jobs) {
-    return WindowSize(jobs);
-}
+
+// The bytes of parts taken in and not yet delivered, against the run's budget. The run's lock
+// guards it.
+class HeldBudget {
+public:
+    explicit HeldBudget(const RunOptions& options)
+        : Limit(options.HeldBytes), Hook(options.OnHeld) {}
+    // Whether a part of bytes may be taken in now: when it fits, or when it is the next to be
+    // delivered and nothing else of its file is held, so that the run always moves on and a
+    // part larger than the budget goes through alone.
+    bool Admits(std::size_t bytes, bool next) const { return next || Held + bytes <= Limit; }
+    void Take(std::size_t bytes) {
+        Held += bytes;
+        if (Hook)
+            Hook(Held);
+    }
+    // Gives back bytes delivered; whether the workers waiting for room are to be woken: when an
+    // eighth of the budget is free, not at every part, which would wake them all for nothing.
+    bool Give(std::size_t bytes) {
+        Held -= bytes;
+        return Held <= Limit - Limit / 8;
+    }
+
+private:
+    const std::size_t Limit;
+    const std::function<void(std::size_t)>& Hook;
+    std::size_t Held = 0;
+};
+
+// Work that returns the whole result of a file, delivered as the file's one part, rather than
+// sending its parts into a sink.
+template <class Work>
+constexpr bool ReturnsWhole = std::is_invocable_v<Work&, Worker&, const FoundFile&>;
 
 // Thrown out of Send into the work of a file when the run stops early, to end that work.
 struct RunAbandoned {};
@@ -47,8 +83,7 @@ template <class Part, class Work> class PagedSlots {
 public:
     PagedSlots(const std::vector<FoundFile>& files, std::size_t jobs, Work& work,
                const RunOptions& options)
-        : Files(files), Window(PagedWindow(jobs)), Slots(Window), WorkOfFile(work),
-          Budget(options) {
+        : Files(files), Window(WindowSize(jobs)), Slots(Window), WorkOfFile(work), Budget(options) {
         Stores = MakePageStores(jobs);
         StartWorkers(
             Threads, jobs, [this](std::size_t i) { RunWorker(i); }, options);
@@ -58,9 +93,9 @@ public:
     PagedSlots& operator=(const PagedSlots&) = delete;
 
     // Delivers the parts of the file at index (the next) as they come, until its work ends;
-    // rethrows what that work threw.
-    template <class Deliver>
-    void DeliverFile(std::size_t index, Deliver& deliver, ProgressLine& progress) {
+    // rethrows what that work threw. Returns what the workers have done then, for the
+    // progress line.
+    template <class Deliver> WorkDone DeliverFile(std::size_t index, Deliver& deliver) {
         Slot& slot = Slots[index % Window];
         std::unique_lock lock(Mutex);
         for (;;) {
@@ -78,7 +113,7 @@ public:
                 slot.Delivering = false;
                 // Kept for the workers' next parts while the budget has room for it.
                 bool others = Budget.Give(bytes);
-                if (Spare.size() < Threads.size() && Budget.Admits(bytes, false)) {
+                if (Reusing && Spare.size() < Threads.size() && Budget.Admits(bytes, false)) {
                     Budget.Take(bytes);
                     Spare.emplace_back(std::move(part), bytes);
                     others = false;
@@ -93,19 +128,21 @@ public:
                 const std::exception_ptr failure = std::exchange(slot.Failure, nullptr);
                 slot.Finished = false;
                 Next = index + 1;
-                // One file's place in the window is free: one waiting worker can take a file.
-                const bool wake = Waiting > 0;
+                // Waiting workers are woken when half the window is free, not at every file: a
+                // wake-up of a worker for each small file would cost more than reading it.
+                const bool wake = Waiting > 0 && Next + Window - Taken >= Window / 2;
                 // The worker of the next file may wait for the budget, which lets it in now.
                 Slot& next = Slots[Next % Window];
                 const bool admit = next.WorkerWaits;
+                const WorkDone done = Done;
                 lock.unlock();
                 if (wake)
-                    ToWorkers.notify_one();
+                    ToWorkers.notify_all();
                 if (admit)
                     next.Room.notify_one();
                 if (failure)
                     std::rethrow_exception(failure);
-                return;
+                return done;
             } else {
                 // The workers wake this thread only while it waits: a part sent while it
                 // delivers another costs them no system call.
@@ -113,15 +150,18 @@ public:
                 const bool idle = ToMain.wait_for(lock, std::chrono::milliseconds(100)) ==
                                   std::cv_status::timeout;
                 MainWaits = false;
-                if (idle) {
-                    const Tally now = Done;
+                if (idle && Progress) {
+                    const WorkDone now = Done;
                     lock.unlock();
-                    progress.Update(now);
+                    Progress->Update(now);
                     lock.lock();
                 }
             }
         }
     }
+
+    // Drawn to while the calling thread waits for a file.
+    RunProgress* Progress = nullptr;
 
 private:
     struct Slot {
@@ -138,6 +178,7 @@ private:
         SlotSink(PagedSlots& run, std::size_t index) : Run(run), Index(index) {}
         Part Reused() override {
             const std::lock_guard lock(Run.Mutex);
+            Run.Reusing = true;
             if (Run.Spare.empty())
                 return Part{};
             auto [part, bytes] = std::move(Run.Spare.back());
@@ -146,7 +187,13 @@ private:
                 Run.WakeAllWaiting();
             return std::move(part);
         }
-        void Send(Part part) override {
+        void Send(Part part) override { Take(std::move(part), nullptr); }
+        // Takes in the file's last part and ends its work at once, with one wake-up of the
+        // calling thread for both.
+        void SendLast(Part part, const Worker& worker) { Take(std::move(part), &worker); }
+
+    private:
+        void Take(Part part, const Worker* last) {
             Slot& slot = Run.Slots[Index % Run.Window];
             const std::size_t bytes = BytesOf(part);
             bool awaited = false;
@@ -176,13 +223,14 @@ private:
                     throw RunAbandoned();
                 Run.Budget.Take(bytes);
                 slot.Parts.emplace_back(std::move(part), bytes);
+                if (last)
+                    Run.Finish(Index, nullptr, *last);
                 awaited = Index == Run.Next && std::exchange(Run.MainWaits, false);
             }
             if (awaited)
                 Run.ToMain.notify_one();
         }
 
-    private:
         PagedSlots& Run;
         std::size_t Index;
     };
@@ -192,6 +240,13 @@ private:
         for (Slot& slot : Slots)
             if (slot.WorkerWaits)
                 slot.Room.notify_one();
+    }
+
+    // Under the lock: the work of the file is over, with the failure it ended in, if any.
+    void Finish(std::size_t file, std::exception_ptr failure, const Worker& worker) {
+        Slots[file % Window].Finished = true;
+        Slots[file % Window].Failure = std::move(failure);
+        Done.Count(worker);
     }
 
     void StopWorkers() {
@@ -227,7 +282,12 @@ private:
             std::exception_ptr failure;
             try {
                 SlotSink sink(*this, file);
-                WorkOfFile(worker, Files[file], static_cast<PartSink<Part>&>(sink));
+                if constexpr (ReturnsWhole<Work>) {
+                    sink.SendLast(WorkOfFile(worker, Files[file]), worker);
+                    continue;
+                } else {
+                    WorkOfFile(worker, Files[file], static_cast<PartSink<Part>&>(sink));
+                }
             } catch (const RunAbandoned&) {
                 return;
             } catch (const OutOfMemory&) {
@@ -240,11 +300,7 @@ private:
             bool awaited = false;
             {
                 const std::lock_guard lock(Mutex);
-                Slots[file % Window].Finished = true;
-                Slots[file % Window].Failure = failure;
-                ++Done.Files;
-                Done.Pages += worker.Pages;
-                Done.Bytes += worker.Bytes;
+                Finish(file, std::move(failure), worker);
                 awaited = file == Next && std::exchange(MainWaits, false);
             }
             if (awaited)
@@ -266,9 +322,11 @@ private:
     bool Stop = false;
     bool MainWaits = false; // for a part or the end of the file it delivers
     HeldBudget Budget;
-    // Parts delivered, for their memory, each with its BytesOf: counted in the budget.
+    // Parts delivered, for their memory, each with its BytesOf: counted in the budget. Kept
+    // only once the work asks for one: a part no work reuses would only hold memory.
     std::vector<std::pair<Part, std::size_t>> Spare;
-    Tally Done;
+    bool Reusing = false;
+    WorkDone Done;
     std::vector<std::unique_ptr<PageStore>> Stores;
     std::vector<std::thread> Threads;
 };
@@ -289,45 +347,42 @@ private:
     Part& Spare;
 };
 
-} // namespace detail
-
-// Runs work(worker, file, sink) for every file on the workers, each with its own PageStore, as
-// RunInPathOrder does, but delivers each part that work sends as it comes: deliver(file, part)
-// on the calling thread, the parts of a file in the order sent and the files in path order.
-// A file's parts wait for no later part of it, so that a file of any size is held a few parts
-// at a time (detail::PartsAhead for each file in a small window), and at most
-// RunOptions::HeldBytes of parts (by BytesOf) wait in all, beside one of the file delivered. An
-// exception thrown by work or deliver stops the run and leaves this function; an allocation that
-// fails becomes an OutOfMemory naming the file.
+// One worker needs no thread: each part is delivered as it is sent, each whole result as it
+// is made.
 template <class Part, class Work, class Deliver>
-void RunPartsInPathOrder(const std::vector<FoundFile>& files, const RunOptions& options,
-                         Work&& work, Deliver&& deliver) {
-    if (files.empty())
-        return;
-    ProgressLine progress(options.Progress, files.size());
-    const std::size_t jobs = std::min(JobCount(options.Jobs), files.size());
-    if (jobs == 1) {
-        // One worker needs no thread: each part is delivered as it is sent.
-        std::unique_ptr<PageStore> store;
-        try {
-            store = std::make_unique<PageStore>();
-        } catch (const std::bad_alloc&) {
-            throw OutOfMemory("making the page store");
-        }
-        Worker worker{0, *store};
-        Tally done;
-        detail::HeldBudget budget(options);
-        Part spare{};
-        auto held = [&](const FoundFile& file, Part& part) {
-            const std::size_t bytes = BytesOf(part);
-            budget.Take(bytes);
-            deliver(file, part);
-            budget.Give(bytes);
-        };
-        for (const FoundFile& file : files) {
-            worker.Pages = 0;
-            worker.Bytes = 0;
-            detail::DirectSink<Part, decltype(held)> sink(file, held, spare);
+void RunOnThisThread(const std::vector<FoundFile>& files, const RunOptions& options, Work& work,
+                     Deliver& deliver, RunProgress& progress) {
+    std::unique_ptr<PageStore> store;
+    try {
+        store = std::make_unique<PageStore>();
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory("making the page store");
+    }
+    Worker worker{0, *store};
+    WorkDone done;
+    HeldBudget budget(options);
+    Part spare{};
+    auto held = [&](const FoundFile& file, Part& part) {
+        const std::size_t bytes = BytesOf(part);
+        budget.Take(bytes);
+        deliver(file, part);
+        budget.Give(bytes);
+    };
+    for (const FoundFile& file : files) {
+        worker.Pages = 0;
+        worker.Bytes = 0;
+        if constexpr (ReturnsWhole<Work>) {
+            std::optional<Part> result;
+            try {
+                result.emplace(work(worker, file));
+            } catch (const OutOfMemory&) {
+                throw;
+            } catch (const std::bad_alloc&) {
+                std::rethrow_exception(OutOfMemoryWhile("reading", file.Path));
+            }
+            held(file, *result);
+        } else {
+            DirectSink<Part, decltype(held)> sink(file, held, spare);
             try {
                 work(worker, file, static_cast<PartSink<Part>&>(sink));
             } catch (const OutOfMemory&) {
@@ -335,16 +390,40 @@ void RunPartsInPathOrder(const std::vector<FoundFile>& files, const RunOptions& 
             } catch (const std::bad_alloc&) {
                 std::rethrow_exception(OutOfMemoryWhile("reading", file.Path));
             }
-            ++done.Files;
-            done.Pages += worker.Pages;
-            done.Bytes += worker.Bytes;
-            progress.Update(done);
         }
+        done.Count(worker);
+        progress.Update(done);
+    }
+}
+
+} // namespace detail
+
+// Runs work for every file on the workers, each with its own PageStore, and delivers on the
+// calling thread each part that work sends as it comes: deliver(file, part), the parts of a
+// file in the order sent and the files in path order. The work is either work(worker, file,
+// sink), sending the file's parts into sink, or work(worker, file), returning its whole
+// result, delivered as its one part. A file's parts wait for no later part of it, so that a
+// file of any size is held a few parts at a time (detail::PartsAhead for each file in a small
+// window), and at most RunOptions::HeldBytes of parts (by BytesOf) wait in all, beside one of
+// the file delivered: a worker whose part does not fit waits with it, and takes no other file,
+// until there is room. An exception thrown by work stops the run and leaves this function
+// when that file's turn comes, one thrown by deliver at once; an allocation that fails becomes
+// an OutOfMemory naming the file.
+template <class Part, class Work, class Deliver>
+void RunPartsInPathOrder(const std::vector<FoundFile>& files, const RunOptions& options,
+                         Work&& work, Deliver&& deliver) {
+    if (files.empty())
+        return;
+    detail::RunProgress progress(options.Progress, files.size());
+    const std::size_t jobs = std::min(JobCount(options.Jobs), files.size());
+    if (jobs == 1) {
+        detail::RunOnThisThread<Part>(files, options, work, deliver, progress);
         return;
     }
-    detail::PagedSlots<Part, Work> run(files, jobs, work, options);
+    detail::PagedSlots<Part, std::remove_reference_t<Work>> run(files, jobs, work, options);
+    run.Progress = &progress;
     for (std::size_t index = 0; index < files.size(); ++index)
-        run.DeliverFile(index, deliver, progress);
+        progress.Update(run.DeliverFile(index, deliver));
 }
 
 } // namespace qins::dataset

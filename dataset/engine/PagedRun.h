@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -92,80 +91,64 @@ public:
     PagedSlots(const PagedSlots&) = delete;
     PagedSlots& operator=(const PagedSlots&) = delete;
 
-    // Delivers the parts of the file at index (the next) as they come, until its work ends;
-    // rethrows what that work threw. Returns what the workers have done then, for the
-    // progress line.
-    template <class Deliver> WorkDone DeliverFile(std::size_t index, Deliver& deliver) {
-        Slot& slot = Slots[index % Window];
+    // Delivers the parts of every file, in order, as they come; rethrows what the work of a
+    // file threw once the parts it sent before are delivered. The parts in hand are taken
+    // under one lock, those of the next file and of every whole file after it, and delivered
+    // outside it: a lock for each small file would cost more than reading it.
+    template <class Deliver> void DeliverAll(Deliver& deliver, RunProgress& progress) {
+        std::vector<Delivery> batch;
+        std::vector<Delivery> delivered; // given up after the lock is let go
+        // The workers waiting for room in the window are woken with the lock let go, so that
+        // they do not all wake to wait for it.
+        bool wakeWindow = false;
         std::unique_lock lock(Mutex);
-        for (;;) {
-            if (!slot.Parts.empty()) {
-                auto [part, bytes] = std::move(slot.Parts.front());
-                slot.Parts.pop_front();
-                slot.Delivering = true;
-                // Only the worker of this file waits for its room.
-                const bool wake = slot.WorkerWaits;
+        while (Next < Files.size()) {
+            Slot& first = Slots[Next % Window];
+            if (std::exchange(wakeWindow, false) && first.Parts.empty() && !first.Finished) {
                 lock.unlock();
-                if (wake)
-                    slot.Room.notify_one();
-                deliver(Files[index], part);
+                ToWorkers.notify_all();
                 lock.lock();
-                slot.Delivering = false;
-                // Kept for the workers' next parts while the budget has room for it.
-                bool others = Budget.Give(bytes);
-                if (Reusing && Spare.size() < Threads.size() && Budget.Admits(bytes, false)) {
-                    Budget.Take(bytes);
-                    Spare.emplace_back(std::move(part), bytes);
-                    others = false;
-                }
-                // With nothing of it held, the worker of this file is let in beyond the budget;
-                // the others when enough of the budget is free.
-                if (others && BudgetWaiting > 0)
-                    WakeAllWaiting();
-                else if (slot.WorkerWaits)
-                    slot.Room.notify_one();
-            } else if (slot.Finished) {
-                const std::exception_ptr failure = std::exchange(slot.Failure, nullptr);
-                slot.Finished = false;
-                Next = index + 1;
-                // Waiting workers are woken when half the window is free, not at every file: a
-                // wake-up of a worker for each small file would cost more than reading it.
-                const bool wake = Waiting > 0 && Next + Window - Taken >= Window / 2;
-                // The worker of the next file may wait for the budget, which lets it in now.
-                Slot& next = Slots[Next % Window];
-                const bool admit = next.WorkerWaits;
-                const WorkDone done = Done;
-                lock.unlock();
-                if (wake)
-                    ToWorkers.notify_all();
-                if (admit)
-                    next.Room.notify_one();
-                if (failure)
-                    std::rethrow_exception(failure);
-                return done;
-            } else {
+                continue;
+            }
+            if (first.Parts.empty() && !first.Finished) {
                 // The workers wake this thread only while it waits: a part sent while it
                 // delivers another costs them no system call.
                 MainWaits = true;
                 const bool idle = ToMain.wait_for(lock, std::chrono::milliseconds(100)) ==
                                   std::cv_status::timeout;
                 MainWaits = false;
-                if (idle && Progress) {
+                if (idle) {
                     const WorkDone now = Done;
                     lock.unlock();
-                    Progress->Update(now);
+                    progress.Update(now);
                     lock.lock();
                 }
+                continue;
             }
+            const std::size_t finished = TakeInHand(batch);
+            // The worker of an unfinished file may wait for room among its parts.
+            const bool roomMade = finished == 0 && first.WorkerWaits;
+            const WorkDone now = Done;
+            lock.unlock();
+            delivered.clear();
+            if (std::exchange(wakeWindow, false))
+                ToWorkers.notify_all();
+            if (roomMade)
+                first.Room.notify_one();
+            for (Delivery& delivery : batch)
+                deliver(Files[delivery.File], delivery.Content);
+            progress.Update(now);
+            lock.lock();
+            std::swap(batch, delivered);
+            wakeWindow = GiveBack(delivered, finished);
         }
     }
 
-    // Drawn to while the calling thread waits for a file.
-    RunProgress* Progress = nullptr;
-
 private:
     struct Slot {
-        std::deque<std::pair<Part, std::size_t>> Parts; // each with its BytesOf
+        // Each with its BytesOf, all taken at once by the calling thread: a vector that keeps
+        // its room, so that a part sent costs no allocation under the lock.
+        std::vector<std::pair<Part, std::size_t>> Parts;
         bool Finished = false;
         std::exception_ptr Failure;
         std::condition_variable Room; // for the file's worker, while its parts fill their room
@@ -234,6 +217,69 @@ private:
         PagedSlots& Run;
         std::size_t Index;
     };
+
+    struct Delivery {
+        std::size_t File;
+        Part Content;
+        std::size_t Bytes;
+    };
+
+    // Under the lock: moves into batch the parts of the next file, and when it is finished
+    // those of each finished file after it, up to one that failed. Returns how many files it
+    // takes whole, their parts all in batch.
+    std::size_t TakeInHand(std::vector<Delivery>& batch) {
+        std::size_t whole = 0;
+        for (std::size_t file = Next; file < Taken; ++file) {
+            Slot& slot = Slots[file % Window];
+            if (file > Next && !slot.Finished)
+                break;
+            for (auto& [part, bytes] : slot.Parts)
+                batch.push_back({file, std::move(part), bytes});
+            slot.Parts.clear();
+            if (!slot.Finished) {
+                slot.Delivering = true;
+                break;
+            }
+            ++whole;
+            if (slot.Failure)
+                break;
+        }
+        return whole;
+    }
+
+    // Under the lock: gives back the room of the parts delivered, keeping some for their
+    // memory, ends the whole files of them, lets the workers waiting for the budget go on, and
+    // rethrows the failure of the last whole file if it failed. Returns whether the workers
+    // waiting for room in the window are to be woken: when half of it is free, not at every
+    // file.
+    bool GiveBack(std::vector<Delivery>& delivered, std::size_t whole) {
+        bool others = false;
+        for (Delivery& delivery : delivered) {
+            // Kept for the workers' next parts while the budget has room for it.
+            others = Budget.Give(delivery.Bytes) || others;
+            if (Reusing && Spare.size() < Threads.size() && Budget.Admits(delivery.Bytes, false)) {
+                Budget.Take(delivery.Bytes);
+                Spare.emplace_back(std::move(delivery.Content), delivery.Bytes);
+            }
+        }
+        std::exception_ptr failure;
+        for (std::size_t file = Next; file < Next + whole; ++file) {
+            Slot& slot = Slots[file % Window];
+            slot.Finished = false;
+            failure = std::exchange(slot.Failure, nullptr);
+        }
+        Slots[Next % Window].Delivering = false;
+        Next += whole;
+        // With nothing of it held, the worker of the next file is let in beyond the budget;
+        // the others when enough of the budget is free.
+        if (others && BudgetWaiting > 0)
+            WakeAllWaiting();
+        else if (Next < Files.size() && Slots[Next % Window].WorkerWaits)
+            Slots[Next % Window].Room.notify_one();
+        if (failure)
+            std::rethrow_exception(failure);
+        return Waiting > 0 && Next + Window - Taken >= Window / 2;
+    }
 
     // Under the lock.
     void WakeAllWaiting() {
@@ -421,9 +467,7 @@ void RunPartsInPathOrder(const std::vector<FoundFile>& files, const RunOptions& 
         return;
     }
     detail::PagedSlots<Part, std::remove_reference_t<Work>> run(files, jobs, work, options);
-    run.Progress = &progress;
-    for (std::size_t index = 0; index < files.size(); ++index)
-        progress.Update(run.DeliverFile(index, deliver));
+    run.DeliverAll(deliver, progress);
 }
 
 } // namespace qins::dataset

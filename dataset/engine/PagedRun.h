@@ -104,13 +104,14 @@ public:
         std::unique_lock lock(Mutex);
         while (Next < Files.size()) {
             Slot& first = Slots[Next % Window];
-            if (std::exchange(wakeWindow, false) && first.Parts.empty() && !first.Finished) {
+            const bool nothingInHand = first.Parts.empty() && !first.Finished;
+            if (nothingInHand && std::exchange(wakeWindow, false)) {
                 lock.unlock();
                 ToWorkers.notify_all();
                 lock.lock();
                 continue;
             }
-            if (first.Parts.empty() && !first.Finished) {
+            if (nothingInHand) {
                 // The workers wake this thread only while it waits: a part sent while it
                 // delivers another costs them no system call.
                 MainWaits = true;
@@ -234,7 +235,7 @@ private:
             if (file > Next && !slot.Finished)
                 break;
             for (auto& [part, bytes] : slot.Parts)
-                batch.push_back({file, std::move(part), bytes});
+                batch.emplace_back(file, std::move(part), bytes);
             slot.Parts.clear();
             if (!slot.Finished) {
                 slot.Delivering = true;

@@ -171,53 +171,53 @@ private:
                 Run.WakeAllWaiting();
             return std::move(part);
         }
-        void Send(Part part) override { Take(std::move(part), nullptr); }
-        // Takes in the file's last part and ends its work at once, with one wake-up of the
-        // calling thread for both.
-        void SendLast(Part part, const Worker& worker) { Take(std::move(part), &worker); }
+        void Send(Part part) override { Run.TakeIn(Index, std::move(part), nullptr); }
 
     private:
-        void Take(Part part, const Worker* last) {
-            Slot& slot = Run.Slots[Index % Run.Window];
-            const std::size_t bytes = BytesOf(part);
-            bool awaited = false;
-            {
-                std::unique_lock lock(Run.Mutex);
-                const auto room = [&] {
-                    return slot.Parts.size() < PartsAhead &&
-                           Run.Budget.Admits(bytes, Index == Run.Next && slot.Parts.empty() &&
-                                                        !slot.Delivering);
-                };
-                while (!Run.Stop && !room()) {
-                    // Spare parts give way to parts to deliver.
-                    if (slot.Parts.size() < PartsAhead && !Run.Spare.empty()) {
-                        Run.Budget.Give(Run.Spare.back().second);
-                        Run.Spare.pop_back();
-                        continue;
-                    }
-                    // The part waits in the worker's hands.
-                    slot.WorkerWaits = true;
-                    const bool forBudget = slot.Parts.size() < PartsAhead;
-                    Run.BudgetWaiting += forBudget ? 1 : 0;
-                    slot.Room.wait(lock);
-                    Run.BudgetWaiting -= forBudget ? 1 : 0;
-                    slot.WorkerWaits = false;
-                }
-                if (Run.Stop)
-                    throw RunAbandoned();
-                Run.Budget.Take(bytes);
-                slot.Parts.emplace_back(std::move(part), bytes);
-                if (last)
-                    Run.Finish(Index, nullptr, *last);
-                awaited = Index == Run.Next && std::exchange(Run.MainWaits, false);
-            }
-            if (awaited)
-                Run.ToMain.notify_one();
-        }
-
         PagedSlots& Run;
         std::size_t Index;
     };
+
+    // Takes in a part of the file at index, waiting while its parts fill their room or the
+    // budget; with last, the worker of its last part, ends its work at once too, with one
+    // wake-up of the calling thread for both.
+    void TakeIn(std::size_t index, Part part, const Worker* last) {
+        Slot& slot = Slots[index % Window];
+        const std::size_t bytes = BytesOf(part);
+        bool awaited = false;
+        {
+            std::unique_lock lock(Mutex);
+            const auto room = [&] {
+                return slot.Parts.size() < PartsAhead &&
+                       Budget.Admits(bytes,
+                                     index == Next && slot.Parts.empty() && !slot.Delivering);
+            };
+            while (!Stop && !room()) {
+                // Spare parts give way to parts to deliver.
+                if (slot.Parts.size() < PartsAhead && !Spare.empty()) {
+                    Budget.Give(Spare.back().second);
+                    Spare.pop_back();
+                    continue;
+                }
+                // The part waits in the worker's hands.
+                slot.WorkerWaits = true;
+                const bool forBudget = slot.Parts.size() < PartsAhead;
+                BudgetWaiting += forBudget ? 1 : 0;
+                slot.Room.wait(lock);
+                BudgetWaiting -= forBudget ? 1 : 0;
+                slot.WorkerWaits = false;
+            }
+            if (Stop)
+                throw RunAbandoned();
+            Budget.Take(bytes);
+            slot.Parts.emplace_back(std::move(part), bytes);
+            if (last)
+                Finish(index, nullptr, *last);
+            awaited = index == Next && std::exchange(MainWaits, false);
+        }
+        if (awaited)
+            ToMain.notify_one();
+    }
 
     struct Delivery {
         std::size_t File;
@@ -328,11 +328,11 @@ private:
             worker.Bytes = 0;
             std::exception_ptr failure;
             try {
-                SlotSink sink(*this, file);
                 if constexpr (ReturnsWhole<Work>) {
-                    sink.SendLast(WorkOfFile(worker, Files[file]), worker);
+                    TakeIn(file, WorkOfFile(worker, Files[file]), &worker);
                     continue;
                 } else {
+                    SlotSink sink(*this, file);
                     WorkOfFile(worker, Files[file], static_cast<PartSink<Part>&>(sink));
                 }
             } catch (const RunAbandoned&) {
@@ -380,19 +380,30 @@ private:
 
 template <class Part, class Deliver> class DirectSink final : public PartSink<Part> {
 public:
-    DirectSink(const FoundFile& file, Deliver& deliver, Part& spare)
-        : File(file), DeliverPart(deliver), Spare(spare) {}
+    explicit DirectSink(Deliver& deliver) : DeliverPart(deliver) {}
     void Send(Part part) override {
-        DeliverPart(File, part);
+        DeliverPart(*File, part);
         Spare = std::move(part);
     }
     Part Reused() override { return std::exchange(Spare, Part{}); }
 
+    const FoundFile* File = nullptr; // the file whose work sends
+
 private:
-    const FoundFile& File;
     Deliver& DeliverPart;
-    Part& Spare;
+    Part Spare{};
 };
+
+// Runs read, an allocation that fails in it becoming an OutOfMemory naming the file.
+template <class Read> void WhileReading(const FoundFile& file, Read&& read) {
+    try {
+        read();
+    } catch (const OutOfMemory&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        std::rethrow_exception(OutOfMemoryWhile("reading", file.Path));
+    }
+}
 
 // One worker needs no thread: each part is delivered as it is sent, each whole result as it
 // is made.
@@ -408,38 +419,33 @@ void RunOnThisThread(const std::vector<FoundFile>& files, const RunOptions& opti
     Worker worker{0, *store};
     WorkDone done;
     HeldBudget budget(options);
-    Part spare{};
     auto held = [&](const FoundFile& file, Part& part) {
         const std::size_t bytes = BytesOf(part);
         budget.Take(bytes);
         deliver(file, part);
         budget.Give(bytes);
     };
-    for (const FoundFile& file : files) {
-        worker.Pages = 0;
-        worker.Bytes = 0;
-        if constexpr (ReturnsWhole<Work>) {
-            std::optional<Part> result;
-            try {
-                result.emplace(work(worker, file));
-            } catch (const OutOfMemory&) {
-                throw;
-            } catch (const std::bad_alloc&) {
-                std::rethrow_exception(OutOfMemoryWhile("reading", file.Path));
-            }
-            held(file, *result);
-        } else {
-            DirectSink<Part, decltype(held)> sink(file, held, spare);
-            try {
-                work(worker, file, static_cast<PartSink<Part>&>(sink));
-            } catch (const OutOfMemory&) {
-                throw;
-            } catch (const std::bad_alloc&) {
-                std::rethrow_exception(OutOfMemoryWhile("reading", file.Path));
-            }
+    const auto eachFile = [&](auto&& workOn) {
+        for (const FoundFile& file : files) {
+            worker.Pages = 0;
+            worker.Bytes = 0;
+            workOn(file);
+            done.Count(worker);
+            progress.Update(done);
         }
-        done.Count(worker);
-        progress.Update(done);
+    };
+    if constexpr (ReturnsWhole<Work>) {
+        eachFile([&](const FoundFile& file) {
+            std::optional<Part> result;
+            WhileReading(file, [&] { result.emplace(work(worker, file)); });
+            held(file, *result);
+        });
+    } else {
+        DirectSink<Part, decltype(held)> sink(held);
+        eachFile([&](const FoundFile& file) {
+            sink.File = &file;
+            WhileReading(file, [&] { work(worker, file, static_cast<PartSink<Part>&>(sink)); });
+        });
     }
 }
 

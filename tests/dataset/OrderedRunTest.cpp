@@ -317,6 +317,23 @@ TEST(OrderedRunTest, TheBudgetBoundsTheBytesHeldAndChangesNoResult) {
             }
 }
 
+// A whole-file result need not be made empty first: the run holds only results made.
+TEST(OrderedRunTest, AResultWithoutAnEmptyFormIsDelivered) {
+    struct Made {
+        explicit Made(std::string path) : Path(std::move(path)) {}
+        std::string Path;
+    };
+    for (const int jobs : {1, 4}) {
+        std::vector<std::string> order;
+        RunInPathOrder(
+            Numbered(20), {jobs, false},
+            [](Worker&, const FoundFile& file) { return Made(file.Path); },
+            [&](const FoundFile&, const Made& made) { order.push_back(made.Path); });
+        EXPECT_EQ(order.size(), 20u) << jobs;
+        EXPECT_EQ(order.back(), "19") << jobs;
+    }
+}
+
 TEST(OrderedRunTest, NoFilesNoWork) {
     bool called = false;
     RunInPathOrder(

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -61,8 +62,9 @@ public:
     // eighth of the budget is free, not at every part, which would wake them all for nothing.
     bool Give(std::size_t bytes) {
         Held -= bytes;
-        return Held <= Limit - Limit / 8;
+        return Held <= Limit - Eighth();
     }
+    std::size_t Eighth() const { return Limit / 8; }
 
 private:
     const std::size_t Limit;
@@ -226,18 +228,28 @@ private:
     };
 
     // Under the lock: moves into batch the parts of the next file, and when it is finished
-    // those of each finished file after it, up to one that failed. Returns how many files it
-    // takes whole, their parts all in batch.
+    // those of each finished file after it, up to one that failed, and up to an eighth of the
+    // budget (one part at least): the parts in hand are given back to the budget only once all
+    // are delivered, and the workers go on meanwhile. Returns how many files it takes whole,
+    // their parts all in batch.
     std::size_t TakeInHand(std::vector<Delivery>& batch) {
         std::size_t whole = 0;
+        std::size_t bytes = 0;
         for (std::size_t file = Next; file < Taken; ++file) {
             Slot& slot = Slots[file % Window];
             if (file > Next && !slot.Finished)
                 break;
-            for (auto& [part, bytes] : slot.Parts)
-                batch.emplace_back(file, std::move(part), bytes);
-            slot.Parts.clear();
-            if (!slot.Finished) {
+            std::size_t taken = 0;
+            for (; taken < slot.Parts.size() &&
+                   (batch.empty() || bytes + slot.Parts[taken].second <= Budget.Eighth());
+                 ++taken) {
+                auto& [part, partBytes] = slot.Parts[taken];
+                bytes += partBytes;
+                batch.emplace_back(file, std::move(part), partBytes);
+            }
+            slot.Parts.erase(slot.Parts.begin(),
+                             slot.Parts.begin() + static_cast<std::ptrdiff_t>(taken));
+            if (!slot.Finished || !slot.Parts.empty()) {
                 slot.Delivering = true;
                 break;
             }
@@ -256,12 +268,15 @@ private:
     bool GiveBack(std::vector<Delivery>& delivered, std::size_t whole) {
         bool others = false;
         for (Delivery& delivery : delivered) {
-            // Kept for the workers' next parts while the budget has room for it.
-            others = Budget.Give(delivery.Bytes) || others;
+            bool freed = Budget.Give(delivery.Bytes);
+            // Kept for the workers' next parts while the budget has room for it: its room is
+            // not free, and the workers waiting would only drop it.
             if (Reusing && Spare.size() < Threads.size() && Budget.Admits(delivery.Bytes, false)) {
                 Budget.Take(delivery.Bytes);
                 Spare.emplace_back(std::move(delivery.Content), delivery.Bytes);
+                freed = false;
             }
+            others = others || freed;
         }
         std::exception_ptr failure;
         for (std::size_t file = Next; file < Next + whole; ++file) {
@@ -269,8 +284,9 @@ private:
             slot.Finished = false;
             failure = std::exchange(slot.Failure, nullptr);
         }
-        Slots[Next % Window].Delivering = false;
         Next += whole;
+        // The file whose parts were taken in part, if any, is now the next.
+        Slots[Next % Window].Delivering = false;
         // With nothing of it held, the worker of the next file is let in beyond the budget;
         // the others when enough of the budget is free.
         if (others && BudgetWaiting > 0)

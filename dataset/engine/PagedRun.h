@@ -245,7 +245,7 @@ private:
                  ++taken) {
                 auto& [part, partBytes] = slot.Parts[taken];
                 bytes += partBytes;
-                batch.emplace_back(file, std::move(part), partBytes);
+                batch.push_back({file, std::move(part), partBytes});
             }
             slot.Parts.erase(slot.Parts.begin(),
                              slot.Parts.begin() + static_cast<std::ptrdiff_t>(taken));
@@ -306,9 +306,9 @@ private:
     }
 
     // Under the lock: the work of the file is over, with the failure it ended in, if any.
-    void Finish(std::size_t file, std::exception_ptr failure, const Worker& worker) {
+    void Finish(std::size_t file, const std::exception_ptr& failure, const Worker& worker) {
         Slots[file % Window].Finished = true;
-        Slots[file % Window].Failure = std::move(failure);
+        Slots[file % Window].Failure = failure;
         Done.Count(worker);
     }
 
@@ -363,7 +363,7 @@ private:
             bool awaited = false;
             {
                 const std::lock_guard lock(Mutex);
-                Finish(file, std::move(failure), worker);
+                Finish(file, failure, worker);
                 awaited = file == Next && std::exchange(MainWaits, false);
             }
             if (awaited)

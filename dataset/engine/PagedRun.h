@@ -128,9 +128,9 @@ public:
                 }
                 continue;
             }
-            const InHand hand = TakeInHand(batch);
+            const std::size_t finished = TakeInHand(batch);
             // The worker of an unfinished file may wait for room among its parts.
-            const bool roomMade = hand.Whole == 0 && first.WorkerWaits;
+            const bool roomMade = finished == 0 && first.WorkerWaits;
             const WorkDone now = Done;
             lock.unlock();
             delivered.clear();
@@ -138,19 +138,12 @@ public:
                 ToWorkers.notify_all();
             if (roomMade)
                 first.Room.notify_one();
-            // The slots of whole files are the calling thread's alone until it moves past them.
-            for (std::size_t file = Next; file < Next + hand.Whole; ++file)
-                for (auto& [part, bytes] : Slots[file % Window].Parts)
-                    deliver(Files[file], part);
             for (Delivery& delivery : batch)
                 deliver(Files[delivery.File], delivery.Content);
-            if (!hand.Spares)
-                for (std::size_t file = Next; file < Next + hand.Whole; ++file)
-                    Slots[file % Window].Parts.clear();
             progress.Update(now);
             lock.lock();
             std::swap(batch, delivered);
-            wakeWindow = GiveBack(hand, delivered);
+            wakeWindow = GiveBack(delivered, finished);
         }
     }
 
@@ -234,50 +227,37 @@ private:
         std::size_t Bytes;
     };
 
-    // What the calling thread has in hand to deliver.
-    struct InHand {
-        std::size_t Whole = 0; // finished files from the next on, their parts in their slots
-        std::size_t Bytes = 0; // their parts' BytesOf
-        bool Spares = false;   // the parts delivered are kept for reuse
-    };
-
-    // Under the lock: the finished files from the next on, up to one that failed and up to an
-    // eighth of the budget (one file at least), their parts left in their slots; or, when the
-    // next is not finished, its parts moved into batch up to an eighth of the budget (one part
-    // at least). The parts in hand are given back to the budget only once all are delivered,
-    // and the workers go on meanwhile.
-    InHand TakeInHand(std::vector<Delivery>& batch) {
-        InHand hand{0, 0, Reusing};
-        Slot& first = Slots[Next % Window];
-        if (!first.Finished) {
-            std::size_t taken = 0;
-            for (; taken < first.Parts.size() &&
-                   (taken == 0 || hand.Bytes + first.Parts[taken].second <= Budget.Eighth());
-                 ++taken) {
-                auto& [part, bytes] = first.Parts[taken];
-                hand.Bytes += bytes;
-                batch.push_back({Next, std::move(part), bytes});
-            }
-            first.Parts.erase(first.Parts.begin(),
-                              first.Parts.begin() + static_cast<std::ptrdiff_t>(taken));
-            first.Delivering = true;
-            return hand;
-        }
+    // Under the lock: moves into batch the parts of the next file, and when it is finished
+    // those of each finished file after it, up to one that failed, and up to an eighth of the
+    // budget (one part at least): the parts in hand are given back to the budget only once all
+    // are delivered, and the workers go on meanwhile. Returns how many files it takes whole,
+    // their parts all in batch.
+    std::size_t TakeInHand(std::vector<Delivery>& batch) {
+        std::size_t whole = 0;
+        std::size_t bytes = 0;
         for (std::size_t file = Next; file < Taken; ++file) {
-            const Slot& slot = Slots[file % Window];
-            if (!slot.Finished)
+            Slot& slot = Slots[file % Window];
+            if (file > Next && !slot.Finished)
                 break;
-            std::size_t bytes = 0;
-            for (const auto& part : slot.Parts)
-                bytes += part.second;
-            if (hand.Whole > 0 && hand.Bytes + bytes > Budget.Eighth())
+            std::size_t taken = 0;
+            for (; taken < slot.Parts.size() &&
+                   (batch.empty() || bytes + slot.Parts[taken].second <= Budget.Eighth());
+                 ++taken) {
+                auto& [part, partBytes] = slot.Parts[taken];
+                bytes += partBytes;
+                batch.push_back({file, std::move(part), partBytes});
+            }
+            slot.Parts.erase(slot.Parts.begin(),
+                             slot.Parts.begin() + static_cast<std::ptrdiff_t>(taken));
+            if (!slot.Finished || !slot.Parts.empty()) {
+                slot.Delivering = true;
                 break;
-            hand.Bytes += bytes;
-            ++hand.Whole;
+            }
+            ++whole;
             if (slot.Failure)
                 break;
         }
-        return hand;
+        return whole;
     }
 
     // Under the lock: gives back the room of the parts delivered, keeping some for their
@@ -285,37 +265,26 @@ private:
     // rethrows the failure of the last whole file if it failed. Returns whether the workers
     // waiting for room in the window are to be woken: when half of it is free, not at every
     // file.
-    bool GiveBack(const InHand& hand, std::vector<Delivery>& delivered) {
+    bool GiveBack(std::vector<Delivery>& delivered, std::size_t whole) {
         bool others = false;
-        // Kept for the workers' next parts while the budget has room for it: its room is not
-        // free, and the workers waiting would only drop it.
-        const auto keepOrFree = [&](Part& part, std::size_t bytes) {
-            bool freed = Budget.Give(bytes);
-            if (Spare.size() < Threads.size() && Budget.Admits(bytes, false)) {
-                Budget.Take(bytes);
-                Spare.emplace_back(std::move(part), bytes);
+        for (Delivery& delivery : delivered) {
+            bool freed = Budget.Give(delivery.Bytes);
+            // Kept for the workers' next parts while the budget has room for it: its room is
+            // not free, and the workers waiting would only drop it.
+            if (Reusing && Spare.size() < Threads.size() && Budget.Admits(delivery.Bytes, false)) {
+                Budget.Take(delivery.Bytes);
+                Spare.emplace_back(std::move(delivery.Content), delivery.Bytes);
                 freed = false;
             }
             others = others || freed;
-        };
-        if (!hand.Spares)
-            others = Budget.Give(hand.Bytes);
-        else {
-            for (std::size_t file = Next; file < Next + hand.Whole; ++file) {
-                for (auto& [part, bytes] : Slots[file % Window].Parts)
-                    keepOrFree(part, bytes);
-                Slots[file % Window].Parts.clear();
-            }
-            for (Delivery& delivery : delivered)
-                keepOrFree(delivery.Content, delivery.Bytes);
         }
         std::exception_ptr failure;
-        for (std::size_t file = Next; file < Next + hand.Whole; ++file) {
+        for (std::size_t file = Next; file < Next + whole; ++file) {
             Slot& slot = Slots[file % Window];
             slot.Finished = false;
             failure = std::exchange(slot.Failure, nullptr);
         }
-        Next += hand.Whole;
+        Next += whole;
         // The file whose parts were taken in part, if any, is now the next.
         Slots[Next % Window].Delivering = false;
         // With nothing of it held, the worker of the next file is let in beyond the budget;

@@ -8,7 +8,9 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -77,6 +79,114 @@ TEST(OrderedRunTest, AFailureInTheWorkLeavesTheRunAtItsTurn) {
     EXPECT_EQ(delivered.size(), 42u);
 }
 
+// Runs result(index) for every file through the whole-file run, or through the run of parts
+// with each result as its file's one part, handing each to deliver.
+void RunOnePartEach(bool paged, const std::vector<FoundFile>& files, const RunOptions& options,
+                    const std::function<std::string(std::size_t)>& result,
+                    const std::function<void(std::size_t, const std::string&)>& deliver) {
+    if (paged)
+        RunPartsInPathOrder<std::string>(
+            files, options,
+            [&](Worker&, const FoundFile& file, PartSink<std::string>& sink) {
+                sink.Send(result(std::stoul(file.Path)));
+            },
+            [&](const FoundFile& file, const std::string& part) {
+                deliver(std::stoul(file.Path), part);
+            });
+    else
+        RunInPathOrder(
+            files, options,
+            [&](Worker&, const FoundFile& file) { return result(std::stoul(file.Path)); },
+            [&](const FoundFile& file, const std::string& whole) {
+                deliver(std::stoul(file.Path), whole);
+            });
+}
+
+// A whole-file result is a run of one part to a file: for budgets below one result to beyond
+// all of them, both deliver every result once, in order, within the same account of bytes.
+TEST(OrderedRunTest, OnePartToAFileDeliversAsTheWholeFileRun) {
+    const std::vector<FoundFile> files = Numbered(300);
+    const auto resultOf = [](std::size_t index) {
+        return std::string(index % 40 == 9 ? 100000 : index * 37 % 5000,
+                           static_cast<char>('a' + index % 26));
+    };
+    std::vector<std::string> expected;
+    for (std::size_t index = 0; index < files.size(); ++index)
+        expected.push_back(resultOf(index));
+    for (const std::size_t budget : {std::size_t{1}, std::size_t{3000}, std::size_t{1} << 40})
+        for (const int jobs : {1, 2, 8})
+            for (const bool paged : {false, true}) {
+                std::size_t mostHeld = 0;
+                RunOptions options{jobs, false};
+                options.HeldBytes = budget;
+                options.OnHeld = [&](std::size_t held) { mostHeld = std::max(mostHeld, held); };
+                std::vector<std::string> order;
+                RunOnePartEach(paged, files, options, resultOf,
+                               [&](std::size_t index, const std::string& result) {
+                                   EXPECT_EQ(index, order.size());
+                                   order.push_back(result);
+                               });
+                const std::string run = std::string(paged ? "one part" : "whole") + ", budget " +
+                                        std::to_string(budget) + ", " + std::to_string(jobs) +
+                                        " workers";
+                EXPECT_EQ(order, expected) << run;
+                EXPECT_LE(mostHeld, budget + BytesOf(resultOf(9))) << run;
+            }
+}
+
+// A failure in the work of file 42 leaves the run once the files before it are delivered, a
+// failed allocation as one that names the file; a failure in delivering file 42 leaves at once.
+// Either stops the workers, also those waiting with a result for room in a budget of one byte,
+// and no file is taken beyond the window after the file that failed.
+TEST(OrderedRunTest, AFailureInOneFileStopsEitherRunAtItsTurn) {
+    enum class Failing { Work, WorkMemory, Deliver };
+    const std::vector<FoundFile> files = Numbered(300);
+    for (const Failing failing : {Failing::Work, Failing::WorkMemory, Failing::Deliver})
+        for (const std::size_t budget : {std::size_t{1}, std::size_t{16} << 20})
+            for (const int jobs : {1, 2, 8})
+                for (const bool paged : {false, true}) {
+                    const std::string run = std::to_string(static_cast<int>(failing)) +
+                                            (paged ? " one part" : " whole") + ", budget " +
+                                            std::to_string(budget) + ", " + std::to_string(jobs) +
+                                            " workers";
+                    RunOptions options{jobs, false};
+                    options.HeldBytes = budget;
+                    std::atomic<std::size_t> worked{0};
+                    std::vector<std::size_t> delivered;
+                    std::string failure;
+                    try {
+                        RunOnePartEach(
+                            paged, files, options,
+                            [&](std::size_t index) {
+                                ++worked;
+                                if (index == 42 && failing == Failing::Work)
+                                    throw std::runtime_error("work");
+                                if (index == 42 && failing == Failing::WorkMemory)
+                                    throw std::bad_alloc();
+                                return std::string(100, 'x');
+                            },
+                            [&](std::size_t index, const std::string&) {
+                                delivered.push_back(index);
+                                if (index == 42 && failing == Failing::Deliver)
+                                    throw std::runtime_error("deliver");
+                            });
+                    } catch (const OutOfMemory& error) {
+                        failure = std::string("memory: ") + error.what();
+                    } catch (const std::runtime_error& error) {
+                        failure = error.what();
+                    }
+                    const std::map<Failing, std::string> expectedFailure = {
+                        {Failing::Work, "work"},
+                        {Failing::WorkMemory, "memory: reading 42"},
+                        {Failing::Deliver, "deliver"}};
+                    EXPECT_EQ(failure, expectedFailure.at(failing)) << run;
+                    EXPECT_EQ(delivered.size(), failing == Failing::Deliver ? 43u : 42u) << run;
+                    EXPECT_LE(worked.load(),
+                              43 + detail::WindowSize(static_cast<std::size_t>(jobs)))
+                        << run;
+                }
+}
+
 // A starter of threads that the system lets start only so many, as under a limit of processes.
 ThreadStart StartingOnly(std::size_t allowed) {
     auto started = std::make_shared<std::atomic<std::size_t>>(0);
@@ -102,7 +212,7 @@ private:
     std::streambuf* Was;
 };
 
-// More workers asked for than the system starts: both engines go on with those started and
+// More workers asked for than the system starts: both runs go on with those started and
 // deliver the same, saying so in one line; none started ends the run as memory short does.
 TEST(OrderedRunTest, FewerWorkersThanAskedForGiveTheSameResults) {
     const std::vector<FoundFile> files = Numbered(300);
@@ -145,7 +255,7 @@ TEST(OrderedRunTest, FewerWorkersThanAskedForGiveTheSameResults) {
 }
 
 // Results of many sizes, some far beyond the budget: for budgets from one byte to more than
-// all of them, both engines deliver the same in order, and the bytes held (as the budget counts
+// all of them, both runs deliver the same in order, and the bytes held (as the budget counts
 // them) never pass the budget by more than one result.
 TEST(OrderedRunTest, TheBudgetBoundsTheBytesHeldAndChangesNoResult) {
     const std::vector<FoundFile> files = Numbered(200);
@@ -205,6 +315,23 @@ TEST(OrderedRunTest, TheBudgetBoundsTheBytesHeldAndChangesNoResult) {
                 EXPECT_GT(mostHeld, 0u) << run;
                 EXPECT_LE(mostHeld, budget + largest) << run;
             }
+}
+
+// A whole-file result need not be made empty first: the run holds only results made.
+TEST(OrderedRunTest, AResultWithoutAnEmptyFormIsDelivered) {
+    struct Made {
+        explicit Made(std::string path) : Path(std::move(path)) {}
+        std::string Path;
+    };
+    for (const int jobs : {1, 4}) {
+        std::vector<std::string> order;
+        RunInPathOrder(
+            Numbered(20), {jobs, false},
+            [](Worker&, const FoundFile& file) { return Made(file.Path); },
+            [&](const FoundFile&, const Made& made) { order.push_back(made.Path); });
+        EXPECT_EQ(order.size(), 20u) << jobs;
+        EXPECT_EQ(order.back(), "19") << jobs;
+    }
 }
 
 TEST(OrderedRunTest, NoFilesNoWork) {

@@ -53,7 +53,7 @@ TEST(PagedRunTest, DeliversEveryPartInOrderHoldingFew) {
         EXPECT_EQ(order, expected) << jobs << " workers";
         // Each file taken holds at most its room, and one part more is in the hand of each
         // worker waiting for room.
-        const auto bound = static_cast<long>(detail::PagedWindow(static_cast<std::size_t>(jobs)) *
+        const auto bound = static_cast<long>(detail::WindowSize(static_cast<std::size_t>(jobs)) *
                                                  (detail::PartsAhead + 1) +
                                              static_cast<std::size_t>(jobs));
         EXPECT_LE(mostWaiting, bound) << jobs << " workers";

@@ -84,10 +84,12 @@ template <class Part, class Work> class PagedSlots {
 public:
     PagedSlots(const std::vector<FoundFile>& files, std::size_t jobs, Work& work,
                const RunOptions& options)
-        : Files(files), Window(WindowSize(jobs)), Slots(Window), WorkOfFile(work), Budget(options) {
-        Stores = MakePageStores(jobs);
+        : Files(files), Window(WindowSize(jobs)), Slots(Window), WorkOfFile(work), Budget(options),
+          Options(options), Rooms(jobs), StoresPending(jobs) {
         StartWorkers(
             Threads, jobs, [this](std::size_t i) { RunWorker(i); }, options);
+        const std::lock_guard lock(Mutex);
+        StoresPending -= jobs - Threads.size();
     }
     ~PagedSlots() { StopWorkers(); }
     PagedSlots(const PagedSlots&) = delete;
@@ -104,6 +106,15 @@ public:
         // they do not all wake to wait for it.
         bool wakeWindow = false;
         std::unique_lock lock(Mutex);
+        // Nothing is delivered before every store is built: a store that could not be ends the
+        // run as one whose room could not be had, before any result.
+        while (StoresPending > 0) {
+            MainWaits = true;
+            ToMain.wait(lock);
+            MainWaits = false;
+        }
+        if (StoreFailure)
+            std::rethrow_exception(StoreFailure);
         while (Next < Files.size()) {
             Slot& first = Slots[Next % Window];
             const bool nothingInHand = first.Parts.empty() && !first.Finished;
@@ -325,8 +336,40 @@ private:
         Threads.clear();
     }
 
+    // The store of the worker at index, built in its room; null when it could not be, the run
+    // then stopped with that failure.
+    std::unique_ptr<PageStore> BuildStore(std::size_t index) {
+        std::unique_ptr<PageStore> store;
+        std::exception_ptr failure;
+        try {
+            store = Rooms.Build(index, Options);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        bool allBuilt = false;
+        {
+            const std::lock_guard lock(Mutex);
+            if (failure) {
+                StoreFailure = failure;
+                Stop = true;
+            }
+            allBuilt = --StoresPending == 0 && std::exchange(MainWaits, false);
+        }
+        if (failure) {
+            ToWorkers.notify_all();
+            for (Slot& slot : Slots)
+                slot.Room.notify_all();
+        }
+        if (allBuilt)
+            ToMain.notify_one();
+        return store;
+    }
+
     void RunWorker(std::size_t index) {
-        Worker worker{index, *Stores[index]};
+        const std::unique_ptr<PageStore> store = BuildStore(index);
+        if (!store)
+            return;
+        Worker worker{index, *store};
         for (;;) {
             std::size_t file = 0;
             {
@@ -390,7 +433,10 @@ private:
     std::vector<std::pair<Part, std::size_t>> Spare;
     bool Reusing = false;
     WorkDone Done;
-    std::vector<std::unique_ptr<PageStore>> Stores;
+    const RunOptions& Options;
+    PageStoreRooms Rooms;
+    std::size_t StoresPending; // workers started that have not yet built their store
+    std::exception_ptr StoreFailure;
     std::vector<std::thread> Threads;
 };
 

@@ -22,17 +22,42 @@ std::size_t JobCount(int requested) {
 }
 
 namespace detail {
+namespace {
+OutOfMemory StoresShort(std::size_t jobs) {
+    return OutOfMemory("making the page stores of " + std::to_string(jobs) + " workers");
+}
+} // namespace
 
-std::vector<std::unique_ptr<PageStore>> MakePageStores(std::size_t jobs) {
-    std::vector<std::unique_ptr<PageStore>> stores;
+PageStoreRooms::PageStoreRooms(std::size_t jobs) {
     try {
+        Rooms.reserve(jobs);
+        // The store's own allocation, so that its memory comes zeroed from the system.
         for (std::size_t i = 0; i < jobs; ++i)
-            stores.push_back(std::make_unique<PageStore>());
+            Rooms.push_back(PageStore::operator new(sizeof(PageStore)));
     } catch (const std::bad_alloc&) {
-        stores.clear();
-        throw OutOfMemory("making the page stores of " + std::to_string(jobs) + " workers");
+        for (void* room : Rooms)
+            PageStore::operator delete(room, sizeof(PageStore));
+        throw StoresShort(jobs);
     }
-    return stores;
+}
+
+PageStoreRooms::~PageStoreRooms() {
+    for (void* room : Rooms)
+        if (room)
+            PageStore::operator delete(room, sizeof(PageStore));
+}
+
+std::unique_ptr<PageStore> PageStoreRooms::Build(std::size_t worker, const RunOptions& options) {
+    try {
+        if (options.BuildingStore)
+            options.BuildingStore(worker);
+        // Global placement: the store's own operator new maps a room anew.
+        std::unique_ptr<PageStore> store(::new (Rooms[worker]) PageStore);
+        Rooms[worker] = nullptr;
+        return store;
+    } catch (const std::bad_alloc&) {
+        throw StoresShort(Rooms.size());
+    }
 }
 
 void StartWorkers(std::vector<std::thread>& threads, std::size_t jobs,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataset/engine/FileSearch.h"
+#include "dataset/engine/OutOfMemory.h"
 #include "dataset/engine/Worker.h"
 
 #include <concepts>
@@ -29,6 +30,9 @@ struct RunOptions {
     // Told, under the run's lock, the bytes held each time a result is taken in: the budget's
     // account, for a test.
     std::function<void(std::size_t held)> OnHeld = {};
+    // Called by each worker as it builds its page store: a test throws std::bad_alloc from it
+    // for a store the system cannot give that worker.
+    std::function<void(std::size_t worker)> BuildingStore = {};
 };
 
 // The bytes a result holds while it waits, as counted against RunOptions::HeldBytes: a string's
@@ -48,9 +52,25 @@ template <class Result> std::size_t BytesOf(const Result& result) {
 std::size_t JobCount(int requested);
 
 namespace detail {
-// A page store for each of jobs workers, made on the calling thread, so that one the system
-// cannot give ends the run as a failed allocation of this thread rather than in a worker's.
-std::vector<std::unique_ptr<PageStore>> MakePageStores(std::size_t jobs);
+// The memory of a page store for each of jobs workers, mapped on the calling thread, so that
+// memory the system cannot give ends the run before any worker starts; each worker builds its
+// store in its own room as it starts, so that the stores' first pages are written in parallel
+// rather than one store after another before the first file is taken.
+class PageStoreRooms {
+public:
+    // Throws an OutOfMemory that says so when the system cannot give them all.
+    explicit PageStoreRooms(std::size_t jobs);
+    ~PageStoreRooms(); // gives back the rooms no worker built a store in
+    PageStoreRooms(const PageStoreRooms&) = delete;
+    PageStoreRooms& operator=(const PageStoreRooms&) = delete;
+
+    // Builds the store of worker in its room, for that worker's thread alone, which also
+    // destroys it; one that fails throws the OutOfMemory a room that cannot be had would.
+    std::unique_ptr<PageStore> Build(std::size_t worker, const RunOptions& options);
+
+private:
+    std::vector<void*> Rooms;
+};
 // Starts up to jobs threads into threads, thread i running runWorker(i). When the system cannot
 // start them all, the run goes on with those started, said in one warning line on standard
 // error; when it can start none, an OutOfMemory says so.

@@ -254,6 +254,35 @@ TEST(OrderedRunTest, FewerWorkersThanAskedForGiveTheSameResults) {
     }
 }
 
+// A worker that cannot build its page store, the first to start or the last, ends either run
+// as the calling thread's failure to make them did, before any file is delivered.
+TEST(OrderedRunTest, AStoreAWorkerCannotBuildEndsTheRunBeforeAnyResult) {
+    const std::vector<FoundFile> files = Numbered(300);
+    for (const bool paged : {false, true})
+        for (const int jobs : {2, 8})
+            for (const std::size_t failing : {std::size_t{0}, static_cast<std::size_t>(jobs - 1)}) {
+                RunOptions options{jobs, false};
+                options.BuildingStore = [failing](std::size_t worker) {
+                    if (worker == failing)
+                        throw std::bad_alloc();
+                };
+                std::size_t delivered = 0;
+                std::string failure;
+                try {
+                    RunOnePartEach(
+                        paged, files, options, [](std::size_t) { return std::string(100, 'x'); },
+                        [&](std::size_t, const std::string&) { ++delivered; });
+                } catch (const OutOfMemory& error) {
+                    failure = error.what();
+                }
+                const std::string run = std::string(paged ? "one part" : "whole") + ", worker " +
+                                        std::to_string(failing) + " of " + std::to_string(jobs);
+                EXPECT_EQ(failure, "making the page stores of " + std::to_string(jobs) + " workers")
+                    << run;
+                EXPECT_EQ(delivered, 0u) << run;
+            }
+}
+
 // Results of many sizes, some far beyond the budget: for budgets from one byte to more than
 // all of them, both runs deliver the same in order, and the bytes held (as the budget counts
 // them) never pass the budget by more than one result.

@@ -338,8 +338,8 @@ private:
 
     // The store of the worker at index, built in its room; null when it could not be, the run
     // then stopped with that failure.
-    std::unique_ptr<PageStore> BuildStore(std::size_t index) {
-        std::unique_ptr<PageStore> store;
+    PageStoreRooms::Store BuildStore(std::size_t index) {
+        PageStoreRooms::Store store;
         std::exception_ptr failure;
         try {
             store = Rooms.Build(index, Options);
@@ -366,7 +366,7 @@ private:
     }
 
     void RunWorker(std::size_t index) {
-        const std::unique_ptr<PageStore> store = BuildStore(index);
+        const PageStoreRooms::Store store = BuildStore(index);
         if (!store)
             return;
         Worker worker{index, *store};

@@ -3,10 +3,13 @@
 #include "dataset/engine/OutOfMemory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <new>
 #include <sched.h>
+#include <sys/mman.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace qins::dataset {
@@ -26,37 +29,45 @@ namespace {
 OutOfMemory StoresShort(std::size_t jobs) {
     return OutOfMemory("making the page stores of " + std::to_string(jobs) + " workers");
 }
+
+// Each room on a page of its own.
+std::size_t RoomBytes() {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return (sizeof(PageStore) + page - 1) / page * page;
+}
 } // namespace
 
-PageStoreRooms::PageStoreRooms(std::size_t jobs) {
-    try {
-        Rooms.reserve(jobs);
-        // The store's own allocation, so that its memory comes zeroed from the system.
-        for (std::size_t i = 0; i < jobs; ++i)
-            Rooms.push_back(PageStore::operator new(sizeof(PageStore)));
-    } catch (const std::bad_alloc&) {
-        for (void* room : Rooms)
-            PageStore::operator delete(room, sizeof(PageStore));
+// Fresh anonymous pages, zero as a store's memory must be (see PageStore).
+PageStoreRooms::PageStoreRooms(std::size_t jobs) : Count(jobs), Built(jobs, 0) {
+    if (jobs > SIZE_MAX / RoomBytes())
         throw StoresShort(jobs);
-    }
+    Memory = ::mmap(nullptr, jobs * RoomBytes(), PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (Memory == MAP_FAILED)
+        throw StoresShort(jobs);
 }
 
 PageStoreRooms::~PageStoreRooms() {
-    for (void* room : Rooms)
-        if (room)
-            PageStore::operator delete(room, sizeof(PageStore));
+    for (std::size_t i = 0; i < Count; ++i)
+        if (!Built[i])
+            ::munmap(static_cast<char*>(Memory) + i * RoomBytes(), RoomBytes());
 }
 
-std::unique_ptr<PageStore> PageStoreRooms::Build(std::size_t worker, const RunOptions& options) {
+void PageStoreRooms::Leave::operator()(PageStore* store) const noexcept {
+    store->~PageStore();
+    ::munmap(store, RoomBytes());
+}
+
+PageStoreRooms::Store PageStoreRooms::Build(std::size_t worker, const RunOptions& options) {
     try {
         if (options.BuildingStore)
             options.BuildingStore(worker);
-        // Global placement: the store's own operator new maps a room anew.
-        std::unique_ptr<PageStore> store(::new (Rooms[worker]) PageStore);
-        Rooms[worker] = nullptr;
+        // Global placement: the store's own operator new would map a room anew.
+        Store store(::new (static_cast<char*>(Memory) + worker * RoomBytes()) PageStore);
+        Built[worker] = 1;
         return store;
     } catch (const std::bad_alloc&) {
-        throw StoresShort(Rooms.size());
+        throw StoresShort(Count);
     }
 }
 

@@ -52,24 +52,32 @@ template <class Result> std::size_t BytesOf(const Result& result) {
 std::size_t JobCount(int requested);
 
 namespace detail {
-// The memory of a page store for each of jobs workers, mapped on the calling thread, so that
-// memory the system cannot give ends the run before any worker starts; each worker builds its
-// store in its own room as it starts, so that the stores' first pages are written in parallel
-// rather than one store after another before the first file is taken.
+// The memory of a page store for each of jobs workers, mapped at once on the calling thread,
+// so that memory the system cannot give ends the run before any worker starts; each worker
+// builds its store in its own room as it starts, so that the stores' first pages are written
+// in parallel rather than one store after another before the first file is taken, and gives
+// its room back as it ends, so that the pages a large file filled are freed in parallel too.
 class PageStoreRooms {
 public:
-    // Throws an OutOfMemory that says so when the system cannot give them all.
+    // Throws an OutOfMemory that says so when the system cannot give them.
     explicit PageStoreRooms(std::size_t jobs);
-    ~PageStoreRooms(); // gives back the rooms no worker built a store in
+    ~PageStoreRooms(); // gives back the rooms no store was built in
     PageStoreRooms(const PageStoreRooms&) = delete;
     PageStoreRooms& operator=(const PageStoreRooms&) = delete;
 
+    // Destroys a store built in a room and gives the room back.
+    struct Leave {
+        void operator()(PageStore* store) const noexcept;
+    };
+    using Store = std::unique_ptr<PageStore, Leave>;
     // Builds the store of worker in its room, for that worker's thread alone, which also
-    // destroys it; one that fails throws the OutOfMemory a room that cannot be had would.
-    std::unique_ptr<PageStore> Build(std::size_t worker, const RunOptions& options);
+    // destroys it; one that fails throws the OutOfMemory rooms that cannot be had would.
+    Store Build(std::size_t worker, const RunOptions& options);
 
 private:
-    std::vector<void*> Rooms;
+    std::size_t Count;
+    void* Memory = nullptr;
+    std::vector<char> Built; // for each room, each written by its worker alone
 };
 // Starts up to jobs threads into threads, thread i running runWorker(i). When the system cannot
 // start them all, the run goes on with those started, said in one warning line on standard

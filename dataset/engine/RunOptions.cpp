@@ -76,16 +76,24 @@ void StartWorkers(std::vector<std::thread>& threads, std::size_t jobs,
     const ThreadStart start =
         options.StartThread ? options.StartThread
                             : [](std::function<void()> run) { return std::thread(std::move(run)); };
+    // Room for every thread first: a started thread must never be dropped unjoined because the
+    // list of threads could not grow.
+    threads.reserve(jobs);
+    const auto startedFewer = [&](const char* why) {
+        if (threads.empty())
+            throw OutOfMemory("starting " + std::to_string(jobs) + " workers: " + why);
+        // The workers take files one at a time, so fewer read the same files to the same
+        // results.
+        std::cerr << options.Program << ": " << jobs << " workers asked for, " << threads.size()
+                  << " started (the system would start no more: " << why << ")\n";
+    };
     try {
         for (std::size_t i = 0; i < jobs; ++i)
             threads.push_back(start([runWorker, i] { runWorker(i); }));
     } catch (const std::system_error& error) {
-        if (threads.empty())
-            throw OutOfMemory("starting " + std::to_string(jobs) + " workers: " + error.what());
-        // The workers take files one at a time, so fewer read the same files to the same
-        // results.
-        std::cerr << options.Program << ": " << jobs << " workers asked for, " << threads.size()
-                  << " started (the system would start no more: " << error.what() << ")\n";
+        startedFewer(error.what());
+    } catch (const std::bad_alloc& error) {
+        startedFewer(error.what());
     }
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
+#include <new>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -187,13 +188,17 @@ TEST(OrderedRunTest, AFailureInOneFileStopsEitherRunAtItsTurn) {
                 }
 }
 
-// A starter of threads that the system lets start only so many, as under a limit of processes.
-ThreadStart StartingOnly(std::size_t allowed) {
+// A starter of threads that the system lets start only so many, as under a limit of processes
+// (or, with outOfMemory, as when the memory for one more runs out).
+ThreadStart StartingOnly(std::size_t allowed, bool outOfMemory = false) {
     auto started = std::make_shared<std::atomic<std::size_t>>(0);
-    return [started, allowed](std::function<void()> run) {
-        if (++*started > allowed)
+    return [started, allowed, outOfMemory](std::function<void()> run) {
+        if (++*started > allowed) {
+            if (outOfMemory)
+                throw std::bad_alloc();
             throw std::system_error(
                 std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
         return std::thread(std::move(run));
     };
 }
@@ -214,6 +219,7 @@ private:
 
 // More workers asked for than the system starts: both runs go on with those started and
 // deliver the same, saying so in one line; none started ends the run as memory short does.
+// A thread that cannot be started for want of memory is told the same way.
 TEST(OrderedRunTest, FewerWorkersThanAskedForGiveTheSameResults) {
     const std::vector<FoundFile> files = Numbered(300);
     const auto paths = [&](const RunOptions& options, bool paged) {
@@ -244,14 +250,20 @@ TEST(OrderedRunTest, FewerWorkersThanAskedForGiveTheSameResults) {
         EXPECT_LE(workers.size(), 3u);
         return order;
     };
-    for (const bool paged : {false, true}) {
-        const std::vector<std::string> expected = paths({1, false}, paged);
-        ErrorsCaught errors;
-        EXPECT_EQ(paths({16, false, "qinstool", StartingOnly(3)}, paged), expected) << paged;
-        EXPECT_EQ(errors.Text(), "qinstool: 16 workers asked for, 3 started (the system would "
-                                 "start no more: Resource temporarily unavailable)\n");
-        EXPECT_THROW(paths({16, false, "qinstool", StartingOnly(0)}, paged), OutOfMemory);
-    }
+    for (const bool paged : {false, true})
+        for (const bool outOfMemory : {false, true}) {
+            const std::vector<std::string> expected = paths({1, false}, paged);
+            ErrorsCaught errors;
+            EXPECT_EQ(paths({16, false, "qinstool", StartingOnly(3, outOfMemory)}, paged), expected)
+                << paged;
+            EXPECT_EQ(errors.Text(),
+                      std::string("qinstool: 16 workers asked for, 3 started (the system would "
+                                  "start no more: ") +
+                          (outOfMemory ? "std::bad_alloc" : "Resource temporarily unavailable") +
+                          ")\n");
+            EXPECT_THROW(paths({16, false, "qinstool", StartingOnly(0, outOfMemory)}, paged),
+                         OutOfMemory);
+        }
 }
 
 // A worker that cannot build its page store, the first to start or the last, ends either run

@@ -59,6 +59,10 @@ std::unique_ptr<PosixFileSource> PosixFileSource::Open(const std::string& path,
         new PosixFileSource(descriptor, static_cast<std::uint64_t>(status.st_size)));
 }
 
+std::unique_ptr<PosixFileSource> PosixFileSource::Adopt(int descriptor, std::uint64_t length) {
+    return std::unique_ptr<PosixFileSource>(new PosixFileSource(descriptor, length));
+}
+
 PosixFileSource::~PosixFileSource() {
     ::close(Descriptor);
 }

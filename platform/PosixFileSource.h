@@ -15,6 +15,9 @@ public:
     // fails at once and is never opened (so the open never blocks). On failure returns null
     // and sets error.
     static std::unique_ptr<PosixFileSource> Open(const std::string& path, std::string& error);
+    // Reads a regular file already open for reading, length bytes long; the descriptor is
+    // the source's from then on and closes with it.
+    static std::unique_ptr<PosixFileSource> Adopt(int descriptor, std::uint64_t length);
 
     ~PosixFileSource() override;
     PosixFileSource(const PosixFileSource&) = delete;

@@ -1,11 +1,11 @@
 #include "dataset/review/HeldSample.h"
 
 #include "dataset/review/FileDigest.h"
+#include "platform/PosixFileSource.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,48 +17,6 @@ FileStamp StampOf(const struct stat& status) {
             static_cast<std::uint64_t>(status.st_size), status.st_mtim.tv_sec,
             status.st_mtim.tv_nsec};
 }
-
-// Reads the held file by position, so that it shares no offset with anything else that reads
-// it; the descriptor is its own copy and closes with the source.
-class HeldFileSource final : public FileSource {
-public:
-    HeldFileSource(int descriptor, std::uint64_t length)
-        : Descriptor(descriptor), FileLength(length) {}
-    ~HeldFileSource() override { ::close(Descriptor); }
-    HeldFileSource(const HeldFileSource&) = delete;
-    HeldFileSource& operator=(const HeldFileSource&) = delete;
-
-    std::uint64_t Length() const override { return FileLength; }
-
-    std::int64_t Read(void* destination, std::size_t count, std::string& error) override {
-        for (;;) {
-            const ssize_t got =
-                ::pread(Descriptor, destination, count, static_cast<off_t>(Position));
-            if (got >= 0) {
-                Position += static_cast<std::uint64_t>(got);
-                return got;
-            }
-            if (errno != EINTR) {
-                error = std::strerror(errno);
-                return -1;
-            }
-        }
-    }
-
-    bool Seek(std::uint64_t offset, std::string& error) override {
-        if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
-            error = "position out of range";
-            return false;
-        }
-        Position = offset;
-        return true;
-    }
-
-private:
-    int Descriptor;
-    std::uint64_t FileLength;
-    std::uint64_t Position = 0;
-};
 
 } // namespace
 
@@ -104,7 +62,8 @@ std::unique_ptr<FileSource> HeldSample::Source() const {
     const int copy = ::fcntl(Descriptor, F_DUPFD_CLOEXEC, 0);
     if (copy < 0)
         return nullptr;
-    return std::make_unique<HeldFileSource>(copy, Stamp.Size);
+    // Read by position, so that it shares no offset with anything else that reads the file.
+    return PosixFileSource::Adopt(copy, Stamp.Size);
 }
 
 std::string HeldSample::ChangeSinceOpened() const {

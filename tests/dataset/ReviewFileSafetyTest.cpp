@@ -2,6 +2,7 @@
 // case runs on a real folder whose every byte is compared before and after.
 
 #include "dataset/review/ReviewLog.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/SampleFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -10,7 +11,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string TextOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testkit::FileContents;
 
 void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -38,7 +33,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
         if (entry.is_symlink())
             tree[name] = "link to " + fs::read_symlink(entry.path()).string();
         else if (entry.is_regular_file())
-            tree[name] = TextOf(entry.path());
+            tree[name] = FileContents(entry.path());
         else
             tree[name] = "other";
     }
@@ -174,7 +169,7 @@ TEST(ReviewFileSafetyTest, TheFileIsMadeByTheFirstDecisionAndALastLineIsKeptUnti
         EXPECT_TRUE(log.Writable());
         EXPECT_FALSE(fs::exists(folder.Path() / "new")) << "opening makes nothing";
         ASSERT_TRUE(log.Append(Relabel(0), error)) << error;
-        EXPECT_EQ(TextOf(path), EntryLine(log.Entries()[0]) + '\n');
+        EXPECT_EQ(FileContents(path), EntryLine(log.Entries()[0]) + '\n');
         EXPECT_TRUE(fs::is_regular_file(path + ".lock"));
     }
     EXPECT_FALSE(fs::exists(path + ".lock")) << "the note goes with the program";
@@ -186,9 +181,9 @@ TEST(ReviewFileSafetyTest, TheFileIsMadeByTheFirstDecisionAndALastLineIsKeptUnti
     std::string error;
     ASSERT_TRUE(log.Open(path, true, error)) << error;
     EXPECT_NE(log.TornLine().find("line 2"), std::string::npos);
-    EXPECT_EQ(TextOf(path), kept) << "opening to write changes nothing";
+    EXPECT_EQ(FileContents(path), kept) << "opening to write changes nothing";
     ASSERT_TRUE(log.Append(Relabel(3), error));
-    EXPECT_EQ(TextOf(path), kept + "\n" + EntryLine(log.Entries()[1]) + "\n");
+    EXPECT_EQ(FileContents(path), kept + "\n" + EntryLine(log.Entries()[1]) + "\n");
     ASSERT_EQ(log.BadLines().size(), 1u);
     ReviewLog again;
     ASSERT_TRUE(again.Open(path, false, error));
@@ -209,22 +204,22 @@ TEST(ReviewFileSafetyTest, TheLockNoteIsMadeAnewNeverFollowed) {
             fs::create_symlink("victim.qins", path + ".lock");
         else
             WriteText(path + ".lock", "bob on elsewhere, process 1\n");
-        const std::string victim = TextOf(folder.Path() / "victim.qins");
+        const std::string victim = FileContents(folder.Path() / "victim.qins");
         {
             ReviewLog log;
             std::string error;
             ASSERT_TRUE(log.Open(path, true, error)) << error;
             ASSERT_TRUE(log.Writable());
-            EXPECT_EQ(TextOf(folder.Path() / "victim.qins"), victim);
+            EXPECT_EQ(FileContents(folder.Path() / "victim.qins"), victim);
             EXPECT_FALSE(fs::is_symlink(path + ".lock"));
-            EXPECT_NE(TextOf(path + ".lock").find("process " + std::to_string(::getpid())),
+            EXPECT_NE(FileContents(path + ".lock").find("process " + std::to_string(::getpid())),
                       std::string::npos);
             ReviewLog second;
             ASSERT_TRUE(second.Open(path, true, error));
             EXPECT_FALSE(second.Writable());
             EXPECT_NE(second.Holder().find(std::to_string(::getpid())), std::string::npos);
         }
-        EXPECT_EQ(TextOf(folder.Path() / "victim.qins"), victim);
+        EXPECT_EQ(FileContents(folder.Path() / "victim.qins"), victim);
         EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".lock")));
     }
 }
@@ -256,13 +251,13 @@ TEST(ReviewFileSafetyTest, AReviewReplacedOrRemovedIsReadAgainAndTheDecisionRefu
         // The file as it was, kept under a second name to see that nothing more reaches it.
         fs::create_hard_link(path, folder.PathOf("old"));
         c.change(path);
-        const std::string now = fs::exists(path) ? TextOf(path) : "";
-        const std::string oldNow = TextOf(folder.PathOf("old"));
+        const std::string now = fs::exists(path) ? FileContents(path) : "";
+        const std::string oldNow = FileContents(folder.PathOf("old"));
 
         EXPECT_FALSE(log.Append(Relabel(1), error));
         EXPECT_NE(error.find("was replaced or removed"), std::string::npos) << error;
-        EXPECT_EQ(TextOf(folder.PathOf("old")), oldNow) << "nothing written to the file gone";
-        EXPECT_EQ(fs::exists(path) ? TextOf(path) : "", now);
+        EXPECT_EQ(FileContents(folder.PathOf("old")), oldNow) << "nothing written to the file gone";
+        EXPECT_EQ(fs::exists(path) ? FileContents(path) : "", now);
         EXPECT_EQ(log.Entries().size(), c.entriesAfter) << "the entries are those of the file";
 
         ASSERT_TRUE(log.Append(Relabel(2), error)) << error;
@@ -285,7 +280,7 @@ TEST(ReviewFileSafetyTest, TwoWindowsOnAReviewNotYetMadeNeverBothWrite) {
     EXPECT_FALSE(second.Append(Relabel(1), error));
     EXPECT_FALSE(second.Writable()) << error;
     EXPECT_EQ(second.Entries().size(), 1u);
-    EXPECT_EQ(TextOf(path), EntryLine(first.Entries()[0]) + '\n');
+    EXPECT_EQ(FileContents(path), EntryLine(first.Entries()[0]) + '\n');
 }
 
 TEST(ReviewFileSafetyTest, LinesAreCheckedAsTheyAreWritten) {
@@ -355,7 +350,7 @@ TEST(ReviewFileSafetyTest, ManyBadLinesAreCountedAndTheFirstKept) {
     ASSERT_EQ(log.BadLines().size(), ReviewLog::BadLinesKept);
     EXPECT_EQ(log.BadLines().back().Line, static_cast<std::int64_t>(ReviewLog::BadLinesKept + 1));
     EXPECT_EQ(log.Entries().size(), 2u);
-    EXPECT_EQ(TextOf(path), text);
+    EXPECT_EQ(FileContents(path), text);
 }
 
 } // namespace

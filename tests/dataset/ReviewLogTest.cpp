@@ -1,6 +1,7 @@
 #include "dataset/review/ReviewLog.h"
 
 #include "dataset/review/ReviewState.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/TempFolder.h"
 
 #include <csignal>
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <sys/resource.h>
 
 namespace qins::dataset {
@@ -17,12 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string TextOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testkit::FileContents;
 
 ReviewEntry Relabel(std::int32_t character) {
     ReviewEntry entry;
@@ -61,7 +56,7 @@ TEST(ReviewLogTest, EachDecisionIsOneLineNumberedInOrder) {
     std::string expected;
     for (const ReviewEntry& entry : log.Entries())
         expected += EntryLine(entry) + '\n';
-    EXPECT_EQ(TextOf(path), expected);
+    EXPECT_EQ(FileContents(path), expected);
     EXPECT_EQ(log.Folder(), folder.Path().string());
 }
 
@@ -84,12 +79,12 @@ TEST(ReviewLogTest, ALineCutShortByACrashIsIgnoredAndTheNextDecisionReplacesIt) 
     EXPECT_EQ(reading.Entries().size(), 1u);
     EXPECT_TRUE(reading.BadLines().empty());
     EXPECT_NE(reading.TornLine().find("line 2 was cut short"), std::string::npos);
-    EXPECT_EQ(TextOf(path), first + '\n' + second) << "reading changes nothing";
+    EXPECT_EQ(FileContents(path), first + '\n' + second) << "reading changes nothing";
 
     ReviewLog writing;
     ASSERT_TRUE(writing.Open(path, true, error));
     ASSERT_TRUE(writing.Append(Relabel(5), error));
-    EXPECT_EQ(TextOf(path), first + '\n' + EntryLine(writing.Entries()[1]) + '\n');
+    EXPECT_EQ(FileContents(path), first + '\n' + EntryLine(writing.Entries()[1]) + '\n');
     EXPECT_EQ(writing.Entries()[1].Seq, 2);
 }
 
@@ -105,7 +100,7 @@ TEST(ReviewLogTest, AWholeLastLineWithoutItsNewLineIsKept) {
     EXPECT_TRUE(log.TornLine().empty());
     ASSERT_TRUE(log.Append(Relabel(1), error));
     EXPECT_EQ(log.Entries()[1].Seq, 8);
-    EXPECT_EQ(TextOf(path), EntryLine(scripted) + '\n' + EntryLine(log.Entries()[1]) + '\n');
+    EXPECT_EQ(FileContents(path), EntryLine(scripted) + '\n' + EntryLine(log.Entries()[1]) + '\n');
 }
 
 // A full disk, as the file size limit makes it: the write fails part way.
@@ -116,7 +111,7 @@ TEST(ReviewLogTest, ADecisionThatCannotBeWrittenIsRefusedAndLeavesTheFileAsItWas
     std::string error;
     ASSERT_TRUE(log.Open(path, true, error));
     ASSERT_TRUE(log.Append(Relabel(0), error));
-    const std::string before = TextOf(path);
+    const std::string before = FileContents(path);
 
     rlimit saved{};
     ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -130,7 +125,7 @@ TEST(ReviewLogTest, ADecisionThatCannotBeWrittenIsRefusedAndLeavesTheFileAsItWas
 
     EXPECT_FALSE(appended);
     EXPECT_NE(error.find("the decision could not be written"), std::string::npos) << error;
-    EXPECT_EQ(TextOf(path), before);
+    EXPECT_EQ(FileContents(path), before);
     EXPECT_EQ(log.Entries().size(), 1u) << "not shown as made";
     ASSERT_TRUE(log.Append(Relabel(2), error)) << "the next one, with room, is made";
     EXPECT_EQ(log.Entries().back().Seq, 2);

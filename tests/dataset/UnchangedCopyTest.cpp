@@ -1,5 +1,6 @@
 #include "dataset/review/UnchangedCopy.h"
 
+#include "tests/support/FileContents.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <fcntl.h>
@@ -16,10 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string BytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testkit::FileContents;
 
 // The copy of a.qins planned, then what happens to the sample before it is copied.
 struct Planned {
@@ -52,7 +50,7 @@ TEST(UnchangedCopyTest, ACopyIsOfTheFilePlannedAsItWas) {
         std::string failure;
         ASSERT_TRUE(WriteUnchangedCopy(p.plan.Copies[0], p.out, "deep/a.qins", link, made, failure))
             << failure;
-        EXPECT_EQ(BytesOf(p.out + "/deep/a.qins"), BytesOf(p.sample));
+        EXPECT_EQ(FileContents(p.out + "/deep/a.qins"), FileContents(p.sample));
         EXPECT_EQ(fs::equivalent(p.out + "/deep/a.qins", p.sample), link);
         EXPECT_EQ(made == CopyMade::HardLink, link);
         EXPECT_EQ(p.Written(), std::vector<std::string>{"deep/a.qins"}) << "nothing else is left";
@@ -74,7 +72,7 @@ TEST(UnchangedCopyTest, OntoAnotherFileSystemTheBytesAreCopiedAndNoLinkIsMade) {
     EXPECT_TRUE(WriteUnchangedCopy(p.plan.Copies[0], out.string(), "a.qins", false, made, failure))
         << failure;
     EXPECT_EQ(made, CopyMade::Copy);
-    EXPECT_EQ(BytesOf((out / "a.qins").string()), BytesOf(p.sample));
+    EXPECT_EQ(FileContents((out / "a.qins").string()), FileContents(p.sample));
     EXPECT_FALSE(WriteUnchangedCopy(p.plan.Copies[0], out.string(), "b.qins", true, made, failure));
     EXPECT_NE(failure.find("a hard link cannot cross file systems"), std::string::npos) << failure;
     EXPECT_FALSE(fs::exists(out / "b.qins"));

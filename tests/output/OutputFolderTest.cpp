@@ -2,12 +2,12 @@
 
 #include "output/OutputFile.h"
 #include "output/OutputPlan.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,11 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const std::string& path) {
-    std::ostringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
-}
+using testkit::FileContents;
 
 TEST(PatternFolderTest, IsThePatternsFolderUpToItsFirstValue) {
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -95,7 +91,7 @@ TEST(OutputFileTest, OpenBelowMakesFoldersAndFollowsNoLink) {
         OutputFile file;
         ASSERT_TRUE(file.OpenBelow(folder / "new/out", "a/b/c.qins", true)) << file.Problem();
         ASSERT_TRUE(file.Write("abc", 3) && file.Commit()) << file.Problem();
-        EXPECT_EQ(ReadText(folder / "new/out/a/b/c.qins"), "abc");
+        EXPECT_EQ(FileContents(folder / "new/out/a/b/c.qins"), "abc");
     }
     fs::create_directory_symlink(folder / "elsewhere", folder / "new/out/link");
     fs::create_symlink(folder / "elsewhere/victim", folder / "new/out/a/v.qins");

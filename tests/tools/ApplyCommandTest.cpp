@@ -1,5 +1,6 @@
 #include "dataset/review/FileDigest.h"
 #include "dataset/review/ReviewLog.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/tools/ToolRun.h"
 
@@ -412,10 +413,7 @@ TEST(ApplyCommandTest, JobsAreAWholeNumberWithinBounds) {
     EXPECT_FALSE(fs::exists(r.out + "/.qinstool-apply.lock")) << "the lock goes at the end";
 }
 
-std::string BytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testkit::FileContents;
 
 // What diff -r says of OUTDIR against the samples, one line a difference.
 ToolRun DiffOfTree(const Review& r) {
@@ -468,7 +466,8 @@ TEST(ApplyCommandTest, TheWholeTreeDiffersFromTheDatasetByExactlyTheDecisions) {
             R"({"path":"sub/b.qins","what":"cut","page":1,"line":0,"new_stroke":7,"char":3,"new_char":4})",
         }));
     for (const std::string untouched : {"e.qins", "sub/deeper/d.qinl"})
-        EXPECT_EQ(BytesOf(r.out + "/" + untouched), BytesOf(r.data + "/" + untouched)) << untouched;
+        EXPECT_EQ(FileContents(r.out + "/" + untouched), FileContents(r.data + "/" + untouched))
+            << untouched;
 
     // A review of flags alone changes no byte: the tree is the dataset's, and diff says so.
     Review flagsOnly;

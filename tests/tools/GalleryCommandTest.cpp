@@ -1,6 +1,7 @@
 #include "tools/draw/GalleryCommand.h"
 
 #include "dataset/suspects/Suspects.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/HandwritingCorpus.h"
 #include "tests/support/SampleFixture.h"
 #include "tests/support/ScratchFolder.h"
@@ -8,9 +9,7 @@
 
 #include <QImage>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <sstream>
 
 namespace qins {
@@ -45,10 +44,7 @@ fixture::Page MixedPage(std::int32_t number, int chars) {
     return page;
 }
 
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testkit::FileContents;
 
 // The cells of a sheet with ink in them: the drawn squares of the layout holding a pixel of
 // the page's blue ink, antialiased or not (frames and captions are grey).
@@ -114,13 +110,13 @@ TEST_F(GalleryCommandTest, DrawsEverySampleTheSameOnAnyNumberOfWorkers) {
     ASSERT_EQ(Gallery({Path("in"), "-r", "--text", "啊", "--sort", "path", "-j", "8", "-o",
                        Path("out/eight.png")}),
               1);
-    EXPECT_EQ(Bytes(Path("out/one.png")), Bytes(Path("out/eight.png")));
+    EXPECT_EQ(FileContents(Path("out/one.png")), FileContents(Path("out/eight.png")));
     // So is the order of suspicion, the default.
     ASSERT_EQ(Gallery({Path("in"), "-r", "--code", "b0a1", "-j", "1", "-o", Path("out/s1.png")}),
               1);
     ASSERT_EQ(Gallery({Path("in"), "-r", "--code", "b0a1", "-j", "8", "-o", Path("out/s8.png")}),
               1);
-    EXPECT_EQ(Bytes(Path("out/s1.png")), Bytes(Path("out/s8.png")));
+    EXPECT_EQ(FileContents(Path("out/s1.png")), FileContents(Path("out/s8.png")));
     const QImage sheet(QString::fromStdString(Path("out/one.png")));
     ASSERT_FALSE(sheet.isNull());
     const SheetLayout layout{20, 96};
@@ -165,7 +161,7 @@ TEST_F(GalleryCommandTest, SuspectsGetARowEachTheSameOnAnyNumberOfWorkers) {
         << Errors.str();
     ASSERT_EQ(Gallery({Path("corpus"), "--suspects", "-j", "8", "-o", Path("out/eight.png")}), 0)
         << Errors.str();
-    EXPECT_EQ(Bytes(Path("out/one.png")), Bytes(Path("out/eight.png")));
+    EXPECT_EQ(FileContents(Path("out/one.png")), FileContents(Path("out/eight.png")));
 
     dataset::FileSearch search;
     search.Paths = {Path("corpus")};
@@ -198,7 +194,7 @@ TEST_F(GalleryCommandTest, LinesAloneGiveNothingToDraw) {
 // Wrong command lines and an output that is a sample file are refused before anything is
 // read or written.
 TEST_F(GalleryCommandTest, RefusesWhatMakesNoSense) {
-    const std::string before = Bytes(Path("in/a.qins"));
+    const std::string before = FileContents(Path("in/a.qins"));
     struct Case {
         std::vector<std::string> Args;
         int Status;
@@ -216,7 +212,7 @@ TEST_F(GalleryCommandTest, RefusesWhatMakesNoSense) {
     for (const Case& c : cases) {
         EXPECT_EQ(Gallery(c.Args), c.Status) << c.Args[2];
     }
-    EXPECT_EQ(Bytes(Path("in/a.qins")), before);
+    EXPECT_EQ(FileContents(Path("in/a.qins")), before);
     EXPECT_TRUE(fs::is_empty(Folder / "out"));
 }
 

@@ -1,5 +1,6 @@
 // qinstool render without Qt when the label cells are kept, and with its companion when they
 // are not: the same bytes either way, whatever state the cache is in.
+#include "tests/support/FileContents.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/tools/ToolRun.h"
 
@@ -35,16 +36,13 @@ private:
     std::optional<std::string> Was;
 };
 
-std::string Contents(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
+using testkit::FileContents;
 
 // Two pictures that must be byte for byte the same; when they differ both are kept to be
 // looked at (a dump of their bytes would tell nothing).
 void ExpectSamePicture(const std::string& expected, const std::string& actual,
                        const std::string& name) {
-    if (Contents(expected) == Contents(actual))
+    if (FileContents(expected) == FileContents(actual))
         return;
     const fs::path kept = fs::temp_directory_path() / "qins-render-mismatch";
     fs::create_directories(kept);

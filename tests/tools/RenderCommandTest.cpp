@@ -4,6 +4,7 @@
 #include "display/PageRenderer.h"
 #include "sample/SampleReader.h"
 #include "tests/display/RecordingCDC.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/SampleFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -186,10 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"BeyondTheLastPage", DemoFile, 6, "there is no page 6: the file has 5 pages"},
         FailureCase{"FileWithoutPages", Samples + "/empty.qins", 1, "the file has no page"}));
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testkit::FileContents;
 
 struct RefusedOutputCase {
     const char* name;
@@ -216,7 +214,7 @@ TEST_P(RefusedOutputTest, ExitsWith2AndWritesNothing) {
     EXPECT_EQ(Render(Options(input, 1, 1.5, true, output)), 2);
     EXPECT_NE(Errors.str().find(output + ": cannot be written: " + c.message), std::string::npos)
         << Errors.str();
-    EXPECT_EQ(ReadBytes(input), ReadBytes(DemoFile));
+    EXPECT_EQ(FileContents(input), FileContents(DemoFile));
     EXPECT_EQ(Listed(), before);
 }
 
@@ -280,7 +278,7 @@ TEST_F(RenderCommandTest, WriteFailureKeepsTheOldOutputAndLeavesNothing) {
         EXPECT_NE(Errors.str().find(output + ": cannot be written: File too large"),
                   std::string::npos)
             << Errors.str();
-        EXPECT_EQ(ReadBytes(output), "old") << name;
+        EXPECT_EQ(FileContents(output), "old") << name;
         EXPECT_EQ(Listed(), before) << name;
     }
 }

@@ -1,16 +1,15 @@
 // qinstool split on real folders: writer-disjoint lists that cover the codes in train, the same
 // for the same seed, earlier splits kept, and the lists written through the output guard.
+#include "tests/support/FileContents.h"
 #include "tests/support/HandwritingCorpus.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/tools/ToolRun.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 namespace qins::testkit {
 namespace {
@@ -21,18 +20,13 @@ using nlohmann::json;
 
 constexpr const char* Splits[] = {"train", "validation", "test"};
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testkit::FileContents;
 
 // Each list's paths, by split name.
 std::map<std::string, std::vector<std::string>> Lists(const std::string& folder) {
     std::map<std::string, std::vector<std::string>> lists;
     for (const char* split : Splits)
-        lists[split] = LinesOf(Read(folder + "/" + split + ".txt"));
+        lists[split] = LinesOf(FileContents(folder + "/" + split + ".txt"));
     return lists;
 }
 
@@ -70,8 +64,8 @@ TEST(SplitCommandTest, ListsAreWriterDisjointCoverTheCodesAndFollowTheSeed) {
     EXPECT_EQ(split("two", "7").Status, 0);
     EXPECT_EQ(split("other", "8").Status, 0);
     for (const char* name : Splits)
-        EXPECT_EQ(Read(folder / ("one/" + std::string(name) + ".txt")),
-                  Read(folder / ("two/" + std::string(name) + ".txt")))
+        EXPECT_EQ(FileContents(folder / ("one/" + std::string(name) + ".txt")),
+                  FileContents(folder / ("two/" + std::string(name) + ".txt")))
             << name;
 
     const auto lists = Lists(folder / "one");
@@ -159,7 +153,7 @@ TEST(SplitCommandTest, AnEarlierSplitKeepsItsWritersOrIsRefused) {
         EXPECT_EQ(run.Status, c.Status) << run.Err;
         EXPECT_NE(run.Err.find(c.Said), std::string::npos) << run.Err;
         if (c.Status == 2) {
-            EXPECT_EQ(Read(out + "/test.txt"), c.Test);
+            EXPECT_EQ(FileContents(out + "/test.txt"), c.Test);
             continue;
         }
         const auto lists = Lists(out);
@@ -195,7 +189,7 @@ TEST(SplitCommandTest, WrongCommandLinesAndRefusedListsExitWith2) {
         EXPECT_EQ(run.Status, 2) << c.Said;
         EXPECT_NE(run.Err.find(c.Said), std::string::npos) << run.Err;
     }
-    EXPECT_EQ(Read(list), listed);
+    EXPECT_EQ(FileContents(list), listed);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
+#include "tests/support/FileContents.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/tools/ToolRun.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -10,10 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testkit::FileContents;
 
 std::string WriteText(const ScratchFolder& folder, const std::string& name,
                       const std::string& text) {
@@ -174,9 +171,9 @@ TEST(StatsCommandTest, WhatIsNoPartIsRefused) {
     Census census;
     const std::string part = census.folder / "p.json";
     ASSERT_EQ(RunQinstool({"stats", "--partial", "-o", part, census.folder / "f1.qins"}).Status, 0);
-    json newer = json::parse(ReadText(part));
+    json newer = json::parse(FileContents(part));
     newer["version"] = 2;
-    json cut = json::parse(ReadText(part));
+    json cut = json::parse(FileContents(part));
     cut["histograms"].erase("box_width");
     const std::string report =
         RunQinstool({"stats", "--format", "json", census.folder / "f1.qins"}).Out;
@@ -206,7 +203,7 @@ TEST(StatsCommandTest, AMergePastWhatOneMayCountIsRefused) {
     Census census;
     const std::string part = census.folder / "p.json";
     ASSERT_EQ(RunQinstool({"stats", "--partial", "-o", part, census.folder / "f1.qins"}).Status, 0);
-    json large = json::parse(ReadText(part));
+    json large = json::parse(FileContents(part));
     large["by_kind"]["qins"]["files"] = (std::int64_t{1} << 52) - 1;
     const std::string path = WriteText(census.folder, "large.json", large.dump());
     std::vector<std::string> args = {"stats", "--merge"};
@@ -222,10 +219,10 @@ TEST(StatsCommandTest, AMergePastWhatOneMayCountIsRefused) {
 TEST(StatsCommandTest, APartIsNeverWrittenOverAnInput) {
     Census census;
     const std::string input = census.folder / "f1.qins";
-    const std::string before = ReadText(input);
+    const std::string before = FileContents(input);
     const ToolRun run = RunQinstool({"stats", "--partial", "-o", input, input});
     EXPECT_EQ(run.Status, 2);
-    EXPECT_EQ(ReadText(input), before);
+    EXPECT_EQ(FileContents(input), before);
 }
 
 } // namespace

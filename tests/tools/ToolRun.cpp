@@ -1,5 +1,6 @@
 #include "tests/tools/ToolRun.h"
 
+#include "tests/support/FileContents.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <fcntl.h>
@@ -13,12 +14,7 @@
 namespace qins::testkit {
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testkit::FileContents;
 
 } // namespace
 
@@ -48,8 +44,8 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
     ::waitpid(child, &status, 0);
     ToolRun run;
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Out = Slurp(out);
-    run.Err = Slurp(err);
+    run.Out = FileContents(out);
+    run.Err = FileContents(err);
     return run;
 }
 

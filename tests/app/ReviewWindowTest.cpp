@@ -20,19 +20,18 @@
 #include "tests/app/support/EventWait.h"
 #include "tests/app/support/ModalWatcher.h"
 #include "tests/app/support/SampleFolder.h"
+#include "tests/app/support/ToolProcess.h"
 #include "tests/support/HandwritingCorpus.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QMap>
 #include <QPointer>
-#include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -48,7 +47,10 @@
 
 using qins::CharRef;
 using qins::apptest::AppWindow;
+using qins::apptest::JsonLines;
+using qins::apptest::RunTool;
 using qins::apptest::SampleFolder;
+using qins::apptest::ToolProcess;
 using qins::dataset::ReviewAction;
 using qins::dataset::ReviewEntry;
 
@@ -626,24 +628,21 @@ void ReviewWindowTest::applyAndDiffShowTheWindowsDecisions() {
     // Outside the review's root, where apply refuses to put a copy of the dataset.
     const SampleFolder elsewhere;
     const QString out = elsewhere.Path(QStringLiteral("fixed"));
-    QProcess apply;
-    apply.start(QStringLiteral(QINSTOOL_PROGRAM),
+    const ToolProcess apply =
+        RunTool(QStringLiteral(QINSTOOL_PROGRAM),
                 {QStringLiteral("apply"), ReviewFile, QStringLiteral("-o"), out});
-    QVERIFY(apply.waitForFinished(qins::apptest::EventWaitMs));
-    QVERIFY2(apply.exitCode() == 0, apply.readAllStandardError().constData());
-    QProcess diff;
-    diff.start(QStringLiteral(QINSTOOL_PROGRAM),
-               {QStringLiteral("diff"), SampleFile, out + QStringLiteral("/set/a.qins"),
-                QStringLiteral("--format"), QStringLiteral("jsonl")});
-    QVERIFY(diff.waitForFinished(qins::apptest::EventWaitMs));
-    QCOMPARE(diff.exitCode(), 1);
+    QVERIFY(apply.Finished);
+    QVERIFY2(apply.ExitCode == 0, apply.Err.constData());
+    const ToolProcess diff =
+        RunTool(QStringLiteral(QINSTOOL_PROGRAM),
+                {QStringLiteral("diff"), SampleFile, out + QStringLiteral("/set/a.qins"),
+                 QStringLiteral("--format"), QStringLiteral("jsonl")});
+    QVERIFY(diff.Finished);
+    QCOMPARE(diff.ExitCode, 1);
     // Each difference as "what page line char -> new char [old new]": the relabel, the stroke
     // moved, and nothing for the flag.
     QStringList said;
-    for (const QByteArray& line : diff.readAllStandardOutput().split('\n')) {
-        if (line.isEmpty())
-            continue;
-        const QJsonObject d = QJsonDocument::fromJson(line).object();
+    for (const QJsonObject& d : JsonLines(diff.Out))
         said << QStringLiteral("%1 %2 %3 %4 -> %5 %6 %7")
                     .arg(d[QStringLiteral("what")].toString())
                     .arg(d[QStringLiteral("page")].toInt())
@@ -652,7 +651,6 @@ void ReviewWindowTest::applyAndDiffShowTheWindowsDecisions() {
                     .arg(d[QStringLiteral("new_char")].toInt())
                     .arg(d[QStringLiteral("old")].toString(), d[QStringLiteral("new")].toString())
                     .trimmed();
-    }
     QCOMPARE(said, (QStringList{"code 1 0 0 -> 0 b0a1 b0c9", "cut 1 0 2 -> 1"}));
 }
 
@@ -1047,27 +1045,23 @@ void ReviewWindowTest::structuralDecisionsAreAppliedAndDiffed() {
     // Outside the review's root, where apply refuses to put a copy of the dataset.
     const SampleFolder elsewhere;
     const QString out = elsewhere.Path(QStringLiteral("fixed"));
-    QProcess apply;
-    apply.start(QStringLiteral(QINSTOOL_PROGRAM),
+    const ToolProcess apply =
+        RunTool(QStringLiteral(QINSTOOL_PROGRAM),
                 {QStringLiteral("apply"), ReviewFile, QStringLiteral("-o"), out});
-    QVERIFY(apply.waitForFinished(qins::apptest::EventWaitMs));
-    QVERIFY2(apply.exitCode() == 0, apply.readAllStandardError().constData());
-    QProcess diff;
-    diff.start(QStringLiteral(QINSTOOL_PROGRAM),
-               {QStringLiteral("diff"), file, out + QStringLiteral("/set/lines.qins"),
-                QStringLiteral("--format"), QStringLiteral("jsonl")});
-    QVERIFY(diff.waitForFinished(qins::apptest::EventWaitMs));
-    QCOMPARE(diff.exitCode(), 1);
+    QVERIFY(apply.Finished);
+    QVERIFY2(apply.ExitCode == 0, apply.Err.constData());
+    const ToolProcess diff =
+        RunTool(QStringLiteral(QINSTOOL_PROGRAM),
+                {QStringLiteral("diff"), file, out + QStringLiteral("/set/lines.qins"),
+                 QStringLiteral("--format"), QStringLiteral("jsonl")});
+    QVERIFY(diff.Finished);
+    QCOMPARE(diff.ExitCode, 1);
     QStringList said;
-    for (const QByteArray& line : diff.readAllStandardOutput().split('\n')) {
-        if (line.isEmpty())
-            continue;
-        const QJsonObject d = QJsonDocument::fromJson(line).object();
+    for (const QJsonObject& d : JsonLines(diff.Out))
         said << QStringLiteral("%1 %2 %3")
                     .arg(d[QStringLiteral("what")].toString())
                     .arg(d[QStringLiteral("line")].toInt())
                     .arg(d[QStringLiteral("new")].toVariant().toString());
-    }
     // Exactly the two decisions: a character removed from line 0, one added to line 1 with
     // its two strokes.
     QCOMPARE(said, (QStringList{"chars 0 0", "char-removed 0 ", "chars 1 1", "char-added 1 ",

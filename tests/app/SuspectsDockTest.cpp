@@ -15,6 +15,7 @@
 #include "tests/app/support/AppTestMain.h"
 #include "tests/app/support/AppWindow.h"
 #include "tests/app/support/EventWait.h"
+#include "tests/app/support/ToolProcess.h"
 #include "tests/support/HandwritingCorpus.h"
 
 #include <QAction>
@@ -22,10 +23,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -35,6 +34,9 @@
 #include <set>
 
 using qins::apptest::AppWindow;
+using qins::apptest::JsonLines;
+using qins::apptest::RunTool;
+using qins::apptest::ToolProcess;
 using qins::dataset::ReviewAction;
 using qins::dataset::ReviewEntry;
 using qins::dataset::Suspect;
@@ -332,25 +334,21 @@ void SuspectsDockTest::keysWalkAcceptAndHide() {
     // Outside the review's root, where apply refuses to put a copy of the dataset.
     const QTemporaryDir elsewhere;
     const QString out = QDir(elsewhere.path()).filePath(QStringLiteral("fixed"));
-    QProcess apply;
-    apply.start(QStringLiteral(QINSTOOL_PROGRAM),
-                {QStringLiteral("apply"), review, QStringLiteral("-o"), out});
-    QVERIFY(apply.waitForFinished(qins::apptest::EventWaitMs));
-    QVERIFY2(apply.exitCode() == 0, apply.readAllStandardError().constData());
+    const ToolProcess apply = RunTool(QStringLiteral(QINSTOOL_PROGRAM),
+                                      {QStringLiteral("apply"), review, QStringLiteral("-o"), out});
+    QVERIFY(apply.Finished);
+    QVERIFY2(apply.ExitCode == 0, apply.Err.constData());
     std::set<std::pair<std::string, std::int64_t>> differing;
     std::size_t codes = 0;
     for (const std::string& file : files) {
-        QProcess diff;
-        diff.start(QStringLiteral(QINSTOOL_PROGRAM),
-                   {QStringLiteral("diff"), corpus.filePath(QString::fromStdString(file)),
-                    QDir(out).filePath(QString::fromStdString(file)), QStringLiteral("--format"),
-                    QStringLiteral("jsonl")});
-        QVERIFY(diff.waitForFinished(qins::apptest::EventWaitMs));
-        QCOMPARE(diff.exitCode(), 1);
-        for (const QByteArray& line : diff.readAllStandardOutput().split('\n')) {
-            if (line.isEmpty())
-                continue;
-            const QJsonObject d = QJsonDocument::fromJson(line).object();
+        const ToolProcess diff =
+            RunTool(QStringLiteral(QINSTOOL_PROGRAM),
+                    {QStringLiteral("diff"), corpus.filePath(QString::fromStdString(file)),
+                     QDir(out).filePath(QString::fromStdString(file)), QStringLiteral("--format"),
+                     QStringLiteral("jsonl")});
+        QVERIFY(diff.Finished);
+        QCOMPARE(diff.ExitCode, 1);
+        for (const QJsonObject& d : JsonLines(diff.Out)) {
             differing.insert({file, d[QStringLiteral("page")].toInteger()});
             codes += d[QStringLiteral("what")].toString() == QLatin1String("code") ? 1U : 0U;
         }
@@ -393,12 +391,12 @@ void SuspectsDockTest::keepIsRecordedAndLeavesTheList() {
     // A keep changes no byte: apply makes no corrected copy.
     const QTemporaryDir elsewhere;
     const QString out = QDir(elsewhere.path()).filePath(QStringLiteral("fixed"));
-    QProcess apply;
-    apply.start(QStringLiteral(QINSTOOL_PROGRAM),
+    const ToolProcess apply =
+        RunTool(QStringLiteral(QINSTOOL_PROGRAM),
                 {QStringLiteral("apply"), review, QStringLiteral("--changed-only"),
                  QStringLiteral("-o"), out});
-    QVERIFY(apply.waitForFinished(qins::apptest::EventWaitMs));
-    QVERIFY2(apply.exitCode() == 0, apply.readAllStandardError().constData());
+    QVERIFY(apply.Finished);
+    QVERIFY2(apply.ExitCode == 0, apply.Err.constData());
     QVERIFY(QDir(out).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 }
 
